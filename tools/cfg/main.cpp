@@ -1,0 +1,94 @@
+// rureruvud-cfg: reads and writes Rureruvud settings files (.cfg) from the command line.
+//   rureruvud-cfg decode FILE.cfg          prints the values object as indented JSON
+//   rureruvud-cfg encode FILE.json OUT.cfg writes a settings file from a JSON values object
+
+#include "logcategory.h"
+#include "settingsfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 MaxJsonSize = 16 * 1024 * 1024;
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "rureruvud-cfg: " << message << '\n';
+    return 1;
+}
+
+void usage(FILE *to)
+{
+    std::fputs("Usage:\n"
+               "  rureruvud-cfg decode FILE.cfg\n"
+               "      Print the settings held by FILE.cfg as indented JSON.\n"
+               "  rureruvud-cfg encode FILE.json OUT.cfg\n"
+               "      Write OUT.cfg from a JSON object of settings keys and text values.\n"
+               "Options:\n"
+               "  -h, --help   show this help\n"
+               "Exit status: 0 on success, 1 on any error (message on stderr), 2 on bad usage.\n",
+               to);
+}
+
+int decode(const QString &path)
+{
+    QJsonObject values;
+    QString error;
+    if (!SettingsFile::read(path, values, &error))
+        return fail(QStringLiteral("%1: %2").arg(path, error));
+    QTextStream(stdout) << QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
+int encode(const QString &jsonPath, const QString &outPath)
+{
+    QFile in(jsonPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: %2").arg(jsonPath, in.errorString()));
+    if (in.size() > MaxJsonSize)
+        return fail(QStringLiteral("%1: the file is too large").arg(jsonPath));
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("%1: not valid JSON: %2").arg(jsonPath, parseError.errorString()));
+    if (!doc.isObject() || doc.object().isEmpty())
+        return fail(QStringLiteral("%1: expected a non-empty JSON object of settings").arg(jsonPath));
+    const QJsonObject values = doc.object();
+    // A settings file holds text values only, as the printer reports and expects them.
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!it.value().isString())
+            return fail(QStringLiteral("%1: the value of \"%2\" is not a JSON string")
+                            .arg(jsonPath, it.key()));
+    }
+    QString error;
+    if (!SettingsFile::write(outPath, values, &error))
+        return fail(QStringLiteral("%1: %2").arg(outPath, error));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // Traces of the codec are for the protocol log, not for this tool's output.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("-h") || args.first() == QLatin1String("--help")) {
+        usage(args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == QLatin1String("decode") && args.size() == 2)
+        return decode(args.at(1));
+    if (args.first() == QLatin1String("encode") && args.size() == 3)
+        return encode(args.at(1), args.at(2));
+    usage(stderr);
+    return 2;
+}
