@@ -1,0 +1,97 @@
+#pragma once
+
+#include "transport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSerialPort>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// One attached USB printer.
+class USBDeviceInfo
+{
+public:
+    USBDeviceInfo() = default;
+    USBDeviceInfo(const QString &devicePath, const QString &printerName, const QString &serialNum)
+        : m_devicePath(devicePath), m_printerName(printerName), m_serialNum(serialNum)
+    {
+    }
+    QString devicePath() const { return m_devicePath; }
+    QString printerName() const { return m_printerName; }
+    QString serialNum() const { return m_serialNum; }
+
+private:
+    QString m_devicePath;
+    QString m_printerName;
+    QString m_serialNum;
+};
+
+// The byte transport of every printer operation. Only the dispatcher calls it, on its worker
+// thread, one operation at a time from open to close. It forwards to one transport per port
+// kind; tests install their own transports.
+class DataChannel
+{
+public:
+    // How many bytes SerialReadData() waits for before it returns (it returns everything that
+    // has arrived, so a larger frame is never cut). Set by the dispatcher before each read.
+    int serialReadSize = 1024;
+
+    enum Type { USB = 0, SERIAL = 1, LPT = 2, WIFI = 3 };
+
+    // Each read's own time-out. A read that gets nothing in time returns "nothing".
+    static constexpr int UsbReadTimeoutMs = 500;
+    static constexpr int SerialReadTimeoutMs = 500;
+    static constexpr int WifiFirstByteTimeoutMs = 300;
+    static constexpr int LptReadTimeoutMs = 200;
+
+    DataChannel();
+    ~DataChannel();
+    DataChannel(const DataChannel &) = delete;
+    DataChannel &operator=(const DataChannel &) = delete;
+
+    // The one process-wide channel of the application.
+    static DataChannel *instance();
+
+    void setPortType(Type type);
+    Type portType() const;
+
+    QList<USBDeviceInfo> queryUSBDevices();
+    bool openChannel(const QString &path, Type type);
+    void closeChannel();
+    bool writeData(uchar *data, uint length, QByteArray bytes);
+    bool readData(uchar *buffer, uint length, uint *received);
+    QByteArray SerialReadData();
+    QByteArray WifiReadData(int maxBytes);
+
+    void setSerialProperty(QString portName, QSerialPort::BaudRate baudRate,
+                           QSerialPort::Parity parity, QSerialPort::DataBits dataBits,
+                           QSerialPort::StopBits stopBits, QSerialPort::FlowControl flowControl);
+    void setSerialBaudRate(int baudRate);
+    void setOrgSerialBaudRate();
+    void setWifiConfig(QString host, int port);
+    void setLptDevice(const QString &device);
+
+    SerialLineSettings serialSettings() const { return m_config.serial; }
+    QString wifiHost() const { return m_config.host; }
+    int wifiPort() const { return m_config.port; }
+    QString lptDevice() const { return m_config.lptDevice; }
+    bool isOpen() const;
+
+    // Seams for tests and tools: the transport used for a port kind, and the USB printer list.
+    void setTransport(Type type, std::shared_ptr<Transport> transport);
+    std::shared_ptr<Transport> transport(Type type);
+    void setUsbLister(std::function<QList<USBDeviceInfo>()> lister);
+
+private:
+    Transport *current();
+
+    Type m_type = USB;
+    ChannelConfig m_config;
+    std::array<std::shared_ptr<Transport>, 4> m_transports;
+    std::function<QList<USBDeviceInfo>()> m_usbLister;
+    Transport *m_open = nullptr;
+};

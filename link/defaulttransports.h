@@ -1,0 +1,10 @@
+#pragma once
+
+#include "datachannel.h"
+
+#include <memory>
+
+// The real transport of each port kind (TCP socket, serial port, USB printer-class device,
+// parallel port), and the platform's USB printer enumeration.
+std::shared_ptr<Transport> createDefaultTransport(DataChannel::Type type);
+QList<USBDeviceInfo> listUsbPrinters();
