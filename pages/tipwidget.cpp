@@ -1,0 +1,188 @@
+#include "tipwidget.h"
+
+#include "dialogresources.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Colours of the dialog buttons and the close button (normal, hover, pressed).
+QString buttonStyle(const QString &normal, const QString &hover, const QString &pressed)
+{
+    return QStringLiteral("QPushButton{border:1px solid white;border-radius:4px;background:%1;"
+                          "color:white;font-size:12px;font-weight:bold;text-align:center;}"
+                          "QPushButton:hover{background:%2;}"
+                          "QPushButton:pressed{background:%3;}"
+                          "QPushButton:disabled{background:#cdcbcb;}")
+        .arg(normal, hover, pressed);
+}
+
+QString dialogButtonStyle()
+{
+    return buttonStyle(QStringLiteral("#049372"), QStringLiteral("#36D7B7"),
+                       QStringLiteral("#1BBC98"));
+}
+
+struct KindLook
+{
+    const char *icon;
+    const char *title;
+};
+
+// Icon and title per TipKind, in the order of the enum.
+constexpr KindLook kKindLooks[] = {
+    {":/images/msg_error.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_error.png", QT_TRANSLATE_NOOP("TipWidget", "Warning")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+};
+
+} // namespace
+
+TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
+{
+    initDialogResources();
+    setWindowFlags(Qt::Dialog);
+    setWindowTitle(tr("Rureruvud"));
+    setWindowIcon(QApplication::windowIcon());
+    setFixedSize(DialogWidth, DialogHeight);
+    setObjectName(QStringLiteral("TipWidget"));
+    setStyleSheet(
+        QStringLiteral("QDialog#TipWidget{border:1px solid black;background-color:#f0f0f0;}"));
+
+    m_headerBar = new QWidget(this);
+    m_headerBar->setObjectName(QStringLiteral("TipHeader"));
+    m_headerBar->setFixedSize(DialogWidth, HeaderHeight);
+    m_headerBar->setAttribute(Qt::WA_StyledBackground, true);
+    m_headerBar->setStyleSheet(QStringLiteral(
+        "QWidget#TipHeader{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #4D4D4D,"
+        "stop:1 #292929);}"));
+
+    m_titleLabel = new QLabel(QStringLiteral("<b>Tip</b>"), m_headerBar);
+    m_titleLabel->setStyleSheet(
+        QStringLiteral("QLabel{color:white;font-weight:normal;font-size:15px;border:none;}"));
+
+    m_closeButton = new QPushButton(m_headerBar);
+    m_closeButton->setFixedSize(CloseSide, CloseSide);
+    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/close.png")));
+    m_closeButton->setToolTip(tr("Close"));
+    m_closeButton->setStyleSheet(buttonStyle(QStringLiteral("#E74C3C"), QStringLiteral("#F2784B"),
+                                             QStringLiteral("#E74C3C")));
+
+    m_headerLayout = new QHBoxLayout(m_headerBar);
+    m_headerLayout->setSpacing(0);
+    m_headerLayout->setContentsMargins(RowMargin, 0, RowMargin, 0);
+    m_headerLayout->addWidget(m_titleLabel);
+    m_headerLayout->addStretch(1);
+    m_headerLayout->addWidget(m_closeButton);
+
+    m_iconArea = new QWidget(this);
+    m_iconArea->setFixedSize(IconSide, IconSide);
+    m_iconArea->setAttribute(Qt::WA_StyledBackground, true);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setWordWrap(true);
+
+    m_bodyLayout = new QHBoxLayout;
+    m_bodyLayout->setContentsMargins(RowMargin, RowMargin, RowMargin, RowMargin);
+    m_bodyLayout->addWidget(m_iconArea);
+    m_bodyLayout->addWidget(m_messageLabel, 1);
+
+    m_confirmButton = new QPushButton(tr("Confirm(0)"), this);
+    m_confirmButton->setFixedSize(ButtonWidth, ButtonHeight);
+    m_confirmButton->setIcon(QIcon(QStringLiteral(":/images/btn_ok.png")));
+    m_confirmButton->setIconSize(QSize(ButtonIconSide, ButtonIconSide));
+    m_cancelButton = new QPushButton(tr("Cancel(C)"), this);
+    m_cancelButton->setFixedSize(ButtonWidth, ButtonHeight);
+    m_cancelButton->setIcon(QIcon(QStringLiteral(":/images/btn_close.png")));
+    m_cancelButton->setIconSize(QSize(ButtonIconSide, ButtonIconSide));
+
+    m_buttonLayout = new QHBoxLayout;
+    m_buttonLayout->setContentsMargins(RowMargin, RowMargin, RowMargin, RowMargin);
+    m_buttonLayout->addStretch(1);
+    m_buttonLayout->addWidget(m_confirmButton);
+    m_buttonLayout->addWidget(m_cancelButton);
+    m_buttonLayout->addStretch(1);
+
+    m_outerLayout = new QVBoxLayout(this);
+    m_outerLayout->setContentsMargins(0, 0, 0, 0);
+    m_outerLayout->addWidget(m_headerBar);
+    m_outerLayout->addLayout(m_bodyLayout, 1);
+    m_outerLayout->addLayout(m_buttonLayout);
+
+    connect(m_confirmButton, &QPushButton::clicked, this, &TipWidget::onConfirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TipWidget::onCancel);
+    connect(m_closeButton, &QPushButton::clicked, this, &TipWidget::onCancel);
+}
+
+void TipWidget::setMessage(const QString &text, int kind)
+{
+    m_confirmButton->setText(tr("Confirm(0)"));
+    m_cancelButton->setText(tr("Cancel(C)"));
+    m_confirmButton->setStyleSheet(dialogButtonStyle());
+    m_cancelButton->setStyleSheet(dialogButtonStyle());
+
+    // A kind outside the table changes only the text: the dialog keeps the look of the
+    // previous message.
+    if (kind >= Error && kind <= RestoreChoice) {
+        const KindLook &look = kKindLooks[kind];
+        m_iconArea->setStyleSheet(
+            QStringLiteral("border-image: url(%1);").arg(QLatin1String(look.icon)));
+        m_titleLabel->setText(tr(look.title));
+        switch (kind) {
+        case Error:
+        case Success:
+        case Warning:
+            m_cancelButton->setVisible(false);
+            break;
+        case Question:
+            m_cancelButton->setVisible(true);
+            break;
+        case QuestionNoConfirm:
+            m_confirmButton->setVisible(false);
+            m_cancelButton->setVisible(true);
+            break;
+        case Notice:
+            m_cancelButton->setVisible(false);
+            m_closeButton->setVisible(false);
+            break;
+        case RestartChoice:
+            m_confirmButton->setText(tr("Restart the printer"));
+            m_cancelButton->setText(tr("Continue setting"));
+            m_confirmButton->setIconSize(QSize(0, 0));
+            m_cancelButton->setIconSize(QSize(0, 0));
+            m_closeButton->setVisible(false);
+            break;
+        case RestoreChoice:
+            m_confirmButton->setText(tr("Restore and restart"));
+            m_cancelButton->setText(tr("Cancel"));
+            m_confirmButton->setIconSize(QSize(0, 0));
+            m_cancelButton->setIconSize(QSize(0, 0));
+            m_closeButton->setVisible(true);
+            break;
+        default:
+            break;
+        }
+    }
+    m_messageLabel->setText(text);
+}
+
+void TipWidget::onConfirm()
+{
+    m_confirmed = true;
+    done(1);
+    close();
+}
+
+void TipWidget::onCancel()
+{
+    m_confirmed = false;
+    close();
+}

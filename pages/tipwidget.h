@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// The kinds of message a TipWidget shows. Each kind sets the icon, the title and some of the
+// buttons; what a kind does not name keeps the state the previous message left.
+enum TipKind : int {
+    Error = 0,
+    Success = 1,
+    Warning = 2,
+    Question = 3,
+    QuestionNoConfirm = 4,
+    Notice = 5,
+    RestartChoice = 6,
+    RestoreChoice = 7,
+};
+
+// The one message dialog of the tool: a dark header with title and close button, an icon with
+// the message, and Confirm / Cancel buttons. exec() returns 1 for Confirm, 0 otherwise.
+class TipWidget : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DialogWidth = 300;
+    static constexpr int DialogHeight = 150;
+    static constexpr int HeaderHeight = 40;
+    static constexpr int IconSide = 40;
+    static constexpr int CloseSide = 25;
+    static constexpr int ButtonWidth = 100;
+    static constexpr int ButtonHeight = 25;
+    static constexpr int ButtonIconSide = 20;
+    static constexpr int RowMargin = 10;
+
+    explicit TipWidget(QWidget *parent = nullptr);
+
+    void setMessage(const QString &text, int kind);
+
+    // Set by Confirm, cleared by Cancel and by the close button.
+    bool isConfirmed() const { return m_confirmed; }
+
+    // For callers and tests that look at the dialog's parts.
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *messageLabel() const { return m_messageLabel; }
+    QWidget *iconArea() const { return m_iconArea; }
+    QPushButton *confirmButton() const { return m_confirmButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+
+private:
+    void onConfirm();
+    void onCancel();
+
+    QLabel *m_titleLabel = nullptr;
+    QPushButton *m_confirmButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QVBoxLayout *m_outerLayout = nullptr;
+    QHBoxLayout *m_headerLayout = nullptr;
+    QHBoxLayout *m_bodyLayout = nullptr;
+    QHBoxLayout *m_buttonLayout = nullptr;
+    QLabel *m_messageLabel = nullptr;
+    QWidget *m_iconArea = nullptr;
+    QWidget *m_headerBar = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    bool m_confirmed = false;
+};
