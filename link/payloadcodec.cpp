@@ -46,9 +46,9 @@ QByteArray compress(const QByteArray &data)
     const lzo_uint inLen = static_cast<lzo_uint>(data.size());
     QByteArray out(int(inLen + inLen / 16 + 67), Qt::Uninitialized);
     lzo_uint outLen = 0;
-    const int rc = lzo1x_1_compress(reinterpret_cast<const unsigned char *>(data.constData()),
-                                    inLen, reinterpret_cast<unsigned char *>(out.data()), &outLen,
-                                    work.data());
+    const int rc =
+        lzo1x_1_compress(reinterpret_cast<const unsigned char *>(data.constData()), inLen,
+                         reinterpret_cast<unsigned char *>(out.data()), &outLen, work.data());
     if (rc != LZO_E_OK) {
         qCWarning(lcDefault, "internal error - compression failed: %d", rc);
         return {};
@@ -70,10 +70,10 @@ QByteArray decompress(const QByteArray &data, bool *ok)
     lzo_uint outLen = static_cast<lzo_uint>(out.size());
     // The safe decompressor checks both the input and the output bounds, so a damaged or
     // oversized stream ends in an error code instead of a buffer overrun.
-    const int rc = lzo1x_decompress_safe(reinterpret_cast<const unsigned char *>(data.constData()),
-                                         static_cast<lzo_uint>(data.size()),
-                                         reinterpret_cast<unsigned char *>(out.data()), &outLen,
-                                         nullptr);
+    const int rc =
+        lzo1x_decompress_safe(reinterpret_cast<const unsigned char *>(data.constData()),
+                              static_cast<lzo_uint>(data.size()),
+                              reinterpret_cast<unsigned char *>(out.data()), &outLen, nullptr);
     if (rc != LZO_E_OK) {
         qCWarning(lcDefault) << "Decompression error." << rc;
         return {};

@@ -74,7 +74,8 @@ bool splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &fl
     flag1 = flag2 = false;
     if (hasFlags) {
         if (frame.size() < p + 2) {
-            qCWarning(lcDefault) << "check sum error." << "frame too short for its flags";
+            qCWarning(lcDefault) << "check sum error."
+                                 << "frame too short for its flags";
             return false;
         }
         flag1 = frame.at(p) != 0;
@@ -82,20 +83,24 @@ bool splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &fl
         p += 2;
     }
     if (frame.size() < p + 4) {
-        qCWarning(lcDefault) << "check sum error." << "frame too short for its length field";
+        qCWarning(lcDefault) << "check sum error."
+                             << "frame too short for its length field";
         return false;
     }
-    const quint32 length = qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(frame.constData() + p));
+    const quint32 length =
+        qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(frame.constData() + p));
     if (length < quint32(CheckSumSize)) {
-        qCWarning(lcDefault) << "check sum error." << "length field below 2:" << length;
+        qCWarning(lcDefault) << "check sum error."
+                             << "length field below 2:" << length;
         return false;
     }
     // The frame must end exactly with its check sum: a shorter one is truncated, a longer one
     // carries bytes that do not belong to it.
     const qint64 expected = qint64(p) + 4 + qint64(length);
     if (frame.size() != expected) {
-        qCWarning(lcDefault) << "check sum error." << "frame holds" << frame.size()
-                             << "bytes, its length field says" << expected;
+        qCWarning(lcDefault) << "check sum error."
+                             << "frame holds" << frame.size() << "bytes, its length field says"
+                             << expected;
         return false;
     }
     const quint16 received = qFromBigEndian<quint16>(
@@ -113,8 +118,8 @@ bool unpackPayload(QByteArray &payload, bool encrypted, bool compressed, const Q
 {
     if (encrypted) {
         bool ok = false;
-        const QByteArray plain = key.isNull() ? decryptPayload(payload, &ok)
-                                              : decryptWithKey(payload, key, &ok);
+        const QByteArray plain =
+            key.isNull() ? decryptPayload(payload, &ok) : decryptWithKey(payload, key, &ok);
         qCDebug(lcDefault) << "DecryptionFunc result: " << plain.size() << "bytes"
                            << " inPayload: " << payload.size() << "bytes";
         if (!ok)
@@ -256,7 +261,8 @@ bool parseKeyReply(const QByteArray &reply)
         qCWarning(lcDefault) << "key reply too short:" << reply.size();
         return false;
     }
-    const quint16 n = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(reply.constData() + 3));
+    const quint16 n =
+        qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(reply.constData() + 3));
     qCDebug(lcDefault) << "key length:" << n;
     // The key store holds exactly 16 bytes. Any other length, or a reply that holds fewer key
     // bytes than it announces, is refused and the previous keys stay as they were.
@@ -271,7 +277,8 @@ bool parseKeyReply(const QByteArray &reply)
     if (reply.size() > KeyReplyFixedSize + n)
         qCWarning(lcDefault) << "key reply carries" << reply.size() - KeyReplyFixedSize - n
                              << "extra bytes; ignored";
-    qCDebug(lcDefault).noquote() << "key2 before" << ProtocolTrace::keyFingerprint(KeyStore::key2());
+    qCDebug(lcDefault).noquote() << "key2 before"
+                                 << ProtocolTrace::keyFingerprint(KeyStore::key2());
     KeyStore::storeKey2(reply.mid(KeyReplyFixedSize, n));
     qCDebug(lcDefault).noquote() << "key2 after" << ProtocolTrace::keyFingerprint(KeyStore::key2());
     deriveSessionKey();

@@ -18,7 +18,7 @@ struct SerialLineSettings
 // Everything a transport may need to open; each transport reads its own part.
 struct ChannelConfig
 {
-    QString path;      // USB: the device path of the chosen printer
+    QString path; // USB: the device path of the chosen printer
     SerialLineSettings serial;
     QString host;      // TCP
     int port = 9100;   // TCP

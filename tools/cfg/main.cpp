@@ -57,9 +57,11 @@ int encode(const QString &jsonPath, const QString &outPath)
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("%1: not valid JSON: %2").arg(jsonPath, parseError.errorString()));
+        return fail(
+            QStringLiteral("%1: not valid JSON: %2").arg(jsonPath, parseError.errorString()));
     if (!doc.isObject() || doc.object().isEmpty())
-        return fail(QStringLiteral("%1: expected a non-empty JSON object of settings").arg(jsonPath));
+        return fail(
+            QStringLiteral("%1: expected a non-empty JSON object of settings").arg(jsonPath));
     const QJsonObject values = doc.object();
     // A settings file holds text values only, as the printer reports and expects them.
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
@@ -81,7 +83,8 @@ int main(int argc, char *argv[])
     // Traces of the codec are for the protocol log, not for this tool's output.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("-h") || args.first() == QLatin1String("--help")) {
+    if (args.isEmpty() || args.first() == QLatin1String("-h") ||
+        args.first() == QLatin1String("--help")) {
         usage(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }

@@ -1,0 +1,331 @@
+// The command table, the WriteSettings request, and every way a reply frame or key reply is
+// accepted or refused. Frames are assembled by hand here, byte by byte, so the checks do not
+// lean on the code under test.
+
+#include "keystore.h"
+#include "payloadcodec.h"
+#include "printerapi.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace PrinterAPI;
+
+namespace {
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char((v >> shift) & 0xFF));
+    return b;
+}
+
+QByteArray withSum(QByteArray frame)
+{
+    unsigned sum = 0;
+    for (unsigned char c : frame)
+        sum += c;
+    frame.append(char((sum >> 8) & 0xFF));
+    frame.append(char(sum & 0xFF));
+    return frame;
+}
+
+// A reply frame: header, encrypted flag, compressed flag, L, payload, check sum.
+QByteArray replyFrame(const QByteArray &header, char encrypted, char compressed,
+                      const QByteArray &payload)
+{
+    return withSum(header + encrypted + compressed + be32(quint32(payload.size() + 2)) + payload);
+}
+
+const QByteArray ReadInfoHeader = QByteArray::fromHex("1d0501");
+const QByteArray JsonObject = R"({"printerName":"LP-420"})";
+
+} // namespace
+
+class tst_PrinterApi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { KeyStore::resetSession(); }
+
+    void commandTable_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QByteArray>("requestHex");
+        QTest::addColumn<QByteArray>("replyHex");
+        QTest::newRow("EnterConfigMode")
+            << int(EnterConfigMode) << QByteArray("1d1a1b1c1d4d4f444500")
+            << QByteArray("1d1a1b1c1d4d4f444500");
+        QTest::newRow("ExitConfigMode") << int(ExitConfigMode) << QByteArray("1d1a1b1c1d4d4f444502")
+                                        << QByteArray("1d1a1b1c1d4d4f444502");
+        QTest::newRow("GetEncryptKey")
+            << int(GetEncryptKey) << QByteArray("1d0504") << QByteArray("1d0504");
+        QTest::newRow("ReadDeviceInfo")
+            << int(ReadDeviceInfo) << QByteArray("1d0501") << QByteArray("1d0501");
+        QTest::newRow("ReadMenuTemplate")
+            << int(ReadMenuTemplate) << QByteArray("1d0502") << QByteArray("1d0502");
+        QTest::newRow("ReadCurrentSettings")
+            << int(ReadCurrentSettings) << QByteArray("1d0503") << QByteArray("1d0503");
+        QTest::newRow("WriteSettings")
+            << int(WriteSettings) << QByteArray("1d0601") << QByteArray("1d0601");
+        QTest::newRow("Disconnect") << int(Disconnect) << QByteArray("1d0130") << QByteArray();
+        QTest::newRow("ResetSettings")
+            << int(ResetSettings) << QByteArray("1d0240") << QByteArray("00");
+        QTest::newRow("EnterFirmwareUpdate")
+            << int(EnterFirmwareUpdate) << QByteArray("1d0250") << QByteArray("00");
+        QTest::newRow("EnterWifiUpdate")
+            << int(EnterWifiUpdate) << QByteArray("1d1a1b1c1d4d4f4445011d0225") << QByteArray();
+        QTest::newRow("EnterEthernetUpdate")
+            << int(EnterEthernetUpdate) << QByteArray("1d1a1b1c1d4d4f4445011d0251") << QByteArray();
+        QTest::newRow("PrintTestPage")
+            << int(PrintTestPage) << QByteArray("1a0d0000030000000300") << QByteArray();
+        QTest::newRow("LabelPosition") << int(LabelPosition)
+                                       << QByteArray("1a0d0100180000001700"
+                                                     "01")
+                                       << QByteArray();
+        QTest::newRow("no id 12") << 12 << QByteArray() << QByteArray();
+        QTest::newRow("unknown id") << 99 << QByteArray() << QByteArray();
+    }
+    void commandTable()
+    {
+        QFETCH(int, id);
+        QFETCH(QByteArray, requestHex);
+        QFETCH(QByteArray, replyHex);
+        QCOMPARE(request(id).toHex(), requestHex);
+        QCOMPARE(expectedReply(id).toHex(), replyHex);
+    }
+
+    void matchesReply_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("matches");
+        const QByteArray echo = QByteArray::fromHex("1d1a1b1c1d4d4f444500");
+        QTest::newRow("exact echo") << int(EnterConfigMode) << echo << true;
+        QTest::newRow("echo plus one byte") << int(EnterConfigMode) << echo + '\0' << false;
+        QTest::newRow("echo short of one byte") << int(EnterConfigMode) << echo.left(9) << false;
+        QTest::newRow("reset 00") << int(ResetSettings) << QByteArray(1, '\0') << true;
+        QTest::newRow("reset 00 00") << int(ResetSettings) << QByteArray(2, '\0') << false;
+        QTest::newRow("empty reply") << int(ResetSettings) << QByteArray() << false;
+        QTest::newRow("no reply expected") << int(Disconnect) << QByteArray() << false;
+    }
+    void matchesReply()
+    {
+        QFETCH(int, id);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, matches);
+        QCOMPARE(PrinterAPI::matchesReply(id, reply), matches);
+    }
+
+    void writeSettingsFrameForEmptyObject()
+    {
+        const QByteArray frame = writeSettings(QJsonObject(), true, true);
+        QCOMPARE(frame.left(5).toHex(), QByteArray("1d06010101"));
+        const quint32 length =
+            qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(frame.constData() + 5));
+        QCOMPARE(qint64(frame.size()), qint64(9) + length);
+        const QByteArray payload = frame.mid(9, int(length) - 2);
+        QCOMPARE(payload.size() % 16, 0);
+        QCOMPARE(withSum(frame.left(frame.size() - 2)), frame);
+        bool ok = false;
+        const QByteArray plain = decompress(decryptPayload(payload, &ok));
+        QVERIFY(ok);
+        QCOMPARE(plain, QByteArray("{}"));
+    }
+
+    void writeSettingsFlags_data()
+    {
+        QTest::addColumn<bool>("compressed");
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("compressed only") << true << false;
+        QTest::newRow("encrypted only") << false << true;
+    }
+    void writeSettingsFlags()
+    {
+        QFETCH(bool, compressed);
+        QFETCH(bool, encrypted);
+        const QJsonObject values{{"speed", "4"}};
+        const QByteArray frame = writeSettings(values, compressed, encrypted);
+        QCOMPARE(frame.at(3), char(compressed ? 1 : 0));
+        QCOMPARE(frame.at(4), char(encrypted ? 1 : 0));
+        QJsonObject back;
+        QVERIFY(parseWriteRequest(frame, KeyStore::sessionKey(), back));
+        QCOMPARE(back, values);
+    }
+
+    void replyAccepted_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("needsKey");
+        const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+        const QByteArray session = sessionKeyFor(KeyStore::defaultKey1(), key);
+        QTest::newRow("plain, flags 00 00")
+            << replyFrame(ReadInfoHeader, 0, 0, JsonObject) << false;
+        QTest::newRow("encrypted only, flags 01 00")
+            << replyFrame(ReadInfoHeader, 1, 0, encryptWithKey(JsonObject, session)) << true;
+        QTest::newRow("compressed only, flags 00 01")
+            << replyFrame(ReadInfoHeader, 0, 1, compress(JsonObject)) << false;
+        QTest::newRow("both, flags 01 01")
+            << replyFrame(ReadInfoHeader, 1, 1, encryptWithKey(compress(JsonObject), session))
+            << true;
+        QTest::newRow("any non-zero flag means yes")
+            << replyFrame(ReadInfoHeader, 0, char(0x7f), compress(JsonObject)) << false;
+    }
+    void replyAccepted()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, needsKey);
+        if (needsKey)
+            QVERIFY(parseKeyReply(
+                buildKeyReply(QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"))));
+        QJsonObject object;
+        QVERIFY(parseJsonObject(ReadDeviceInfo, frame, object));
+        QCOMPARE(object.value("printerName").toString(), QString("LP-420"));
+    }
+
+    void replyRefused_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        const QByteArray good = replyFrame(ReadInfoHeader, 0, 0, JsonObject);
+        QByteArray badSum = good;
+        badSum[badSum.size() - 1] = char(badSum.at(badSum.size() - 1) ^ 0x01);
+        QByteArray wrongHeader = good;
+        wrongHeader[2] = 0x02;
+        QTest::newRow("wrong header") << wrongHeader;
+        QTest::newRow("bad check sum, valid JSON") << badSum;
+        QTest::newRow("truncated") << good.left(good.size() - 5);
+        QTest::newRow("only the fixed part") << good.left(9);
+        QTest::newRow("shorter than the fixed part") << good.left(6);
+        QTest::newRow("length field past the end")
+            << withSum(ReadInfoHeader + char(0) + char(0) + be32(5000) + JsonObject);
+        QTest::newRow("length field below 2")
+            << withSum(ReadInfoHeader + char(0) + char(0) + be32(1));
+        QTest::newRow("trailing bytes after the check sum") << good + QByteArray("xy");
+        QTest::newRow("cipher text not whole blocks")
+            << replyFrame(ReadInfoHeader, 1, 0, QByteArray(20, 'c'));
+        QTest::newRow("damaged compressed payload")
+            << replyFrame(ReadInfoHeader, 0, 1, QByteArray::fromHex("ff00ff00"));
+        QTest::newRow("not JSON") << replyFrame(ReadInfoHeader, 0, 0, "printer");
+        QTest::newRow("empty object") << replyFrame(ReadInfoHeader, 0, 0, "{}");
+        QTest::newRow("array where an object is due") << replyFrame(ReadInfoHeader, 0, 0, "[1]");
+        QTest::newRow("empty reply") << QByteArray();
+    }
+    void replyRefused()
+    {
+        QFETCH(QByteArray, frame);
+        QJsonObject object{{"stale", "x"}};
+        QVERIFY(!parseJsonObject(ReadDeviceInfo, frame, object));
+        QVERIFY(object.isEmpty());
+    }
+
+    void jsonArrayReplies_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("values array")
+            << QByteArray(R"([{"key":"speed","val":"4","dflt":"3"}])") << true;
+        QTest::newRow("empty array") << QByteArray("[]") << false;
+        QTest::newRow("object") << QByteArray(R"({"a":1})") << false;
+    }
+    void jsonArrayReplies()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, accepted);
+        QJsonArray array;
+        QCOMPARE(parseJsonArray(ReadCurrentSettings,
+                                replyFrame(QByteArray::fromHex("1d0503"), 0, 0, payload), array),
+                 accepted);
+        QCOMPARE(array.isEmpty(), !accepted);
+    }
+
+    void parseReplyWithoutFlags()
+    {
+        const QByteArray frame =
+            withSum(ReadInfoHeader + be32(quint32(JsonObject.size() + 2)) + JsonObject);
+        QByteArray payload;
+        QVERIFY(parseReply(ReadDeviceInfo, frame, payload, false));
+        QCOMPARE(payload, JsonObject);
+    }
+
+    void keyReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+        const QByteArray header = QByteArray::fromHex("1d0504");
+        QTest::newRow("16-byte key") << header + QByteArray::fromHex("0010") + key << true;
+        QTest::newRow("extra bytes after the key are ignored")
+            << header + QByteArray::fromHex("0010") + key + "zz" << true;
+        QTest::newRow("length field 8")
+            << header + QByteArray::fromHex("0008") + key.left(8) << false;
+        QTest::newRow("length field 32 runs past the store")
+            << header + QByteArray::fromHex("0020") + key + key << false;
+        QTest::newRow("shorter than it claims")
+            << header + QByteArray::fromHex("0010") + key.left(10) << false;
+        QTest::newRow("header only") << header << false;
+        QTest::newRow("wrong header")
+            << QByteArray::fromHex("1d0501") + QByteArray::fromHex("0010") + key << false;
+    }
+    void keyReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, accepted);
+        QCOMPARE(parseKeyReply(reply), accepted);
+        if (accepted) {
+            // Expected session key computed with the OpenSSL command line.
+            QCOMPARE(KeyStore::sessionKey().toHex(),
+                     QByteArray("80c2cec8bc71c0fe938f0d6a1f3e4a4d"));
+        } else {
+            QCOMPARE(KeyStore::key2(), KeyStore::defaultKey2());
+            QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
+        }
+    }
+
+    void writeAcknowledged_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("acknowledged");
+        QTest::newRow("1d 06 01 01") << QByteArray::fromHex("1d060101") << true;
+        QTest::newRow("anything ending in 01") << QByteArray::fromHex("ffee01") << true;
+        QTest::newRow("ending in 00") << QByteArray::fromHex("1d060100") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void writeAcknowledged()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, acknowledged);
+        QCOMPARE(isWriteAcknowledged(reply), acknowledged);
+    }
+
+    void frameSizeFromHead_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("L = 2") << ReadInfoHeader + QByteArray(2, '\0') + be32(2) << qint64(11);
+        QTest::newRow("L = 70000")
+            << ReadInfoHeader + QByteArray(2, '\0') + be32(70000) << qint64(70009);
+        QTest::newRow("eight bytes")
+            << ReadInfoHeader + QByteArray(2, '\0') + be32(2).left(3) << qint64(-1);
+        QTest::newRow("L below 2") << ReadInfoHeader + QByteArray(2, '\0') + be32(1) << qint64(-1);
+    }
+    void frameSizeFromHead()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QCOMPARE(frameSize(head), size);
+    }
+
+    void replyFrameBuilderMatchesTheWireFormat()
+    {
+        // The printer side's builder against the hand-assembled frame.
+        QCOMPARE(buildReplyFrame(ReadDeviceInfo, JsonObject, QByteArray(), false),
+                 replyFrame(ReadInfoHeader, 0, 0, JsonObject));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PrinterApi)
+#include "tst_printerapi.moc"
