@@ -17,7 +17,7 @@ PACKAGES=(
     # GUI checks and screenshots without a display
     xvfb xauth x11-apps imagemagick
     # end-to-end helpers
-    python3
+    python3 python3-lzo openssl
 )
 
 missing=()
