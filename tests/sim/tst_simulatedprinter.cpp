@@ -1,0 +1,314 @@
+#include "datachannel.h"
+#include "keystore.h"
+#include "linkpacer.h"
+#include "payloadcodec.h"
+#include "printerapi.h"
+#include "simulatedprinter.h"
+#include "simulatedtransport.h"
+
+#include <QJsonDocument>
+#include <QtEndian>
+#include <QtTest>
+
+// The simulated printer through its in-process transport and a virtual clock, driven the way
+// the dispatcher drives a printer: write, let the pacer wait, read.
+class TestSimulatedPrinter : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Rig
+    {
+        VirtualClock clock;
+        std::shared_ptr<SimulatedPrinter> printer = std::make_shared<SimulatedPrinter>();
+        std::shared_ptr<SimulatedTransport> transport;
+        DataChannel channel;
+    };
+    static void attach(Rig &rig, DataChannel::Type kind)
+    {
+        rig.transport = SimulatedTransport::attach(rig.channel, kind, rig.printer, &rig.clock);
+        rig.channel.setPortType(kind);
+        QVERIFY(rig.channel.openChannel(
+            kind == DataChannel::USB ? QString::fromLatin1(SimulatedTransport::SimulatedUsbPath)
+                                     : QString(),
+            kind));
+    }
+    static bool send(Rig &rig, const QByteArray &bytes)
+    {
+        QByteArray copy = bytes;
+        return rig.channel.writeData(reinterpret_cast<uchar *>(copy.data()), uint(copy.size()),
+                                     copy);
+    }
+    // One read the way the port kind reads, after the given wait.
+    static QByteArray readAfter(Rig &rig, int waitMs, int max = 102400)
+    {
+        rig.clock.wait(waitMs);
+        switch (rig.channel.portType()) {
+        case DataChannel::USB: {
+            QByteArray buf(max, '\0');
+            uint got = 0;
+            if (!rig.channel.readData(reinterpret_cast<uchar *>(buf.data()), uint(max), &got))
+                return {};
+            return buf.left(int(got));
+        }
+        case DataChannel::SERIAL:
+            rig.channel.serialReadSize = 1;
+            return rig.channel.SerialReadData();
+        default:
+            return rig.channel.WifiReadData(max);
+        }
+    }
+    static void handshakeAndKey(Rig &rig)
+    {
+        QVERIFY(send(rig, PrinterAPI::request(EnterConfigMode)));
+        QCOMPARE(readAfter(rig, 150), PrinterAPI::expectedReply(EnterConfigMode));
+        QVERIFY(send(rig, PrinterAPI::request(GetEncryptKey)));
+        QByteArray reply = readAfter(rig, 150);
+        if (rig.channel.portType() == DataChannel::USB) {
+            const int n = quint8(reply.at(2)) | (quint8(reply.at(3)) << 8);
+            QCOMPARE(n, 4);
+            QCOMPARE(reply.size(), 17);
+            reply += readAfter(rig, 100, n);
+        }
+        QVERIFY(PrinterAPI::parseKeyReply(reply));
+        QCOMPARE(KeyStore::sessionKey(), rig.printer->sessionKey());
+    }
+
+private slots:
+    void init() { KeyStore::resetSession(); }
+
+    void connectSequence_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("usb") << int(DataChannel::USB);
+        QTest::newRow("serial") << int(DataChannel::SERIAL);
+        QTest::newRow("wifi") << int(DataChannel::WIFI);
+    }
+    void connectSequence()
+    {
+        QFETCH(int, kind);
+        Rig rig;
+        attach(rig, DataChannel::Type(kind));
+        handshakeAndKey(rig);
+        QVERIFY(send(rig, PrinterAPI::request(ReadDeviceInfo)));
+        const QByteArray frame = readAfter(rig, 1000);
+        QJsonObject info;
+        QVERIFY(PrinterAPI::parseJsonObject(ReadDeviceInfo, frame, info));
+        QVERIFY(frame.at(3) != 0); // encrypted under the session key
+        QCOMPARE(info.value("printerName").toString(), QString("LP-4T Label Printer"));
+        QCOMPARE(rig.printer->commandLog(),
+                 QStringList({"EnterConfigMode", "GetEncryptKey", "ReadDeviceInfo"}));
+    }
+
+    void replyNotReadableBeforeItsDelay()
+    {
+        Rig rig;
+        attach(rig, DataChannel::WIFI);
+        rig.printer->setReplyDelay(EnterConfigMode, 2000);
+        QVERIFY(send(rig, PrinterAPI::request(EnterConfigMode)));
+        QVERIFY(readAfter(rig, 1000).isEmpty());
+        QCOMPARE(readAfter(rig, 1000), PrinterAPI::expectedReply(EnterConfigMode));
+    }
+
+    void freshKeyEachExchange()
+    {
+        Rig rig;
+        attach(rig, DataChannel::WIFI);
+        handshakeAndKey(rig);
+        const QByteArray first = rig.printer->sessionKey();
+        handshakeAndKey(rig);
+        QVERIFY(rig.printer->sessionKey() != first);
+        QCOMPARE(rig.printer->keyExchangeCount(), 2);
+    }
+
+    void writeAndReset_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("number") << "darkness"
+                                << "20" << true << "20";
+        QTest::newRow("number out of range") << "darkness"
+                                             << "31" << false << "15";
+        QTest::newRow("select choice") << "serialParity"
+                                       << "Even" << true << "Even";
+        QTest::newRow("select wrong choice") << "serialParity"
+                                             << "Mark" << false << "None";
+        QTest::newRow("select custom") << "printSpeed"
+                                       << "4.5 ips" << true << "4.5 ips";
+        QTest::newRow("ipv4") << "ipAddress"
+                              << "10.0.0.7" << true << "10.0.0.7";
+        QTest::newRow("ipv4 bad") << "ipAddress"
+                                  << "10.0.0.256" << false << "192.168.1.120";
+        QTest::newRow("hex") << "commandPrefix"
+                             << "7f" << true << "7f";
+        QTest::newRow("text too long")
+            << "mediaModelName" << QString(25, 'x') << false << "Standard 100x40";
+        QTest::newRow("read-only skipped") << "printerModel"
+                                           << "X" << true << "LP-4T";
+        QTest::newRow("unknown skipped") << "noSuchKey"
+                                         << "1" << true << "";
+    }
+    void writeAndReset()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, acknowledged);
+        QFETCH(QString, stored);
+        Rig rig;
+        attach(rig, DataChannel::USB);
+        handshakeAndKey(rig);
+        QVERIFY(send(rig, PrinterAPI::writeSettings(QJsonObject{{key, value}}, true, true)));
+        const QByteArray reply = readAfter(rig, 150);
+        QCOMPARE(PrinterAPI::isWriteAcknowledged(reply), acknowledged);
+        QCOMPARE(rig.printer->value(key), stored);
+        QCOMPARE(rig.printer->lastWrite().value(key).toString(), value);
+
+        QVERIFY(send(rig, PrinterAPI::request(ResetSettings)));
+        QVERIFY(PrinterAPI::matchesReply(ResetSettings, readAfter(rig, 150)));
+        QCOMPARE(rig.printer->value("darkness"), rig.printer->defaultValue("darkness"));
+    }
+
+    void stateSurvivesReopen()
+    {
+        Rig rig;
+        attach(rig, DataChannel::SERIAL);
+        handshakeAndKey(rig);
+        rig.channel.closeChannel();
+        QVERIFY(rig.channel.openChannel(QString(), DataChannel::SERIAL));
+        QVERIFY(rig.printer->inConfigMode());
+        // Template read without a new key exchange: still under the last session key.
+        QVERIFY(send(rig, PrinterAPI::request(ReadMenuTemplate)));
+        QJsonObject menu;
+        QVERIFY(PrinterAPI::parseJsonObject(ReadMenuTemplate, readAfter(rig, 1000), menu));
+        QVERIFY(menu.value("template").toArray().size() >= 6);
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("command");
+        QTest::newRow("silent") << int(SimulatedPrinter::Silent) << int(ReadMenuTemplate);
+        QTest::newRow("slow") << int(SimulatedPrinter::Slow) << int(ReadMenuTemplate);
+        QTest::newRow("bad check sum")
+            << int(SimulatedPrinter::BadCheckSum) << int(ReadMenuTemplate);
+        QTest::newRow("truncated")
+            << int(SimulatedPrinter::TruncatedFrame) << int(ReadCurrentSettings);
+        QTest::newRow("oversized") << int(SimulatedPrinter::OversizedLength) << int(ReadDeviceInfo);
+    }
+    void faults()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, command);
+        Rig rig;
+        attach(rig, DataChannel::WIFI);
+        QVERIFY(send(rig, PrinterAPI::request(EnterConfigMode)));
+        readAfter(rig, 150);
+        rig.printer->setFault(SimulatedPrinter::Fault(fault));
+        QVERIFY(send(rig, PrinterAPI::request(command)));
+        QByteArray payload;
+        QVERIFY(!PrinterAPI::parseReply(command, readAfter(rig, 1000), payload));
+        rig.printer->setFault(SimulatedPrinter::NoFault);
+        QVERIFY(send(rig, PrinterAPI::request(command)));
+        readAfter(rig, 3000); // whatever the slow printer still had on its way
+        QVERIFY(send(rig, PrinterAPI::request(command)));
+        QVERIFY(PrinterAPI::parseReply(command, readAfter(rig, 1000), payload));
+    }
+
+    void wrongEchoAndBadKey()
+    {
+        Rig rig;
+        attach(rig, DataChannel::USB);
+        rig.printer->setFault(SimulatedPrinter::WrongEcho);
+        QVERIFY(send(rig, PrinterAPI::request(EnterConfigMode)));
+        QVERIFY(!PrinterAPI::matchesReply(EnterConfigMode, readAfter(rig, 150)));
+        rig.printer->setFault(SimulatedPrinter::BadKeyLength, 8);
+        QVERIFY(send(rig, PrinterAPI::request(GetEncryptKey)));
+        QByteArray reply = readAfter(rig, 150);
+        reply += readAfter(rig, 100);
+        QCOMPARE(reply.size(), 5 + 8);
+        QVERIFY(!PrinterAPI::parseKeyReply(reply));
+    }
+
+    void firmwareCapture_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("target");
+        QTest::newRow("printer") << int(EnterFirmwareUpdate)
+                                 << int(SimulatedPrinter::FirmwareTarget);
+        QTest::newRow("wifi") << int(EnterWifiUpdate) << int(SimulatedPrinter::WifiTarget);
+        QTest::newRow("ethernet") << int(EnterEthernetUpdate)
+                                  << int(SimulatedPrinter::EthernetTarget);
+    }
+    void firmwareCapture()
+    {
+        QFETCH(int, command);
+        QFETCH(int, target);
+        Rig rig;
+        attach(rig, DataChannel::USB);
+        QVERIFY(send(rig, PrinterAPI::request(command)));
+        rig.channel.closeChannel();
+        QCOMPARE(int(rig.printer->downloadMode()), target);
+        QVERIFY(rig.channel.openChannel(SimulatedTransport::SimulatedUsbPath, DataChannel::USB));
+        QByteArray image(5000, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i * 7);
+        // Bytes that look like commands are image bytes too.
+        image.replace(100, 10, PrinterAPI::request(EnterConfigMode));
+        QVERIFY(send(rig, image.left(1024)));
+        QVERIFY(send(rig, image.mid(1024)));
+        rig.channel.closeChannel();
+        QCOMPARE(rig.printer->capturedImage(), image);
+        QCOMPARE(int(rig.printer->capturedTarget()), target);
+        QCOMPARE(int(rig.printer->downloadMode()), int(SimulatedPrinter::NoDownload));
+        QCOMPARE(rig.printer->completedDownloads(), 1);
+    }
+
+    void dropLineFailsWrites()
+    {
+        Rig rig;
+        attach(rig, DataChannel::WIFI);
+        rig.printer->setFault(SimulatedPrinter::DropLine, 2048);
+        QVERIFY(send(rig, PrinterAPI::request(EnterFirmwareUpdate)));
+        QVERIFY(send(rig, QByteArray(1024, 'a')));
+        QVERIFY(!send(rig, QByteArray(1024, 'b')));
+        QVERIFY(!send(rig, QByteArray(1024, 'c')));
+        QCOMPARE(rig.printer->capturedImage().size(), 2048 - 3);
+    }
+
+    void testPageAndLabelPositionAnswer()
+    {
+        Rig rig;
+        attach(rig, DataChannel::SERIAL);
+        QVERIFY(send(rig, PrinterAPI::request(PrintTestPage)));
+        QVERIFY(!readAfter(rig, 500).isEmpty());
+        QVERIFY(send(rig, PrinterAPI::request(LabelPosition)));
+        QVERIFY(!readAfter(rig, 500).isEmpty());
+        QCOMPARE(rig.printer->testPageCount(), 1);
+        QCOMPARE(rig.printer->labelPositionCount(), 1);
+    }
+
+    void commandsSplitAcrossWrites()
+    {
+        Rig rig;
+        attach(rig, DataChannel::SERIAL);
+        const QByteArray req = PrinterAPI::request(EnterConfigMode);
+        QVERIFY(send(rig, req.left(4)));
+        QVERIFY(send(rig, req.mid(4)));
+        QCOMPARE(readAfter(rig, 100), PrinterAPI::expectedReply(EnterConfigMode));
+    }
+
+    void openFailureGivesReason()
+    {
+        Rig rig;
+        rig.transport =
+            SimulatedTransport::attach(rig.channel, DataChannel::WIFI, rig.printer, &rig.clock);
+        rig.transport->setOpenFailure("connection refused");
+        QVERIFY(!rig.channel.openChannel(QString(), DataChannel::WIFI));
+        QCOMPARE(rig.transport->lastError(), QString("connection refused"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSimulatedPrinter)
+#include "tst_simulatedprinter.moc"

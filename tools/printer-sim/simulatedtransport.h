@@ -1,0 +1,104 @@
+#pragma once
+
+#include "datachannel.h"
+#include "linkpacer.h"
+#include "simulatedprinter.h"
+#include "transport.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+
+#include <memory>
+
+// The simulated printer inside the test process, behind the data channel's Transport interface.
+//
+// Time. With a VirtualClock, a reply with delay d to bytes written at virtual time t becomes
+// readable at t + d. Reads never advance the clock: they return what is readable at the current
+// virtual time, at once (the dispatcher's pacer waits, which advance the clock, are what make
+// replies arrive). Without a clock the transport runs in real time: replies become readable
+// d ms after the write, and a read waits up to its time-out as a real device would.
+//
+// Port kinds. The port kind given at construction decides how reads deliver: over USB every
+// reply is one transfer and a read returns bytes of one transfer only (so the key reply comes in
+// its two parts); over SERIAL, WIFI and LPT the replies form one byte stream.
+//
+// Usage in a dispatcher test:
+//     VirtualClock clock;                                  // also the dispatcher's pacer
+//     auto printer = std::make_shared<SimulatedPrinter>();
+//     auto usb = SimulatedTransport::attach(*DataChannel::instance(), DataChannel::USB,
+//                                           printer, &clock);     // also installs a USB lister
+//     ... run the dispatcher ...
+//     usb->writes();                 // every write of the host, in order
+//     printer->value("darkness");    // stored values; printer->capturedImage() for firmware
+//     printer->setFault(SimulatedPrinter::Silent);
+//     usb->setOpenFailure("no such device");   // the next opens fail
+//
+// The clock must outlive the transport. Call DataChannel::setTransport(type, nullptr) (or
+// attach another transport) when the test ends, because the channel is process-wide.
+class SimulatedTransport : public Transport
+{
+public:
+    // Path of the single simulated USB printer that attach() lists.
+    static constexpr const char *SimulatedUsbPath = "sim:/dev/usb/lp0";
+    // Real-time reads sleep in slices of at most this many ms while they wait.
+    static constexpr int RealTimePollMs = 2;
+
+    SimulatedTransport(std::shared_ptr<SimulatedPrinter> printer, DataChannel::Type kind,
+                       VirtualClock *clock = nullptr);
+
+    // Creates a transport for the port kind, installs it in the channel and returns it. For USB
+    // it also installs a lister that reports this printer at SimulatedUsbPath.
+    static std::shared_ptr<SimulatedTransport> attach(DataChannel &channel, DataChannel::Type kind,
+                                                      std::shared_ptr<SimulatedPrinter> printer,
+                                                      VirtualClock *clock = nullptr);
+
+    bool open(const ChannelConfig &config) override;
+    void close() override;
+    bool isOpen() const override;
+    bool write(const QByteArray &data) override;
+    QByteArray read(int maxBytes, int minBytes, int timeoutMs) override;
+    bool setBaudRate(int baudRate) override;
+    QString lastError() const override;
+
+    // Inspection and control for tests.
+    std::shared_ptr<SimulatedPrinter> printer() const { return m_printer; }
+    DataChannel::Type kind() const { return m_kind; }
+    QList<QByteArray> writes() const; // every write of the host, in order, across reopens
+    QByteArray writtenBytes() const;  // the same, joined
+    void clearWrites();
+    int openCount() const;            // successful opens
+    ChannelConfig lastConfig() const; // what the last open was given
+    QList<int> baudRates() const;     // every setBaudRate() call, in order
+    // Replies not read yet (readable now or later).
+    int pendingBytes() const;
+    // Non-empty: every later open fails with this reason (a missing device, a refused port).
+    void setOpenFailure(const QString &reason);
+    // False: every later write fails (a printer that does not take data).
+    void setWritable(bool writable);
+
+private:
+    struct Pending
+    {
+        QByteArray bytes;
+        qint64 readyAt = 0;
+    };
+    qint64 now() const;
+    QByteArray takeReadable(int maxBytes);
+    int readableCount() const;
+
+    std::shared_ptr<SimulatedPrinter> m_printer;
+    DataChannel::Type m_kind = DataChannel::USB;
+    VirtualClock *m_clock = nullptr;
+    QElapsedTimer m_realClock;
+    mutable QMutex m_mutex;
+    bool m_open = false;
+    QList<Pending> m_pending;
+    QList<QByteArray> m_writes;
+    int m_openCount = 0;
+    ChannelConfig m_lastConfig;
+    QList<int> m_baudRates;
+    QString m_openFailure;
+    bool m_writable = true;
+    QString m_lastError;
+};
