@@ -1,0 +1,121 @@
+#include "listwidget.h"
+
+#include "stylesheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int Margin = 12;
+const QString PanelColour = QStringLiteral("#f0f0f0");
+
+QPoint globalPoint(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->globalPosition().toPoint();
+#else
+    return event->globalPos();
+#endif
+}
+} // namespace
+
+ListWidget::ListWidget(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setObjectName(QStringLiteral("ListWidget"));
+    setStyleSheet(QStringLiteral("QDialog#ListWidget{border: 1px solid #34495E; "
+                                 "background-color: %1;}")
+                      .arg(PanelColour));
+
+    m_titleLabel = new QLabel(tr("Device Select"), this);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setStyleSheet(
+        StyleSheet::label(15, QStringLiteral("bold"), QStringLiteral("#34495E")));
+
+    m_list = new QListWidget(this);
+    m_list->setFixedSize(ListWidth, ListHeight);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    const QString buttonStyle = StyleSheet::pushButton(
+        QStringLiteral("#5c97bf"), QStringLiteral("#67809F"), QStringLiteral("#34495E"));
+    m_confirmButton = new QPushButton(tr("Confirm"), this);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    for (QPushButton *button : {m_confirmButton, m_cancelButton}) {
+        button->setFixedSize(ButtonWidth, ButtonHeight);
+        button->setStyleSheet(buttonStyle);
+    }
+    m_confirmButton->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_confirmButton);
+    buttons->addWidget(m_cancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    layout->addWidget(m_titleLabel);
+    layout->addWidget(m_list, 0, Qt::AlignHCenter);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_confirmButton, &QPushButton::clicked, this, &ListWidget::onConfirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ListWidget::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &ListWidget::onConfirm);
+}
+
+void ListWidget::setDeviceNames(const QStringList &names)
+{
+    m_list->clear();
+    m_list->addItems(names);
+}
+
+QStringList ListWidget::deviceNames() const
+{
+    QStringList names;
+    for (int row = 0; row < m_list->count(); ++row)
+        names.append(m_list->item(row)->text());
+    return names;
+}
+
+void ListWidget::onConfirm()
+{
+    // currentRow() is -1 when nothing is selected.
+    const int row = m_list->currentItem() && m_list->currentItem()->isSelected()
+                        ? m_list->currentRow()
+                        : NoDevice;
+    done(row);
+}
+
+void ListWidget::reject()
+{
+    done(NoDevice);
+}
+
+void ListWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_pressOffset = globalPoint(event) - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void ListWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        move(globalPoint(event) - m_pressOffset);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
