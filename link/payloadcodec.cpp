@@ -10,7 +10,6 @@
 #include <openssl/evp.h>
 
 #include <memory>
-#include <vector>
 
 namespace PrinterAPI {
 
@@ -42,13 +41,14 @@ QByteArray compress(const QByteArray &data)
     }
     // The work memory is sized by the library's own macro: on 64-bit systems LZO1X-1 needs
     // 128 KiB, more than a fixed 64 KiB area would hold.
-    std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
+    // Uninitialised on purpose: the compressor does not need zeroed work memory.
+    const std::unique_ptr<unsigned char[]> work(new unsigned char[LZO1X_1_MEM_COMPRESS]);
     const lzo_uint inLen = static_cast<lzo_uint>(data.size());
     QByteArray out(int(inLen + inLen / 16 + 67), Qt::Uninitialized);
     lzo_uint outLen = 0;
     const int rc =
         lzo1x_1_compress(reinterpret_cast<const unsigned char *>(data.constData()), inLen,
-                         reinterpret_cast<unsigned char *>(out.data()), &outLen, work.data());
+                         reinterpret_cast<unsigned char *>(out.data()), &outLen, work.get());
     if (rc != LZO_E_OK) {
         qCWarning(lcDefault, "internal error - compression failed: %d", rc);
         return {};
@@ -117,9 +117,10 @@ QByteArray encryptWithKey(const QByteArray &plain, const QByteArray &key)
 {
     const int n = plain.size();
     const int total = (n + LengthPrefixSize + Sm4BlockSize - 1) / Sm4BlockSize * Sm4BlockSize;
-    QByteArray buffer(total, '\0');
+    QByteArray buffer(total, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(n), reinterpret_cast<uchar *>(buffer.data()));
     std::copy(plain.cbegin(), plain.cend(), buffer.begin() + LengthPrefixSize);
+    std::fill(buffer.begin() + LengthPrefixSize + n, buffer.end(), '\0');
     return sm4Ecb(key, buffer, true);
 }
 

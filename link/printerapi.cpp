@@ -105,7 +105,7 @@ bool splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &fl
     }
     const quint16 received = qFromBigEndian<quint16>(
         reinterpret_cast<const uchar *>(frame.constData() + frame.size() - CheckSumSize));
-    const quint16 computed = checkSum(frame.left(frame.size() - CheckSumSize));
+    const quint16 computed = checkSum(frame.constData(), frame.size() - CheckSumSize);
     if (received != computed) {
         qCWarning(lcDefault) << "check sum error." << Qt::hex << received << computed;
         return false;
@@ -155,9 +155,15 @@ bool matchesReply(int id, const QByteArray &reply)
 
 quint16 checkSum(const QByteArray &bytes)
 {
+    return checkSum(bytes.constData(), bytes.size());
+}
+
+quint16 checkSum(const char *bytes, int length)
+{
     quint32 sum = 0;
-    for (const char c : bytes)
-        sum += static_cast<unsigned char>(c);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    for (int i = 0; i < length; ++i)
+        sum += p[i];
     return quint16(sum & 0xFFFF);
 }
 

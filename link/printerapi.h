@@ -51,6 +51,7 @@ bool isWriteAcknowledged(const QByteArray &reply);
 
 // Small pure helpers, shared with the simulated printer and the tests.
 quint16 checkSum(const QByteArray &bytes);
+quint16 checkSum(const char *bytes, int length);
 // Total size of the frame whose first 9 bytes are given (9 + L), or -1 when fewer than 9
 // bytes are given. A length field below 2 gives -1 too.
 qint64 frameSize(const QByteArray &head);

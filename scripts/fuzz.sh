@@ -14,7 +14,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_LOGGING_RULES="default.debug=false;default.warning=false"
 status=0
 for target in "$DIR"/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")
     work=$(mktemp -d)
     cp -r "fuzz/corpus/${name#fuzz_}/." "$work/" 2>/dev/null || true
