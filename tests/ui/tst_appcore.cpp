@@ -1,0 +1,217 @@
+// Start-up pieces without widgets: the single-instance guard (also after a crashed copy), the
+// pipe to the sibling template tool, and the file log.
+
+#include "filelog.h"
+#include "pipestubserver.h"
+#include "siblingpipe.h"
+#include "singleinstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <QtTest>
+
+namespace {
+
+QString uniqueName(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+QString holderPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/instance_holder");
+}
+
+// The stand-in server runs on a thread of its own: the pipe client blocks the test thread.
+class ServerThread
+{
+public:
+    explicit ServerThread(const QString &name, const QString &reply)
+    {
+        m_server = new PipeStubServer;
+        m_server->setReply(reply);
+        m_server->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+        m_thread.start();
+        bool ok = false;
+        QMetaObject::invokeMethod(
+            m_server, [&] { ok = m_server->listen(name); }, Qt::BlockingQueuedConnection);
+        m_listening = ok;
+    }
+    ~ServerThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool listening() const { return m_listening; }
+    QStringList received() const
+    {
+        QStringList r;
+        QMetaObject::invokeMethod(
+            m_server, [&] { r = m_server->received(); }, Qt::BlockingQueuedConnection);
+        return r;
+    }
+
+private:
+    QThread m_thread;
+    PipeStubServer *m_server = nullptr;
+    bool m_listening = false;
+};
+
+} // namespace
+
+class tst_AppCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondGuardInTheSameProcessIsRefused()
+    {
+        const QString key = uniqueName("rrv_test_");
+        auto first = std::make_unique<SingleInstanceGuard>(key);
+        QVERIFY(first->tryAcquire());
+        SingleInstanceGuard second(key);
+        QVERIFY(!second.tryAcquire());
+        first.reset();
+        QVERIFY(second.tryAcquire());
+    }
+
+    void liveCopyBlocksAndReleases()
+    {
+        const QString key = uniqueName("rrv_test_");
+        QProcess holder;
+        holder.start(holderPath(), {key, QStringLiteral("wait")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(5000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+        SingleInstanceGuard guard(key);
+        QVERIFY(!guard.tryAcquire());
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(5000));
+        QVERIFY(guard.tryAcquire());
+    }
+
+    void crashedCopyDoesNotBlock()
+    {
+        const QString key = uniqueName("rrv_test_");
+        QProcess holder;
+        holder.start(holderPath(), {key, QStringLiteral("crash")});
+        QVERIFY(holder.waitForFinished(5000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+        QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
+        SingleInstanceGuard guard(key);
+        QVERIFY(guard.tryAcquire());
+    }
+
+    void pipeEncoding()
+    {
+        QCOMPARE(SiblingPipe::encode("Bussy"), QByteArray("B\0u\0s\0s\0y\0", 10));
+        QCOMPARE(SiblingPipe::decode(QByteArray("O\0K\0\0\0x\0", 8)), QString("OK"));
+        QCOMPARE(SiblingPipe::decode(QByteArray("O\0K", 3)), QString("O"));
+        QCOMPARE(SiblingPipe::decode(SiblingPipe::encode("打印")), QString("打印"));
+    }
+
+    void pipeAnswers_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("busy") << "Bussy" << int(SiblingPipe::Answer::Busy);
+        QTest::newRow("free") << "Free" << int(SiblingPipe::Answer::Agreed);
+        QTest::newRow("busy is case-sensitive") << "bussy" << int(SiblingPipe::Answer::Agreed);
+    }
+    void pipeAnswers()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, answer);
+        const QString name = uniqueName("rrv_pipe_");
+        ServerThread server(name, reply);
+        QVERIFY(server.listening());
+        SiblingPipe pipe(name);
+        QCOMPARE(int(pipe.requestConnect()), answer);
+        QCOMPARE(pipe.lastReply(), reply);
+        QTRY_COMPARE(server.received(), QStringList{"RequestConnect"});
+        QVERIFY(pipe.notifyDisconnected());
+        QTRY_COMPARE(server.received(), (QStringList{"RequestConnect", "Disconnected"}));
+    }
+
+    void absentToolIsNoObstacle()
+    {
+        SiblingPipe pipe(uniqueName("rrv_absent_"));
+        QCOMPARE(pipe.requestConnect(), SiblingPipe::Answer::Absent);
+        QVERIFY(!pipe.notifyDisconnected());
+    }
+
+    void silentToolFailsWithinBoundedTime()
+    {
+        // A server that accepts but never answers.
+        const QString name = uniqueName("rrv_silent_");
+        QThread thread;
+        QLocalServer *server = new QLocalServer;
+        server->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, server, &QObject::deleteLater);
+        thread.start();
+        bool ok = false;
+        QMetaObject::invokeMethod(
+            server, [&] { ok = server->listen(name); }, Qt::BlockingQueuedConnection);
+        QVERIFY(ok);
+        SiblingPipe pipe(name);
+        QCOMPARE(pipe.requestConnect(), SiblingPipe::Answer::Failed);
+        thread.quit();
+        thread.wait();
+    }
+
+    void logLineFormat_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("debug") << int(QtDebugMsg) << "09:05:03: Debug: write:  true";
+        QTest::newRow("warning") << int(QtWarningMsg) << "09:05:03: Warning: write:  true";
+        QTest::newRow("info has no level word") << int(QtInfoMsg) << "09:05:03: write:  true";
+    }
+    void logLineFormat()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, line);
+        QCOMPARE(FileLog::formatLine(QtMsgType(type), "write:  true", QTime(9, 5, 3)), line);
+    }
+
+    void logPruning()
+    {
+        QTemporaryDir dir;
+        const QDate today(2026, 12, 12);
+        const QStringList names{FileLog::dayFileName(today),
+                                FileLog::dayFileName(today.addDays(-28)),
+                                FileLog::dayFileName(today.addDays(-29)),
+                                FileLog::dayFileName(today.addDays(-400)), "notes.txt"};
+        for (const QString &n : names) {
+            QFile f(dir.filePath(n));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(FileLog::prune(dir.path(), 28, today), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+        QVERIFY(QFile::exists(dir.filePath("notes.txt")));
+    }
+
+    void logInstallWritesTheDayFile()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Log");
+        QVERIFY(FileLog::install(folder));
+        qWarning("file log check %d", 42);
+        FileLog::uninstall();
+        QFile f(folder + '/' + FileLog::dayFileName(QDate::currentDate()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        QVERIFY(content.contains("Warning: file log check 42\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_AppCore)
+#include "tst_appcore.moc"
