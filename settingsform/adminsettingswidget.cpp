@@ -1,0 +1,364 @@
+#include "adminsettingswidget.h"
+
+#include "adminsettingsoption.h"
+#include "adoptioncombobox.h"
+#include "adoptionedit.h"
+#include "adoptionlabel.h"
+#include "adoptionspinbox.h"
+#include "settingsformresources.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+const char *const ActionNormal = "#049372";
+const char *const ActionHover = "#36D7B7";
+const char *const ActionPressed = "#1BBC98";
+
+QString pushButtonStyle(const QString &normal, const QString &hover, const QString &pressed)
+{
+    return QStringLiteral("QPushButton{border:1px solid white;border-radius:4px;background:%1;"
+                          "color:white;font-size:12px;font-weight:bold;text-align:center;}"
+                          "QPushButton:hover{background:%2;}"
+                          "QPushButton:pressed{background:%3;}"
+                          "QPushButton:disabled{background:#cdcbcb;}")
+        .arg(normal, hover, pressed);
+}
+
+// Header captions are flat bold buttons in their colour, not filled ones.
+QString captionStyle(const QString &normal, const QString &hover, const QString &pressed)
+{
+    return QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
+                          "font-size:12px;font-weight:bold;text-align:left;}"
+                          "QPushButton:hover{color:%2;}QPushButton:pressed{color:%3;}")
+        .arg(normal, hover, pressed);
+}
+
+const QString kListStyle = QStringLiteral(
+    "QListWidget{border:1px solid #D8D8D8;border-radius:3px;outline:0px;font-size:13px;"
+    "color:#232524;background:white;}"
+    "QListWidget::item{height:26px;padding-left:6px;}"
+    "QListWidget::item:hover{background:#ecf0f1;}"
+    "QListWidget::item:selected{background:#34495E;color:white;}");
+
+const QString kScrollAreaStyle = QStringLiteral(
+    "QScrollArea{border:1px solid black;background-image:url(:/images/white.png);}"
+    "QScrollBar:vertical{width:10px;background:#f0f0f0;margin:0px;}"
+    "QScrollBar::handle:vertical{background:#575757;border-radius:4px;min-height:20px;}"
+    "QScrollBar::handle:vertical:hover{background:#292929;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
+
+} // namespace
+
+AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
+{
+    initSettingsFormResources();
+    setObjectName(QStringLiteral("AdminSettingsWidget"));
+    setStyleSheet(QStringLiteral(
+        "AdminSettingsWidget#AdminSettingsWidget{border:1px solid black;background:white;}"));
+
+    m_pageArea = new QScrollArea(this);
+    m_pageArea->setAlignment(Qt::AlignHCenter);
+    m_pageArea->setStyleSheet(kScrollAreaStyle);
+    m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pageArea->setWidgetResizable(false);
+
+    m_leftColumn = new QWidget(this);
+    m_leftColumn->setFixedWidth(LeftColumnWidth);
+    m_leftLayout = new QVBoxLayout(m_leftColumn);
+    m_leftLayout->setAlignment(Qt::AlignTop);
+    m_leftLayout->setContentsMargins(4, 4, 4, 4);
+
+    m_modelRow = makeHeaderRow(m_modelCaption, m_modelValue, tr("Model"), QStringLiteral("#5c97bf"),
+                               QStringLiteral("#67809F"), QStringLiteral("#34495E"));
+    m_firmwareRow =
+        makeHeaderRow(m_firmwareCaption, m_firmwareValue, tr("FW"), QStringLiteral("#fdb165"),
+                      QStringLiteral("#f7c592"), QStringLiteral("#fdb165"));
+    m_portRow = makeHeaderRow(m_portCaption, m_portValue, tr("Port"), QStringLiteral("#5c97bf"),
+                              QStringLiteral("#a0e8fd"), QStringLiteral("#72ddfc"));
+    m_leftLayout->addLayout(m_modelRow);
+    m_leftLayout->addLayout(m_firmwareRow);
+    m_leftLayout->addLayout(m_portRow);
+
+    m_sectionsCaption = new QLabel(tr("Sections"), m_leftColumn);
+    m_sectionsCaption->setStyleSheet(
+        QStringLiteral("QLabel{border:none;color:#34495E;font-size:18px;font-weight:normal;}"));
+    m_leftLayout->addWidget(m_sectionsCaption);
+
+    m_sectionList = new QListWidget(m_leftColumn);
+    m_sectionList->setStyleSheet(kListStyle);
+    m_leftLayout->addWidget(m_sectionList);
+
+    const QString normal = QLatin1String(ActionNormal);
+    const QString hover = QLatin1String(ActionHover);
+    const QString pressed = QLatin1String(ActionPressed);
+    m_printTestButton = makeButton(tr("Print Test"), normal, hover, pressed);
+    m_labelPositionButton = makeButton(tr("Label positioning"), normal, hover, pressed);
+    m_rfidLabelPositionButton = makeButton(tr("RFID Label positioning"), normal, hover, pressed);
+    m_printTestButton->hide();
+    m_labelPositionButton->hide();
+    m_rfidLabelPositionButton->hide();
+    m_saveButton = makeButton(tr("Save"), normal, hover, pressed);
+    m_resetButton = makeButton(tr("Reset"), normal, hover, pressed);
+    m_readButton = makeButton(tr("Read Settings"), normal, hover, pressed);
+    m_importButton = makeButton(tr("Import"), normal, hover, pressed);
+    m_exportButton = makeButton(tr("Export"), normal, hover, pressed);
+
+    m_annotationGroup = new QGroupBox(tr("Annotations"), this);
+    m_annotationGroup->setFixedWidth(AnnotationWidth);
+    m_annotationGroup->setStyleSheet(
+        QStringLiteral("QGroupBox{border:1px solid #D8D8D8;border-radius:3px;margin-top:24px;}"
+                       "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;"
+                       "padding:0 3px;font-size:18px;font-weight:bold;color:#34495E;}"));
+    m_annotationLayout = new QVBoxLayout(m_annotationGroup);
+    m_annotationLayout->setAlignment(Qt::AlignTop);
+    m_annotationBox = new QTextEdit(m_annotationGroup);
+    m_annotationBox->setReadOnly(true);
+    m_annotationBox->setStyleSheet(
+        QStringLiteral("QTextEdit{border:none;color:#232524;font-size:13px;}"));
+    m_annotationLayout->addWidget(m_annotationBox);
+    setAnnotation(QString());
+
+    m_mainLayout = new QHBoxLayout(this);
+    m_mainLayout->addWidget(m_leftColumn);
+    m_mainLayout->addWidget(m_pageArea, 1);
+    m_mainLayout->addWidget(m_annotationGroup);
+
+    connect(m_sectionList, &QListWidget::currentItemChanged, this,
+            &AdminSettingsWidget::changePage);
+    connect(this, &AdminSettingsWidget::sig_TopReached, this, &AdminSettingsWidget::previousPage);
+    connect(this, &AdminSettingsWidget::sig_BottomReached, this, &AdminSettingsWidget::nextPage);
+    connect(m_printTestButton, &QPushButton::clicked, this, &AdminSettingsWidget::emitPrintTest);
+    connect(m_labelPositionButton, &QPushButton::clicked, this,
+            &AdminSettingsWidget::emitLabelPosition);
+    connect(m_rfidLabelPositionButton, &QPushButton::clicked, this,
+            &AdminSettingsWidget::emitRfidLabelPosition);
+    connect(m_saveButton, &QPushButton::clicked, this, &AdminSettingsWidget::emitSave);
+    connect(m_resetButton, &QPushButton::clicked, this, &AdminSettingsWidget::emitReset);
+    connect(m_readButton, &QPushButton::clicked, this, &AdminSettingsWidget::emitRefresh);
+    connect(m_importButton, &QPushButton::clicked, this, &AdminSettingsWidget::emitImport);
+    connect(m_exportButton, &QPushButton::clicked, this, &AdminSettingsWidget::emitExport);
+}
+
+QPushButton *AdminSettingsWidget::makeButton(const QString &text, const QString &normal,
+                                             const QString &hover, const QString &pressed)
+{
+    auto *button = new QPushButton(text, m_leftColumn);
+    button->setFixedHeight(ButtonHeight);
+    button->setStyleSheet(pushButtonStyle(normal, hover, pressed));
+    button->setCursor(Qt::PointingHandCursor);
+    m_leftLayout->addWidget(button);
+    return button;
+}
+
+QHBoxLayout *AdminSettingsWidget::makeHeaderRow(QPushButton *&caption, QLabel *&value,
+                                                const QString &text, const QString &normal,
+                                                const QString &hover, const QString &pressed)
+{
+    caption = new QPushButton(text, m_leftColumn);
+    caption->setFlat(true);
+    caption->setFixedWidth(50);
+    caption->setStyleSheet(captionStyle(normal, hover, pressed));
+    value = new QLabel(m_leftColumn);
+    value->setStyleSheet(QStringLiteral("QLabel{border:none;color:#232524;font-size:12px;}"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(caption);
+    row->addWidget(value, 1);
+    return row;
+}
+
+void AdminSettingsWidget::setSectionList(const QStringList &titles)
+{
+    if (titles.isEmpty()) {
+        return;
+    }
+    // Rebuilding the rows moves the current item; no page may be swapped in meanwhile.
+    const QSignalBlocker blocker(m_sectionList);
+    m_sectionList->clear();
+    m_sectionList->addItems(titles);
+}
+
+void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
+{
+    if (pages == nullptr || pages->isEmpty()) {
+        return;
+    }
+    QList<QPointer<AdminSettingsOption>> old = m_pages;
+    m_pages.clear();
+    for (AdminSettingsOption *page : *pages) {
+        m_pages.append(page);
+    }
+    // The pages of the earlier form are no longer the engine's: nothing reads them again.
+    QWidget *shown = m_pageArea->widget();
+    for (const QPointer<AdminSettingsOption> &page : old) {
+        if (page && !pages->contains(page.data())) {
+            if (page == shown) {
+                m_pageArea->takeWidget();
+                shown = nullptr;
+            }
+            page->hide();
+            page->deleteLater();
+        }
+    }
+    {
+        const QSignalBlocker blocker(m_sectionList);
+        m_sectionList->setCurrentRow(0);
+    }
+    changePage(m_sectionList->currentItem(), nullptr);
+    connectComments();
+}
+
+void AdminSettingsWidget::setAnnotation(const QString &text)
+{
+    m_annotationBox->setText(text.isEmpty() ? tr("No comments") : text);
+}
+
+void AdminSettingsWidget::emitPrintTest()
+{
+    emit printTestSettings();
+}
+
+void AdminSettingsWidget::emitLabelPosition()
+{
+    emit lablePositionSettings();
+}
+
+void AdminSettingsWidget::emitRfidLabelPosition()
+{
+    emit RFIDLablePositionSettings();
+}
+
+void AdminSettingsWidget::emitSave()
+{
+    emit saveSettings(false);
+}
+
+void AdminSettingsWidget::emitRefresh()
+{
+    emit refreshSettings();
+}
+
+void AdminSettingsWidget::emitReset()
+{
+    emit resetSettings();
+}
+
+void AdminSettingsWidget::emitImport()
+{
+    emit importSettings();
+}
+
+void AdminSettingsWidget::emitExport()
+{
+    emit exportSettings();
+}
+
+void AdminSettingsWidget::PrintTestSlot()
+{
+    emit printTestSettings();
+}
+
+void AdminSettingsWidget::changePage(QListWidgetItem *current, QListWidgetItem *previous)
+{
+    // The page shown so far stays alive for a later visit: it is kept, hidden, by this widget.
+    if (QWidget *taken = m_pageArea->takeWidget()) {
+        taken->hide();
+        taken->setParent(this);
+        taken->hide();
+    }
+    QListWidgetItem *item = current != nullptr ? current : previous;
+    const int row = item != nullptr ? m_sectionList->row(item) : -1;
+    if (row >= 0 && row < m_pages.size() && m_pages.at(row)) {
+        m_pageArea->setWidget(m_pages.at(row));
+        m_pages.at(row)->show();
+    }
+    setAnnotation(tr("No comments"));
+}
+
+void AdminSettingsWidget::previousPage()
+{
+    const int row = m_sectionList->currentRow();
+    if (row > 0) {
+        m_sectionList->setCurrentRow(row - 1);
+    }
+}
+
+void AdminSettingsWidget::nextPage()
+{
+    const int row = m_sectionList->currentRow();
+    if (row + 1 < m_sectionList->count()) {
+        m_sectionList->setCurrentRow(row + 1);
+    }
+}
+
+void AdminSettingsWidget::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        // A purely sideways turn says nothing about paging.
+        event->ignore();
+        return;
+    }
+    if (delta < 1) {
+        if (m_sectionList->currentRow() == m_sectionList->count() - 1) {
+            event->ignore();
+            return;
+        }
+        emit sig_BottomReached();
+        event->accept();
+        return;
+    }
+    emit sig_TopReached();
+    event->accept();
+}
+
+void AdminSettingsWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void AdminSettingsWidget::connectComments()
+{
+    for (const QPointer<AdminSettingsOption> &page : qAsConst(m_pages)) {
+        if (!page) {
+            continue;
+        }
+        auto *grid = page->findChild<QGridLayout *>(QStringLiteral("Layout0"));
+        if (grid == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < grid->count(); ++i) {
+            QWidget *w = grid->itemAt(i)->widget();
+            if (auto *combo = qobject_cast<AdOptionCombobox *>(w)) {
+                connect(combo, &AdOptionCombobox::showComment, this,
+                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
+            } else if (auto *edit = qobject_cast<AdOptionEdit *>(w)) {
+                connect(edit, &AdOptionEdit::showEditComment, this,
+                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
+            } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(w)) {
+                connect(spin, &AdoptionSpinBox::showEditComment, this,
+                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
+            } else if (auto *label = qobject_cast<AdoptionLabel *>(w)) {
+                connect(label, &AdoptionLabel::showLabelComment, this,
+                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
+            }
+        }
+    }
+}

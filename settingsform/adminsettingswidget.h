@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class AdminSettingsOption;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QScrollArea;
+class QTextEdit;
+class QVBoxLayout;
+
+// The settings screen: printer header, section list and buttons on the left, one page of the
+// generated form in the middle, the tip of the last clicked control on the right. It does no
+// printer work; every button only emits a signal for the main window.
+class AdminSettingsWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LeftColumnWidth = 200;
+    static constexpr int AnnotationWidth = 210;
+    static constexpr int ButtonHeight = 24;
+
+    explicit AdminSettingsWidget(QWidget *parent = nullptr);
+
+    void setSectionList(const QStringList &titles);
+    // Shows the form's pages (the engine's page list, in page order). The pages become this
+    // widget's; pages of an earlier form that the new list does not hold are deleted.
+    void setPages(QList<AdminSettingsOption *> *pages);
+    void setAnnotation(const QString &text);
+
+    void emitPrintTest();
+    void emitLabelPosition();
+    void emitRfidLabelPosition();
+    void emitSave();
+    void emitRefresh();
+    void emitReset();
+    void emitImport();
+    void emitExport();
+
+    // The header values, written by the main window.
+    QLabel *modelValueLabel() const { return m_modelValue; }
+    QLabel *firmwareValueLabel() const { return m_firmwareValue; }
+    QLabel *portValueLabel() const { return m_portValue; }
+
+    QListWidget *sectionList() const { return m_sectionList; }
+    QTextEdit *annotationBox() const { return m_annotationBox; }
+    QScrollArea *pageArea() const { return m_pageArea; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    QPushButton *resetButton() const { return m_resetButton; }
+    QPushButton *readButton() const { return m_readButton; }
+    QPushButton *importButton() const { return m_importButton; }
+    QPushButton *exportButton() const { return m_exportButton; }
+    QPushButton *printTestButton() const { return m_printTestButton; }
+    QPushButton *labelPositionButton() const { return m_labelPositionButton; }
+    QPushButton *rfidLabelPositionButton() const { return m_rfidLabelPositionButton; }
+
+signals:
+    void printTestSettings();
+    void lablePositionSettings();
+    void RFIDLablePositionSettings();
+    void saveSettings(bool all);
+    void refreshSettings();
+    void resetSettings();
+    void importSettings();
+    void exportSettings();
+    void sig_TopReached();
+    void sig_BottomReached();
+
+public slots:
+    void changePage(QListWidgetItem *current, QListWidgetItem *previous);
+    void PrintTestSlot();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void connectComments();
+    void previousPage();
+    void nextPage();
+    QPushButton *makeButton(const QString &text, const QString &normal, const QString &hover,
+                            const QString &pressed);
+    QHBoxLayout *makeHeaderRow(QPushButton *&caption, QLabel *&value, const QString &text,
+                               const QString &normal, const QString &hover, const QString &pressed);
+
+    QListWidget *m_sectionList = nullptr;
+    QTextEdit *m_annotationBox = nullptr;
+    QLabel *m_sectionsCaption = nullptr;
+    QLabel *m_modelValue = nullptr;
+    QLabel *m_firmwareValue = nullptr;
+    QLabel *m_portValue = nullptr;
+    QHBoxLayout *m_mainLayout = nullptr;
+    QWidget *m_leftColumn = nullptr;
+    QPushButton *m_printTestButton = nullptr;
+    QPushButton *m_labelPositionButton = nullptr;
+    QPushButton *m_rfidLabelPositionButton = nullptr;
+    QVBoxLayout *m_leftLayout = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_resetButton = nullptr;
+    QPushButton *m_readButton = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QPushButton *m_modelCaption = nullptr;
+    QPushButton *m_firmwareCaption = nullptr;
+    QPushButton *m_portCaption = nullptr;
+    QScrollArea *m_pageArea = nullptr;
+    // A copy of the engine's page list, guarded: a page deleted elsewhere is simply skipped.
+    QList<QPointer<AdminSettingsOption>> m_pages;
+    QGroupBox *m_annotationGroup = nullptr;
+    QVBoxLayout *m_annotationLayout = nullptr;
+    QHBoxLayout *m_modelRow = nullptr;
+    QHBoxLayout *m_firmwareRow = nullptr;
+    QHBoxLayout *m_portRow = nullptr;
+};

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "controltype.h"
+#include "templatemodel.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+class AdminSettingsOption;
+class AdminSettingsWidget;
+class QGridLayout;
+class QWidget;
+
+// What startEngine does.
+enum ENGINE_MODE {
+    ENGINE_NONE = 0,
+    GENERATE_OPTIONS = 1, // build the form from the tables
+    IMPORT_DATA = 4,      // load the current values into the form
+};
+
+// Turns the printer's template and values into the settings form and reads the form back.
+//
+// Threads: the engine lives on the GUI thread, because every widget it makes must be created
+// there; it is never moved to a worker. The main window keeps its usual pattern: the engine
+// thread's started() is connected to startEngine() (the connection is queued to the GUI thread
+// on its own, since the engine lives there), workCompleted() to the thread's quit(), the
+// thread's finished() to the busy dialog's finish(); then setEngineMode(), start the thread and
+// run the busy dialog. The work itself runs inside the busy dialog's event loop. Calling
+// startEngine() directly on the GUI thread works as well; a call from another thread is passed
+// to the GUI thread.
+//
+// Saving: getCurrentOptions(object, false) collects the changed rows and leaves their changed
+// marks; once the printer has acknowledged the write the main window calls acceptSavedValues(),
+// which makes the written values the new reference and clears the marks. A failed write leaves
+// the marks, so the edits are neither lost nor reported as saved. Collecting for an export
+// (all = true) changes nothing in the form.
+class WidgetEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Default bounds of a number control whose template gives none: wide enough for any value
+    // a printer setting holds, so that no reported value is clipped by the control.
+    static constexpr double UnboundedNumber = 1e9;
+    static constexpr int LabelWidth = 280;
+    static constexpr int ValueWidth = 180;
+    static constexpr int CustomWidth = 80;
+    static constexpr int DefaultWidth = 280;
+    static constexpr int RowHeight = 25;
+    static constexpr int PageMargin = 30;
+
+    explicit WidgetEngine(QObject *parent = nullptr);
+
+    // Tables from the printer.
+    void analysisSettingsAndDefault(const QString &json);
+    void analysisReadMenu(const QString &json);
+    void analysisOneElement(const QString &unused, const QVariantMap &item, ControlType &out);
+
+    void SetadminSetWidget(AdminSettingsWidget *widget) { adminSetWidget = widget; }
+    void setImportState(bool state) { importState = state; }
+    void setEngineMode(ENGINE_MODE mode) { engineMode = mode; }
+    void setEngineMode(int mode) { engineMode = static_cast<ENGINE_MODE>(mode); }
+
+    // Forgets the previous form: page titles, page widgets and every generated row, so that
+    // rows of an earlier form are never collected or checked against a new one. The widgets
+    // are not deleted here; the settings pages own them.
+    void clearOptions();
+    void generateOptions();
+    void appendPageOption(int page);
+    void appendOneOption(int page, const ControlType &item, bool isChild, int parentRow);
+    void onChangeComboxValue(int page, const QString &parentKey, const QString &value,
+                             bool hideAll);
+    QWidget *findControlPoint(const QString &row);
+    // The value control of the generated row with this key, or null.
+    QWidget *findControlByKey(const QString &key) const;
+
+    void getCurrentOptions(QJsonObject &out, bool all);
+    void getCurrentOptionsForExport(QJsonObject &out);
+    // The write of the last getCurrentOptions(out, false) was acknowledged: the values sent
+    // become the reference, their marks are cleared and the normal look restored.
+    void acceptSavedValues();
+    // Visible rows that differ from what the printer reported, key -> value text (for the
+    // "unsaved changes" question).
+    QMap<QString, QString> unsavedChanges() const;
+    bool CheckOptions();
+    void UpdateSettings(const QString &json);
+    bool ImportData();
+
+    // The page widget of a page index, or null.
+    AdminSettingsOption *pageWidget(int page) const;
+
+    QStringList pageTitleList;
+    QList<AdminSettingsOption *> pageWidgetList;
+    TemplateModel::SectionTable sectionNames;
+    TemplateModel::ItemTable pageItems;
+    QHash<int, QHash<int, ControlType>> pageControls;
+    TemplateModel::ValueTable currentValues;
+    TemplateModel::ValueTable defaultValues;
+    TemplateModel::OptionTable showOptions;
+
+public slots:
+    void startEngine();
+
+signals:
+    void workCompleted();
+    void communicateError(int code);
+
+private:
+    struct RowValue
+    {
+        QString text;
+        bool changed = false;
+    };
+    struct PendingSave
+    {
+        int page = 0;
+        int row = 0;
+        QString text;
+        int comboIndex = -1;
+        QString comboText;
+        double number = 0;
+    };
+
+    RowValue readRow(const ControlType &item) const;
+    QGridLayout *gridOf(int page) const;
+    void connectRefRanges();
+    void setRowVisible(const ControlType &item, bool visible);
+    QList<int> sortedPages() const;
+
+    AdminSettingsWidget *adminSetWidget = nullptr;
+    ENGINE_MODE engineMode = ENGINE_NONE;
+    bool importState = false;
+
+    // Page index -> page widget and its grid, looked up per row without searching children.
+    QHash<int, QPointer<AdminSettingsOption>> m_pages;
+    QHash<int, QPointer<QGridLayout>> m_grids;
+    // Page -> parent key -> grid rows of its children, so that showing and hiding a select's
+    // children visits only them.
+    QHash<int, QHash<QString, QVector<int>>> m_childRows;
+    QList<PendingSave> m_pendingSave;
+};
