@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
+#include <QVariant>
 
 namespace {
 
@@ -26,6 +28,16 @@ bool canWrite(const QString &path)
         return file.isWritable();
     const QFileInfo dir(file.absolutePath());
     return dir.exists() && dir.isWritable();
+}
+
+// The INI format reads an unquoted text with commas as a list; a hand-written about text such as
+// "Copyright 2020, Acme" is still one text. (Values written by setValue are quoted and come back
+// as they were.)
+QString valueText(const QVariant &value)
+{
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
 }
 
 } // namespace
@@ -90,9 +102,9 @@ QString ConfigFile::getValue(QString key) const
     if (m_user) {
         m_user->sync();
         if (m_user->contains(key))
-            return m_user->value(key, MissingValue).toString();
+            return valueText(m_user->value(key, MissingValue));
     }
-    return m_program->value(key, MissingValue).toString();
+    return valueText(m_program->value(key, MissingValue));
 }
 
 int ConfigFile::getIntValue(QString key) const
