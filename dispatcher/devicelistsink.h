@@ -17,7 +17,8 @@ public:
     virtual void setDeviceNames(const QStringList &names) = 0;
 
     // The row the operator confirmed, given the code QDialog::finished(int) carried. A dialog
-    // ended in any other way (Cancel, Esc, its close button) gives NoChoice: Esc and the close
-    // button finish a QDialog with 0, which must not read as the first printer.
-    virtual int chosenIndex(int finishedCode) const = 0;
+    // ended in any other way (Cancel, Esc, its close button) must give NoChoice: a plain
+    // QDialog finishes those with 0, which would read as the first printer. The default suits a
+    // dialog that already finishes them with NoChoice (its reject() calls done(NoChoice)).
+    virtual int chosenIndex(int finishedCode) const { return finishedCode; }
 };

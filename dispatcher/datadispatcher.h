@@ -1,0 +1,190 @@
+#pragma once
+
+#include "datachannel.h"
+#include "linkpacer.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class ConfigFile;
+class DeviceListSink;
+class QDialog;
+class QTimerEvent;
+
+// Runs every printer operation, one per run of its worker thread: the window (or the command
+// line) selects the operation with setDispatchMode, starts the thread, and reads the results
+// from the members below once the thread has finished. Each operation opens the data channel,
+// talks the printer protocol with its fixed waits, closes the channel and reports failures
+// through communicateError(int).
+//
+// Every wait goes through a LinkPacer (a sleeping ThreadPacer unless one is injected) and every
+// byte through a DataChannel (the process-wide one unless one is injected), so the exact pacing
+// and the bytes on the wire can be checked against a virtual clock and a scripted printer.
+class DataDispatcher : public QObject
+{
+    Q_OBJECT
+public:
+    enum DISPATCH_MODE {
+        CONNECT = 0,
+        DISCONNECT = 1,
+        READ_TEMPLATE = 2,
+        READ_REAL_DATA = 3,
+        WRITE = 4,
+        WRITE_NO_TIPS = 5,
+        RESET = 6,
+        UPDATE_FIRMWARE = 10,
+        UPDATE_WIFI = 11,
+        UPDATE_ETHERNET = 12,
+        ENTER_CONFIG_MODE = 32,
+        TEST_PAGE = 34,
+        LABEL_POSITION = 35,
+        EXIT_CONFIG_MODE = 36,
+    };
+    Q_ENUM(DISPATCH_MODE)
+
+    // The codes of communicateError(int). Their operator texts are in errortexts.h.
+    enum ErrorCode {
+        ERR_OPEN_PORT = 2,
+        ERR_WRITE_PORT = 4,
+        ERR_READ_PORT = 5,
+        ERR_READ_TEMPLATE = 6, // has a text, but no operation raises it
+        ERR_READ_MENU = 7,
+        ERR_READ_KEY = 8,
+        ERR_READ_DATA = 9,
+        ERR_TIMEOUT = 10,
+        ERR_NO_PRINTER_CHOSEN = 13,
+        ERR_PRINT_TOOL_BUSY = 10010, // the main window's own: the sibling tool holds the printer
+    };
+    Q_ENUM(ErrorCode)
+
+    // How long the worker waits for the operator to pick one of several USB printers.
+    static constexpr int DefaultDeviceChoiceTimeoutMs = 5 * 60 * 1000;
+
+    explicit DataDispatcher(QObject *parent = nullptr);
+    // A channel and pacer of the caller's (neither is owned); null means the defaults.
+    DataDispatcher(DataChannel *channel, LinkPacer *pacer, QObject *parent = nullptr);
+    ~DataDispatcher() override;
+
+    // Results and settings, read and set by the window while the worker is idle.
+    bool m_transferResult = false;
+    ConfigFile *m_config = nullptr;
+    QString m_deviceInfo;
+    QString m_templateData;
+    QString m_realData;
+    bool m_configModeEntered = false;
+    QJsonObject m_parameters;
+    QDialog *m_deviceDialog = nullptr;
+    DISPATCH_MODE m_mode = CONNECT;
+    QByteArray m_modeData;
+    int m_timerId = 0;
+    QList<USBDeviceInfo> m_usbDevices;
+    int m_defaultPrinter = -1;
+
+    void setDispatchMode(DISPATCH_MODE mode);
+    void setDispatchMode(DISPATCH_MODE mode, QByteArray data);
+    void dispatch();
+    void SetParameters(QJsonObject parameters);
+    void setDefaultPrinter(int index);
+    void resetDefaultPrinter();
+    void setPortType(DataChannel::Type type);
+    void loadPortType();
+    void setSerialProperties(QString portName, QSerialPort::BaudRate baudRate,
+                             QSerialPort::Parity parity, QSerialPort::DataBits dataBits,
+                             QSerialPort::StopBits stopBits, QSerialPort::FlowControl flowControl);
+    void setWificonfig(QString host, int port);
+    void setLptDevice(const QString &device);
+    void setConfig(ConfigFile *config) { m_config = config; }
+
+    // The "Device Select" dialog and its list. When list is null the dialog itself must
+    // implement DeviceListSink. Neither is owned.
+    void setDeviceDialog(QDialog *dialog, DeviceListSink *list = nullptr);
+    void setDeviceChoiceTimeout(int ms) { m_deviceChoiceTimeoutMs = ms; }
+
+    DataChannel *channel() const { return m_channel; }
+    LinkPacer *pacer() const { return m_pacer; }
+    // Not owned; null restores the dispatcher's own ThreadPacer.
+    void setPacer(LinkPacer *pacer);
+
+    // The operations. Each returns whether it succeeded; the window goes by the error signal.
+    bool connectToPrinter();
+    bool disConnectToPrinter();
+    bool enterConfigMode();
+    bool exit_config_mode();
+    bool getEncryptKey();
+    bool readAdminTemplateData();
+    bool readAdminRealData();
+    bool writeSettings();
+    bool writeSettingsNoTips();
+    bool resetSettings();
+    bool printTestPage();
+    bool labelPosition();
+    bool enterUpdateFirmwareMode();
+    bool enterUpdateWifiMode();
+    bool enterUpdateEthernetMode();
+    bool updateFirmware();
+    bool updateWIFI();
+    bool updateEther();
+    bool sendBuffer(QByteArray data);
+    bool sendBuffer2(QByteArray data);
+    bool sendBuffer3(QByteArray data);
+    bool findUSBPrinter();
+
+public slots:
+    void startDispatch();
+
+signals:
+    void dispatchCompleted();
+    void communicateError(int err_code);
+    void transferDataCount(int count);
+    void signalSaveEdsSucceedTips();
+    void signalResetEdsSucceedTips();
+    void lackOfPaperToContinue();
+    void deviceTestResult(int result);
+    void compensationsClicked();
+    void brokenCheckClicked();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    enum class Flavor { Plain, Settings }; // Settings: the read/write operations' log lines
+    enum class Read { Template, Settings };
+    enum class Target { Printer, Wifi, Ethernet };
+    enum class Handshake { Matched, NoMatch, ReadFailed };
+
+    DataChannel::Type portType() const { return m_channel->portType(); }
+    void wait(int ms);
+    bool write(const QByteArray &bytes, bool withBytes = true);
+    bool usbRead(int maxBytes, QByteArray &out);
+    QByteArray serialRead(int readSize);
+    QByteArray wifiRead(int maxBytes);
+    QList<USBDeviceInfo> queryUsb();
+    bool chosenIndexValid(const QList<USBDeviceInfo> &devices) const;
+    bool openStep(Flavor flavor);
+    Handshake handshake(int wifiWaitMs);
+    QByteArray collectSerialEcho(int readSize, int firstWaitMs);
+    QByteArray completeReply(QByteArray reply, const std::function<QByteArray(int)> &read,
+                             const std::function<qint64(const QByteArray &)> &expected);
+    QByteArray readUsbFrame(const char *label, int chunk, int maxBodyReads);
+    bool readAdminData(Read what);
+    bool enterSettingsMode(int usbWaitMs, int serialWaitMs);
+    int askForDevice(const QStringList &names, bool *timedOut);
+    bool enterUpdateMode(Target target);
+    bool updateTarget(Target target);
+    bool sendPackets(const QByteArray &data, int packetSize, int pauseMs);
+    bool sendCommandAndRead(int command, int wifiWaitMs);
+
+    DataChannel *m_channel = nullptr;
+    std::unique_ptr<LinkPacer> m_ownPacer;
+    LinkPacer *m_pacer = nullptr;
+    DeviceListSink *m_deviceList = nullptr;
+    int m_deviceChoiceTimeoutMs = DefaultDeviceChoiceTimeoutMs;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The operator's texts of the dispatcher's error codes, shared by the main window and the
+// command line. They are translated in the main window's context, so one translation serves
+// both.
+namespace ErrorTexts {
+
+// The text of a code alone ("Open Port Error"); empty for codes without a text (13 and any
+// unknown code).
+QString text(int code);
+
+// The whole message as the operator sees it: "communicate Error: " followed by the code's text.
+// Empty for code 13, which is shown to nobody (the operator cancelled the device choice).
+QString message(int code);
+
+// True when a code is shown at all (every code but 13).
+bool isShown(int code);
+
+} // namespace ErrorTexts
