@@ -72,8 +72,22 @@ QString StyleSheet::groupTitle(const QString &colour)
 }
 
 #ifdef RRV_HAVE_CONTROL_LOOKS
-QString StyleSheet::controlLooks()
+QString StyleSheet::controlLook(ControlKind kind, ControlLook look)
 {
-    return ControlLooks::all();
+    switch (kind) {
+    case ComboControl:
+        return look == ChangedLook    ? ControlLooks::comboChanged()
+               : look == ReadOnlyLook ? ControlLooks::comboReadOnly()
+                                      : ControlLooks::comboNormal();
+    case EditControl:
+        return look == ChangedLook    ? ControlLooks::editChanged()
+               : look == ReadOnlyLook ? ControlLooks::editReadOnly()
+                                      : ControlLooks::editNormal();
+    case SpinControl:
+        return look == ChangedLook    ? ControlLooks::spinChanged()
+               : look == ReadOnlyLook ? ControlLooks::spinReadOnly()
+                                      : ControlLooks::spinNormal();
+    }
+    return QString();
 }
 #endif
