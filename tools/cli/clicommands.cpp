@@ -1,0 +1,195 @@
+#include "clicommands.h"
+
+#include "clisession.h"
+#include "protocoltrace.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("rureruvud-cli", text);
+}
+
+QJsonDocument parsed(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8());
+}
+
+void info(CliSession &session, const QStringList &, const CliOptions &)
+{
+    if (session.run(DataDispatcher::CONNECT))
+        CliSession::printJson(parsed(session.dispatcher()->m_deviceInfo).object());
+    session.leaveConfigMode();
+}
+
+// The values read (mode 3) also run the key exchange that every later payload is enciphered
+// with, so they come first, as in the window.
+bool readValues(CliSession &session)
+{
+    return session.run(DataDispatcher::READ_REAL_DATA);
+}
+
+void values(CliSession &session, const QStringList &, const CliOptions &)
+{
+    if (readValues(session))
+        CliSession::printJson(parsed(session.dispatcher()->m_realData).array());
+    session.leaveConfigMode();
+}
+
+void menuTemplate(CliSession &session, const QStringList &, const CliOptions &)
+{
+    if (readValues(session) && session.run(DataDispatcher::READ_TEMPLATE))
+        CliSession::printJson(parsed(session.dispatcher()->m_templateData).object());
+    session.leaveConfigMode();
+}
+
+void set(CliSession &session, const QStringList &args, const CliOptions &)
+{
+    QJsonObject wanted;
+    for (const QString &arg : args) {
+        const int eq = arg.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            session.fail(CliSession::ExitUsage,
+                         tr("Not a setting: \"%1\" (expected KEY=VALUE)").arg(arg));
+            return;
+        }
+        wanted.insert(arg.left(eq), arg.mid(eq + 1));
+    }
+    if (!readValues(session)) {
+        session.leaveConfigMode();
+        return;
+    }
+    // Only settings the printer has can be written.
+    QSet<QString> known;
+    const QJsonArray current = parsed(session.dispatcher()->m_realData).array();
+    for (const QJsonValue &item : current)
+        known.insert(item.toObject().value(QStringLiteral("key")).toString());
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        if (!known.contains(it.key())) {
+            session.fail(CliSession::ExitUsage, tr("Unknown setting: %1").arg(it.key()));
+            session.leaveConfigMode();
+            return;
+        }
+    }
+    session.dispatcher()->SetParameters(wanted);
+    if (session.run(DataDispatcher::WRITE) && session.runner().savedCount() > 0)
+        CliSession::printJson(QJsonObject{{"written", ProtocolTrace::masked(wanted)}});
+    session.leaveConfigMode();
+}
+
+void reset(CliSession &session, const QStringList &, const CliOptions &)
+{
+    if (session.run(DataDispatcher::RESET) && session.runner().resetCount() > 0)
+        CliSession::printJson(QJsonObject{{"reset", true}});
+    session.leaveConfigMode();
+}
+
+void testPage(CliSession &session, const QStringList &, const CliOptions &)
+{
+    if (session.run(DataDispatcher::TEST_PAGE))
+        CliSession::printJson(QJsonObject{{"testPage", true}});
+    session.leaveConfigMode();
+}
+
+void labelPosition(CliSession &session, const QStringList &, const CliOptions &)
+{
+    if (session.run(DataDispatcher::LABEL_POSITION))
+        CliSession::printJson(QJsonObject{{"labelPosition", true}});
+    session.leaveConfigMode();
+}
+
+void firmware(CliSession &session, const QStringList &args, const CliOptions &options)
+{
+    DataDispatcher::DISPATCH_MODE mode = DataDispatcher::UPDATE_FIRMWARE;
+    const QString target =
+        options.firmwareTarget.isEmpty() ? QStringLiteral("printer") : options.firmwareTarget;
+    if (target == QLatin1String("wifi")) {
+        mode = DataDispatcher::UPDATE_WIFI;
+    } else if (target == QLatin1String("ethernet")) {
+        mode = DataDispatcher::UPDATE_ETHERNET;
+    } else if (target != QLatin1String("printer")) {
+        session.fail(CliSession::ExitUsage,
+                     tr("Unknown firmware target: %1 (printer, wifi or ethernet)").arg(target));
+        return;
+    }
+    QFile file(args.first());
+    QByteArray image;
+    if (file.open(QIODevice::ReadOnly))
+        image = file.readAll();
+    if (image.isEmpty()) {
+        session.fail(CliSession::ExitFirmwareUnreadable,
+                     QCoreApplication::translate("MainWindow", "Firmware cannot be read!"));
+        return;
+    }
+
+    // As the window does when it opens the firmware page: the printer must answer first.
+    if (!session.run(DataDispatcher::ENTER_CONFIG_MODE) ||
+        !session.dispatcher()->m_configModeEntered) {
+        session.leaveConfigMode();
+        return;
+    }
+    const int size = int(image.size());
+    bool drawn = false;
+    session.runner().setProgressHandler([size, &drawn](int count) {
+        constexpr int Width = 40;
+        const int percent = size > 0 ? int(qint64(count) * 100 / size) : 100;
+        const int filled = percent * Width / 100;
+        std::fprintf(stderr, "\r[%s%s] %3d%% %d/%d bytes", QByteArray(filled, '#').constData(),
+                     QByteArray(Width - filled, '-').constData(), percent, count, size);
+        std::fflush(stderr);
+        drawn = true;
+    });
+    session.run(mode, image);
+    session.runner().setProgressHandler(nullptr);
+    if (drawn)
+        std::fputc('\n', stderr);
+    if (session.dispatcher()->m_transferResult) {
+        CliSession::printJson(
+            QJsonObject{{"firmware", target}, {"bytes", size}, {"transferred", true}});
+    } else {
+        session.fail(CliSession::ExitFirmwareFailed,
+                     QCoreApplication::translate("MainWindow", "Firmware Update Error!"));
+    }
+    session.leaveConfigMode();
+}
+
+} // namespace
+
+const QList<CliCommand> &cliCommands()
+{
+    static const QList<CliCommand> commands{
+        {"info", "", "Connects and prints the printer's device information.", 0, 0, info},
+        {"values", "", "Prints the current and default value of every setting.", 0, 0, values},
+        {"template", "", "Prints the printer's menu template.", 0, 0, menuTemplate},
+        {"set", "KEY=VALUE...",
+         "Writes settings (after reading the current values, which must name every KEY).", 1, -1,
+         set},
+        {"reset", "", "Restores the printer's default settings (the printer restarts).", 0, 0,
+         reset},
+        {"test-page", "", "Prints the printer's test page.", 0, 0, testPage},
+        {"label-position", "", "Runs label positioning.", 0, 0, labelPosition},
+        {"firmware", "FILE",
+         "Loads a firmware image into the printer, or with --target into its Wi-Fi or Ethernet "
+         "module; progress on stderr.",
+         1, 1, firmware},
+    };
+    return commands;
+}
+
+const CliCommand *findCliCommand(const QString &name)
+{
+    for (const CliCommand &command : cliCommands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}

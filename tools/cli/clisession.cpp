@@ -1,0 +1,88 @@
+#include "clisession.h"
+
+#include "errortexts.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+
+CliSession::CliSession()
+    : m_dispatcher(new DataDispatcher(DataChannel::instance(), nullptr)),
+      m_runner(std::make_unique<OperationRunner>(m_dispatcher))
+{
+}
+
+CliSession::~CliSession()
+{
+    m_runner.reset(); // the worker thread has ended: the dispatcher can go
+    delete m_dispatcher;
+}
+
+int CliSession::exitCodeFor(int errorCode)
+{
+    switch (errorCode) {
+    case DataDispatcher::ERR_OPEN_PORT:
+    case DataDispatcher::ERR_WRITE_PORT:
+    case DataDispatcher::ERR_READ_PORT:
+    case DataDispatcher::ERR_READ_TEMPLATE:
+    case DataDispatcher::ERR_READ_MENU:
+    case DataDispatcher::ERR_READ_KEY:
+    case DataDispatcher::ERR_READ_DATA:
+    case DataDispatcher::ERR_TIMEOUT:
+    case DataDispatcher::ERR_NO_PRINTER_CHOSEN:
+        return errorCode;
+    case DataDispatcher::ERR_PRINT_TOOL_BUSY:
+        return ExitPrintToolBusy;
+    default:
+        return ExitOtherError;
+    }
+}
+
+bool CliSession::run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
+{
+    const QList<int> codes = m_runner->run(mode, data);
+    for (const int code : codes) {
+        // The window shows nothing for 13 (the operator cancelled the choice); here nobody
+        // chose, so say so.
+        printError(ErrorTexts::isShown(code)
+                       ? ErrorTexts::message(code)
+                       : QCoreApplication::translate("rureruvud-cli", "No printer chosen"));
+    }
+    // The first code is the cause; later ones follow from it.
+    if (!codes.isEmpty() && m_exitCode == ExitOk)
+        m_exitCode = exitCodeFor(codes.first());
+    return codes.isEmpty();
+}
+
+void CliSession::leaveConfigMode()
+{
+    m_runner->run(DataDispatcher::EXIT_CONFIG_MODE);
+}
+
+void CliSession::printJson(const QJsonValue &value)
+{
+    const QJsonDocument doc =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    const QByteArray text = doc.toJson(QJsonDocument::Indented);
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fflush(stdout);
+}
+
+void CliSession::printError(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+void CliSession::fail(int exitCode, const QString &text)
+{
+    if (!text.isEmpty())
+        printError(text);
+    if (m_exitCode == ExitOk)
+        m_exitCode = exitCode;
+}

@@ -1,0 +1,283 @@
+// rureruvud-cli: the printer operations of the window, without a window. It runs the same
+// dispatcher on its worker thread the way the window does, prints results as JSON on stdout and
+// failures as the operator's texts on stderr, with an exit code per error.
+
+#include "clicommands.h"
+#include "clisession.h"
+#include "errortexts.h"
+#include "logcategory.h"
+#include "protocoltrace.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSerialPort>
+
+#include <cstdio>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("rureruvud-cli", text);
+}
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+int usageError(const QString &text)
+{
+    print(stderr, text + QLatin1Char('\n') + tr("Try 'rureruvud-cli --help'.") + QLatin1Char('\n'));
+    return CliSession::ExitUsage;
+}
+
+QString extraHelp()
+{
+    QString text;
+    text += tr("\nCommands:\n");
+    for (const CliCommand &command : cliCommands()) {
+        const QString head = command.arguments.isEmpty()
+                                 ? command.name
+                                 : command.name + QLatin1Char(' ') + command.arguments;
+        text += QStringLiteral("  %1\n      %2\n").arg(head, command.description);
+    }
+    text += tr("\nExactly one port option is required. After every command the printer is "
+               "taken out of its configuration mode.\n"
+               "Results are JSON on stdout. Errors are the operator's texts on stderr.\n");
+    text += tr("\nExit codes:\n");
+    const struct
+    {
+        int code;
+        QString text;
+    } rows[] = {
+        {CliSession::ExitOk, tr("success")},
+        {CliSession::ExitUsage, tr("bad command line, unknown setting")},
+        {2, ErrorTexts::text(2)},
+        {CliSession::ExitOtherError, tr("any other printer error")},
+        {4, ErrorTexts::text(4)},
+        {5, ErrorTexts::text(5).replace(QLatin1Char('\n'), QLatin1Char(' '))},
+        {6, ErrorTexts::text(6)},
+        {7, ErrorTexts::text(7)},
+        {8, ErrorTexts::text(8)},
+        {9, ErrorTexts::text(9)},
+        {10, ErrorTexts::text(10)},
+        {13, tr("No printer chosen (several USB printers, no valid --usb INDEX)")},
+        {CliSession::ExitFirmwareFailed, tr("Firmware Update Error!")},
+        {CliSession::ExitFirmwareUnreadable, tr("Firmware cannot be read!")},
+        {CliSession::ExitPrintToolBusy, ErrorTexts::text(10010)},
+    };
+    for (const auto &row : rows)
+        text += QStringLiteral("  %1  %2\n").arg(row.code, 3).arg(row.text);
+    return text;
+}
+
+bool parseHostPort(const QString &text, QString *host, int *port)
+{
+    constexpr int DefaultPort = 9100;
+    QString h = text.trimmed();
+    int p = DefaultPort;
+    QString portText;
+    if (h.startsWith(QLatin1Char('['))) {
+        const int close = h.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return false;
+        const QString rest = h.mid(close + 1);
+        h = h.mid(1, close - 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':')))
+                return false;
+            portText = rest.mid(1);
+        }
+    } else if (h.count(QLatin1Char(':')) == 1) {
+        portText = h.section(QLatin1Char(':'), 1);
+        h = h.section(QLatin1Char(':'), 0, 0);
+    }
+    if (!portText.isNull()) {
+        bool ok = false;
+        p = portText.toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    if (h.isEmpty() || p < 1 || p > 65535)
+        return false;
+    *host = h;
+    *port = p;
+    return true;
+}
+
+template <typename Enum>
+bool lookup(const QString &text, const QList<QPair<QString, Enum>> &table, Enum *out)
+{
+    for (const auto &row : table) {
+        if (row.first.compare(text, Qt::CaseInsensitive) == 0) {
+            *out = row.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("rureruvud-cli"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        tr("Talks to one printer the way the Rureruvud window does: reads its information, "
+           "settings and menu template, writes settings, restores defaults, prints a test page, "
+           "runs label positioning and loads firmware."));
+    parser.addPositionalArgument(QStringLiteral("command"), tr("What to do (see Commands)."),
+                                 QStringLiteral("COMMAND [ARGS...]"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  tr("Shows this help."));
+    const QCommandLineOption usb(QStringLiteral("usb"),
+                                 tr("USB printer number INDEX in the list of attached printers "
+                                    "(0 = the first)."),
+                                 QStringLiteral("INDEX"));
+    const QCommandLineOption serial(QStringLiteral("serial"),
+                                    tr("Serial port PORT (for example /dev/ttyUSB0)."),
+                                    QStringLiteral("PORT"));
+    const QCommandLineOption baud(QStringLiteral("baud"),
+                                  tr("Serial speed: 1200, 2400, 4800, 9600 (default), 19200, "
+                                     "38400, 57600 or 115200."),
+                                  QStringLiteral("N"), QStringLiteral("9600"));
+    const QCommandLineOption parity(QStringLiteral("parity"),
+                                    tr("Serial parity: none (default), even, odd, space, mark."),
+                                    QStringLiteral("P"), QStringLiteral("none"));
+    const QCommandLineOption dataBits(QStringLiteral("data-bits"),
+                                      tr("Serial data bits: 5, 6, 7 or 8 (default)."),
+                                      QStringLiteral("N"), QStringLiteral("8"));
+    const QCommandLineOption stopBits(QStringLiteral("stop-bits"),
+                                      tr("Serial stop bits: 1 (default), 1.5 or 2."),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption flow(QStringLiteral("flow"),
+                                  tr("Serial flow control: none (default), hardware, software."),
+                                  QStringLiteral("F"), QStringLiteral("none"));
+    const QCommandLineOption tcp(QStringLiteral("tcp"),
+                                 tr("Network printer at HOST, TCP port PORT (default 9100); an "
+                                    "IPv6 address with a port is written [ADDRESS]:PORT."),
+                                 QStringLiteral("HOST[:PORT]"));
+    const QCommandLineOption lpt(QStringLiteral("lpt"),
+                                 tr("Parallel port device (for example /dev/lp0)."),
+                                 QStringLiteral("DEVICE"));
+    const QCommandLineOption target(QStringLiteral("target"),
+                                    tr("firmware: printer (default), wifi or ethernet."),
+                                    QStringLiteral("T"));
+    const QCommandLineOption trace(QStringLiteral("trace"),
+                                   tr("Traces the protocol on stderr (values of passwords and "
+                                      "keys stay masked)."));
+    parser.addOptions(
+        {help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target, trace});
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        print(stdout, parser.helpText() + extraHelp());
+        return CliSession::ExitOk;
+    }
+
+    ProtocolTrace::setEnabled(parser.isSet(trace));
+    QLoggingCategory::setFilterRules(parser.isSet(trace) ? QStringLiteral("default.debug=true")
+                                                         : QStringLiteral("default.debug=false\n"
+                                                                          "default.warning=false"));
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(tr("No command given."));
+    const CliCommand *command = findCliCommand(positional.first());
+    if (!command)
+        return usageError(tr("Unknown command: %1").arg(positional.first()));
+    const QStringList args = positional.mid(1);
+    if (args.size() < command->minArgs || (command->maxArgs >= 0 && args.size() > command->maxArgs))
+        return usageError(
+            tr("Wrong number of arguments for %1 (%1 %2).").arg(command->name, command->arguments));
+    if (parser.isSet(target) && command->name != QLatin1String("firmware"))
+        return usageError(tr("--target belongs to the firmware command."));
+
+    int ports = 0;
+    for (const QCommandLineOption *option : {&usb, &serial, &tcp, &lpt})
+        ports += parser.isSet(*option) ? 1 : 0;
+    if (ports != 1)
+        return usageError(tr("Give exactly one of --usb, --serial, --tcp and --lpt."));
+    for (const QCommandLineOption *option : {&baud, &parity, &dataBits, &stopBits, &flow}) {
+        if (parser.isSet(*option) && !parser.isSet(serial))
+            return usageError(tr("--%1 belongs to --serial.").arg(option->names().first()));
+    }
+
+    CliSession session;
+    DataDispatcher *dispatcher = session.dispatcher();
+    if (parser.isSet(usb)) {
+        bool ok = false;
+        const int index = parser.value(usb).toInt(&ok);
+        if (!ok || index < 0)
+            return usageError(tr("--usb needs a printer number, 0 or more."));
+        dispatcher->setPortType(DataChannel::USB);
+        dispatcher->setDefaultPrinter(index);
+    } else if (parser.isSet(serial)) {
+        const QList<QPair<QString, QSerialPort::BaudRate>> bauds{
+            {"1200", QSerialPort::Baud1200},   {"2400", QSerialPort::Baud2400},
+            {"4800", QSerialPort::Baud4800},   {"9600", QSerialPort::Baud9600},
+            {"19200", QSerialPort::Baud19200}, {"38400", QSerialPort::Baud38400},
+            {"57600", QSerialPort::Baud57600}, {"115200", QSerialPort::Baud115200}};
+        const QList<QPair<QString, QSerialPort::Parity>> parities{
+            {"none", QSerialPort::NoParity},
+            {"even", QSerialPort::EvenParity},
+            {"odd", QSerialPort::OddParity},
+            {"space", QSerialPort::SpaceParity},
+            {"mark", QSerialPort::MarkParity}};
+        const QList<QPair<QString, QSerialPort::DataBits>> dataBitsTable{{"5", QSerialPort::Data5},
+                                                                         {"6", QSerialPort::Data6},
+                                                                         {"7", QSerialPort::Data7},
+                                                                         {"8", QSerialPort::Data8}};
+        const QList<QPair<QString, QSerialPort::StopBits>> stopBitsTable{
+            {"1", QSerialPort::OneStop},
+            {"1.5", QSerialPort::OneAndHalfStop},
+            {"2", QSerialPort::TwoStop}};
+        const QList<QPair<QString, QSerialPort::FlowControl>> flows{
+            {"none", QSerialPort::NoFlowControl},
+            {"hardware", QSerialPort::HardwareControl},
+            {"software", QSerialPort::SoftwareControl}};
+        QSerialPort::BaudRate b;
+        QSerialPort::Parity p;
+        QSerialPort::DataBits d;
+        QSerialPort::StopBits s;
+        QSerialPort::FlowControl f;
+        if (!lookup(parser.value(baud), bauds, &b))
+            return usageError(tr("Unsupported --baud: %1").arg(parser.value(baud)));
+        if (!lookup(parser.value(parity), parities, &p))
+            return usageError(tr("Unknown --parity: %1").arg(parser.value(parity)));
+        if (!lookup(parser.value(dataBits), dataBitsTable, &d))
+            return usageError(tr("Unsupported --data-bits: %1").arg(parser.value(dataBits)));
+        if (!lookup(parser.value(stopBits), stopBitsTable, &s))
+            return usageError(tr("Unsupported --stop-bits: %1").arg(parser.value(stopBits)));
+        if (!lookup(parser.value(flow), flows, &f))
+            return usageError(tr("Unknown --flow: %1").arg(parser.value(flow)));
+        if (parser.value(serial).trimmed().isEmpty())
+            return usageError(tr("--serial needs a port name."));
+        dispatcher->setPortType(DataChannel::SERIAL);
+        dispatcher->setSerialProperties(parser.value(serial), b, p, d, s, f);
+    } else if (parser.isSet(tcp)) {
+        QString host;
+        int port = 0;
+        if (!parseHostPort(parser.value(tcp), &host, &port))
+            return usageError(tr("--tcp needs HOST or HOST:PORT, got: %1").arg(parser.value(tcp)));
+        dispatcher->setPortType(DataChannel::WIFI);
+        dispatcher->setWificonfig(host, port);
+    } else {
+        if (parser.value(lpt).trimmed().isEmpty())
+            return usageError(tr("--lpt needs a device."));
+        dispatcher->setPortType(DataChannel::LPT);
+        dispatcher->setLptDevice(parser.value(lpt));
+    }
+
+    CliOptions options;
+    options.firmwareTarget = parser.value(target);
+    command->run(session, args, options);
+    return session.exitCode();
+}
