@@ -124,7 +124,8 @@ bool DataChannel::readData(uchar *buffer, uint length, uint *received)
     Transport *t = current();
     if (!t || !buffer || length == 0)
         return false;
-    const QByteArray got = t->read(int(qMin<uint>(length, uint(INT_MAX))), 1, UsbReadTimeoutMs);
+    const int timeoutMs = m_type == LPT ? LptReadTimeoutMs : UsbReadTimeoutMs;
+    const QByteArray got = t->read(int(qMin<uint>(length, uint(INT_MAX))), 1, timeoutMs);
     // Nothing within the time-out is a failed read, never a successful read of zero bytes:
     // the read loops of the protocol end on false.
     if (got.isEmpty())

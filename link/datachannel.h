@@ -42,10 +42,21 @@ public:
 
     enum Type { USB = 0, SERIAL = 1, LPT = 2, WIFI = 3 };
 
-    // Each read's own time-out. A read that gets nothing in time returns "nothing".
+    // Each read's own time-out. A read that gets nothing in time returns "nothing". The protocol
+    // already waits its fixed pause before every read, so a reply is normally there at once and
+    // these only bound how long a late or silent printer can hold a read.
+    // USB: a printer that is still busy gets half a second more; a silent one costs 0.5 s per
+    // read of the bounded read loops.
     static constexpr int UsbReadTimeoutMs = 500;
-    static constexpr int SerialReadTimeoutMs = 500;
+    // Serial: the read waits for serialReadSize bytes, which is often more than the reply holds
+    // (1024 for a 10-byte echo), so every such read runs to its time-out: keep it short. 200 ms
+    // still carries a 9-byte frame head at 9600 baud (about 10 ms on the line) with room for the
+    // printer's turnaround; longer frames are collected by the protocol's own read loops.
+    static constexpr int SerialReadTimeoutMs = 200;
+    // TCP: the first byte of a reply; covers one lost segment on a LAN (Linux resends after
+    // 200 ms).
     static constexpr int WifiFirstByteTimeoutMs = 300;
+    // Parallel port: mostly nothing comes back, so a read costs little.
     static constexpr int LptReadTimeoutMs = 200;
 
     DataChannel();

@@ -39,6 +39,9 @@ bool SerialTransport::open(const ChannelConfig &config)
         return false;
     }
     m_baudRate = line.baudRate;
+    // Each operation starts on a clean line: a late reply to the previous operation must not be
+    // taken for the answer to this one.
+    m_port->clear(QSerialPort::Input);
     m_lastError.clear();
     return true;
 }

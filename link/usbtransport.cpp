@@ -11,6 +11,10 @@ bool UsbTransport::open(const ChannelConfig &config)
         m_lastError = m_device.lastError();
         return false;
     }
+    // Each operation starts on a clean line: a late reply to the previous operation must not be
+    // taken for the answer to this one.
+    for (int i = 0; i < MaxStaleReads && !m_device.read(StaleReadSize, 1, 0).isEmpty(); ++i) {
+    }
     m_lastError.clear();
     return true;
 #else

@@ -14,6 +14,9 @@ public:
     // A printer takes a bulk transfer at once unless its buffer is full; a printer that takes
     // nothing for this long is stuck, and the write fails instead of hanging the operation.
     static constexpr int WriteTimeoutMs = 5000;
+    // Stale bytes dropped at open: at most this many reads of this size, none of them waiting.
+    static constexpr int MaxStaleReads = 64;
+    static constexpr int StaleReadSize = 4096;
 
     bool open(const ChannelConfig &config) override;
     void close() override;

@@ -289,6 +289,27 @@ private slots:
         QCOMPARE(rig.printer->labelPositionCount(), 1);
     }
 
+    void exitEchoedExceptOverUsb_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("echoed");
+        QTest::newRow("usb") << int(DataChannel::USB) << false;
+        QTest::newRow("serial") << int(DataChannel::SERIAL) << true;
+        QTest::newRow("wifi") << int(DataChannel::WIFI) << true;
+    }
+    void exitEchoedExceptOverUsb()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, echoed);
+        Rig rig;
+        attach(rig, DataChannel::Type(kind));
+        QVERIFY(send(rig, PrinterAPI::request(EnterConfigMode)));
+        QVERIFY(!readAfter(rig, 150).isEmpty());
+        QVERIFY(send(rig, PrinterAPI::request(ExitConfigMode)));
+        QCOMPARE(readAfter(rig, 1000) == PrinterAPI::expectedReply(ExitConfigMode), echoed);
+        QVERIFY(!rig.printer->inConfigMode());
+    }
+
     void commandsSplitAcrossWrites()
     {
         Rig rig;

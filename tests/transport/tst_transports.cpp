@@ -247,11 +247,11 @@ private slots:
         QJsonArray values;
         QVERIFY(PrinterAPI::parseJsonArray(ReadCurrentSettings, frame, values));
 
-        // The firmware speed and back.
-        channel.setSerialBaudRate(390625);
+        // The firmware speed and back, on the open port; the line still works afterwards.
         auto serial =
             std::dynamic_pointer_cast<SerialTransport>(channel.transport(DataChannel::SERIAL));
         QVERIFY(serial);
+        QVERIFY2(serial->setBaudRate(390625), qPrintable(serial->lastError()));
         channel.setOrgSerialBaudRate();
         QVERIFY(send(channel, PrinterAPI::request(ExitConfigMode)));
         channel.serialReadSize = 10;

@@ -1,6 +1,7 @@
 // rureruvud-printer-sim: the simulated printer on a TCP port and, on request, a serial
 // pseudo-terminal and a USB printer stand-in. Serves until SIGINT or SIGTERM.
 
+#include "keystore.h"
 #include "protocoltrace.h"
 #include "simptyport.h"
 #include "simtcpserver.h"
@@ -76,7 +77,13 @@ int main(int argc, char *argv[])
         QStringLiteral("trace"),
         QStringLiteral("Print one line per command received; written values as JSON with "
                        "secrets masked."));
-    parser.addOptions({tcpOption, serialOption, usbOption, dataOption, faultOption, traceOption});
+    const QCommandLineOption key1Option(
+        QStringLiteral("key1"),
+        QStringLiteral("The key-encryption key of the key exchange, as 32 hexadecimal digits "
+                       "(default: the built-in key1; must match the host's setting)."),
+        QStringLiteral("HEX"));
+    parser.addOptions(
+        {tcpOption, serialOption, usbOption, dataOption, faultOption, traceOption, key1Option});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -87,6 +94,11 @@ int main(int argc, char *argv[])
             err << "rureruvud-printer-sim: " << error << Qt::endl;
             return 2;
         }
+    }
+    if (parser.isSet(key1Option) &&
+        !printer->setKey1(KeyStore::keyFromHex(parser.value(key1Option)))) {
+        err << "rureruvud-printer-sim: --key1 wants 32 hexadecimal digits" << Qt::endl;
+        return 2;
     }
     if (parser.isSet(faultOption)) {
         const QString spec = parser.value(faultOption);

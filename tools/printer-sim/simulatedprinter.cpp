@@ -451,6 +451,11 @@ SimulatedPrinter::handleCommand(int command, const QByteArray &request, LinkKind
     }
     case ExitConfigMode:
         m_configMode = false;
+        // Over USB the host never reads this echo; left in the device it would be taken for
+        // the echo of the next EnterConfigMode. So the printer answers it on the other links
+        // only.
+        if (link == UsbLink)
+            return {};
         return {{PrinterAPI::expectedReply(ExitConfigMode), delay}};
     case GetEncryptKey:
         return keyReply(link);

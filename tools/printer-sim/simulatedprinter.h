@@ -53,7 +53,8 @@ public:
 
     // How the link delivers replies. Over a USB printer-class device the printer sends the key
     // reply in two transfers: all but its last N bytes, then the last N, where N is the
-    // little-endian value of reply bytes 2 and 3 (4 for a well-formed reply).
+    // little-endian value of reply bytes 2 and 3 (4 for a well-formed reply). ExitConfigMode is
+    // not echoed over USB, where the host never reads that echo.
     enum LinkKind { StreamLink, UsbLink };
 
     // One piece of output. Over a USB link every reply is one transfer: a read never returns
