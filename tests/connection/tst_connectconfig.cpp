@@ -2,6 +2,8 @@
 #include "connectconfig.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,6 +71,7 @@ private slots:
     void bluetooth();
     void hiddenKindStillAnnounced();
     void storedLpt();
+    void shippedConfig();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -523,6 +526,38 @@ void TestConnectConfig::storedLpt()
     panel.lptConfirmClicked();
     QCOMPARE(store->getValue("LPT/LPT"), QStringLiteral("1"));
     QCOMPARE(lpt.last().at(0).toString(), QStringLiteral("LPT2"));
+}
+
+void TestConnectConfig::shippedConfig()
+{
+    // The installed config.ini, read-only as in an installed program: the operator's choices
+    // go to a per-user file.
+    const QString shipped = qEnvironmentVariable("RRV_SOURCE_DIR") + "/app/config.ini";
+    QVERIFY(QFile::exists(shipped));
+    const QString program = m_dir->filePath("program/config.ini");
+    QVERIFY(QDir().mkpath(m_dir->filePath("program")));
+    QVERIFY(QFile::copy(shipped, program));
+    ConfigFile store(program, m_dir->filePath("user/config.ini"));
+    ConnectConfig panel(&store, nullptr, [] { return FakePorts; });
+    panel.loadConfig();
+    QCOMPARE(offeredKinds(panel),
+             (QStringList{"USB", "Serial Port", "LPT", "Wifi", "Bluetooth", "Network"}));
+    QCOMPARE(panel.portCombo()->currentText(), QStringLiteral("USB"));
+    QCOMPARE(panel.serialPortCombo()->currentText(), QStringLiteral("ttyS0"));
+    QCOMPARE(panel.baudRateCombo()->currentText(), QStringLiteral("38400"));
+    QCOMPARE(panel.parityCombo()->currentText(), QStringLiteral("No Parity"));
+    QCOMPARE(panel.dataBitsCombo()->currentText(), QStringLiteral("8"));
+    QCOMPARE(panel.stopBitsCombo()->currentText(), QStringLiteral("One Stop"));
+    QCOMPARE(panel.flowControlCombo()->currentText(), QStringLiteral("HardWare Control"));
+    QCOMPARE(panel.lptCombo()->currentText(), QStringLiteral("LPT1"));
+    QCOMPARE(panel.wifiIpEdit()->text(), QStringLiteral("192.168.0.1"));
+    QCOMPARE(panel.wifiPortEdit()->text(), QStringLiteral("9100"));
+    QCOMPARE(panel.networkIpEdit()->text(), QStringLiteral("192.168.0.1"));
+
+    panel.portCombo()->setCurrentText("Network");
+    panel.NetworkConfirmClicked();
+    QCOMPARE(ConfigFile(program, QString()).getValue("Port/type"), QStringLiteral("USB"));
+    QCOMPARE(store.getValue("Port/type"), QStringLiteral("Network"));
 }
 
 QTEST_MAIN(TestConnectConfig)

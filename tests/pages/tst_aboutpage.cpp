@@ -18,6 +18,10 @@ private slots:
     void faqTab();
     void faqTable();
     void aboutTexts();
+    void shippedTexts();
+
+private:
+    QTemporaryDir m_unused;
 };
 
 void TestAboutPage::faqTab_data()
@@ -105,6 +109,19 @@ void TestAboutPage::aboutTexts()
     QVERIFY(texts.contains("&lt;b&gt;not a link&lt;/b&gt;"));
     // The missing copyright leaves no blank line: the one visible label without text is the logo.
     QCOMPARE(visible.count(QString()), 1);
+}
+
+void TestAboutPage::shippedTexts()
+{
+    ConfigFile config(qEnvironmentVariable("RRV_SOURCE_DIR") + "/app/config.ini",
+                      m_unused.filePath("user.ini"));
+    AboutPanleWidget page(&config);
+    QVERIFY(page.faqTable());
+    QStringList texts;
+    for (QLabel *label : page.findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY(texts.contains("Rureruvud"));
+    QVERIFY(texts.contains("Configuration tool for label and receipt printers"));
 }
 
 QTEST_MAIN(TestAboutPage)
