@@ -170,6 +170,25 @@ private slots:
         QCOMPARE(rig.printer->value("darkness"), rig.printer->defaultValue("darkness"));
     }
 
+    void traceMasksSecrets()
+    {
+        Rig rig;
+        QStringList lines;
+        rig.printer->setTraceHandler([&](const QString &line) { lines.append(line); });
+        attach(rig, DataChannel::WIFI);
+        handshakeAndKey(rig);
+        QVERIFY(send(rig, PrinterAPI::writeSettings(
+                              QJsonObject{{"wifiPassphrase", "s3cret-words"}, {"darkness", "3"}},
+                              true, true)));
+        QVERIFY(PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
+        QCOMPARE(rig.printer->value("wifiPassphrase"), QString("s3cret-words"));
+        const QString all = lines.join('\n');
+        QVERIFY(all.contains("EnterConfigMode"));
+        QVERIFY(all.contains("\"darkness\":\"3\""));
+        QVERIFY(!all.contains("s3cret-words"));
+        QVERIFY(!all.contains(rig.printer->sessionKey().toHex()));
+    }
+
     void stateSurvivesReopen()
     {
         Rig rig;

@@ -27,6 +27,69 @@ class TestTransports : public QObject
     Q_OBJECT
 
 private:
+    // The simulated printer behind the real front end of one port kind, and a channel with the
+    // real transport opened to it.
+    struct Bench
+    {
+        std::shared_ptr<SimulatedPrinter> printer = std::make_shared<SimulatedPrinter>();
+        QTemporaryDir dir;
+        std::unique_ptr<SimThread> sim;
+        SimTcpServer *server = nullptr;
+        SimPtyPort *pty = nullptr;
+        DataChannel channel;
+        QString error;
+
+        bool start(DataChannel::Type kind)
+        {
+            bool ok = false;
+            quint16 port = 0;
+            sim = std::make_unique<SimThread>(
+                [&]() {
+                    if (kind == DataChannel::WIFI) {
+                        server = new SimTcpServer(printer);
+                        ok = server->listen(QHostAddress::LocalHost, 0);
+                        port = server->port();
+                        return;
+                    }
+                    pty =
+                        new SimPtyPort(printer, kind == DataChannel::USB ? SimPtyPort::UsbMode
+                                                                         : SimPtyPort::SerialMode);
+                    ok = pty->open(&error) &&
+                         (kind != DataChannel::USB ||
+                          pty->createUsbTree(dir.path(), "lp0", "Acme", "LP-4T", "SN1", &error));
+                },
+                [this]() {
+                    delete server;
+                    delete pty;
+                });
+            if (!ok)
+                return false;
+            channel.setPortType(kind);
+            channel.setWifiConfig("127.0.0.1", port);
+            channel.setSerialProperty(pty ? pty->slavePath() : QString(), QSerialPort::Baud38400,
+                                      QSerialPort::NoParity, QSerialPort::Data8,
+                                      QSerialPort::OneStop, QSerialPort::NoFlowControl);
+            const QString path = kind == DataChannel::USB ? dir.filePath("dev/usb/lp0") : QString();
+            if (!channel.openChannel(path, kind)) {
+                error = "open failed";
+                return false;
+            }
+            return true;
+        }
+        // One read the way the dispatcher reads this port kind.
+        QByteArray readOnce()
+        {
+            switch (channel.portType()) {
+            case DataChannel::USB:
+                return usbRead(channel, 1024);
+            case DataChannel::SERIAL:
+                channel.serialReadSize = 1;
+                return channel.SerialReadData();
+            default:
+                return channel.WifiReadData(1024);
+            }
+        }
+    };
     // Bounded collection of one data frame from repeated reads.
     static QByteArray readFrame(const std::function<QByteArray()> &readOnce)
     {
@@ -152,46 +215,67 @@ private slots:
         QVERIFY(tcp.read(1024, 1, 50).isEmpty());
     }
 
-    void tcpFaults_data()
+    void faultsOverRealLinks_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("parameter");
-        QTest::addColumn<bool>("echoArrives");
-        QTest::addColumn<bool>("echoMatches");
-        QTest::newRow("silent") << int(SimulatedPrinter::Silent) << -1 << false << false;
-        QTest::newRow("slower than the read time-out")
-            << int(SimulatedPrinter::Slow) << 1000 << false << false;
-        QTest::newRow("wrong echo") << int(SimulatedPrinter::WrongEcho) << -1 << true << false;
-        QTest::newRow("line dropped mid-command")
-            << int(SimulatedPrinter::DropLine) << 5 << false << false;
-        QTest::newRow("well-behaved") << int(SimulatedPrinter::NoFault) << -1 << true << true;
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("replyArrives");
+        QTest::addColumn<bool>("replyValid");
+        const struct
+        {
+            const char *name;
+            DataChannel::Type kind;
+        } kinds[] = {
+            {"tcp", DataChannel::WIFI}, {"serial", DataChannel::SERIAL}, {"usb", DataChannel::USB}};
+        for (const auto &k : kinds) {
+            auto row = [&](const char *what) {
+                return &QTest::newRow(qPrintable(QString("%1 %2").arg(k.name, what)));
+            };
+            *row("well-behaved echo") << int(k.kind) << int(SimulatedPrinter::NoFault) << -1
+                                      << int(EnterConfigMode) << true << true;
+            *row("well-behaved frame") << int(k.kind) << int(SimulatedPrinter::NoFault) << -1
+                                       << int(ReadDeviceInfo) << true << true;
+            *row("silent") << int(k.kind) << int(SimulatedPrinter::Silent) << -1
+                           << int(EnterConfigMode) << false << false;
+            // Later than any read time-out of the transports.
+            *row("slow") << int(k.kind) << int(SimulatedPrinter::Slow) << 1000
+                         << int(EnterConfigMode) << false << false;
+            *row("wrong echo") << int(k.kind) << int(SimulatedPrinter::WrongEcho) << -1
+                               << int(EnterConfigMode) << true << false;
+            *row("bad check sum") << int(k.kind) << int(SimulatedPrinter::BadCheckSum) << -1
+                                  << int(ReadDeviceInfo) << true << false;
+            *row("truncated frame") << int(k.kind) << int(SimulatedPrinter::TruncatedFrame) << -1
+                                    << int(ReadDeviceInfo) << true << false;
+            *row("oversized length") << int(k.kind) << int(SimulatedPrinter::OversizedLength) << -1
+                                     << int(ReadDeviceInfo) << true << false;
+            *row("line dropped") << int(k.kind) << int(SimulatedPrinter::DropLine) << 5
+                                 << int(EnterConfigMode) << false << false;
+        }
     }
-    void tcpFaults()
+    void faultsOverRealLinks()
     {
+        QFETCH(int, kind);
         QFETCH(int, fault);
         QFETCH(int, parameter);
-        QFETCH(bool, echoArrives);
-        QFETCH(bool, echoMatches);
-        auto printer = std::make_shared<SimulatedPrinter>();
-        printer->setFault(SimulatedPrinter::Fault(fault), parameter);
-        quint16 port = 0;
-        SimTcpServer *server = nullptr;
-        SimThread sim(
-            [&]() {
-                server = new SimTcpServer(printer);
-                server->listen(QHostAddress::LocalHost, 0);
-                port = server->port();
-            },
-            [&]() { delete server; });
-        DataChannel channel;
-        channel.setWifiConfig("127.0.0.1", port);
-        QVERIFY(channel.openChannel(QString(), DataChannel::WIFI));
-        send(channel, PrinterAPI::request(EnterConfigMode));
-        const QByteArray echo = channel.WifiReadData(1024);
-        QCOMPARE(!echo.isEmpty(), echoArrives);
-        QCOMPARE(PrinterAPI::matchesReply(EnterConfigMode, echo), echoMatches);
+        QFETCH(int, command);
+        QFETCH(bool, replyArrives);
+        QFETCH(bool, replyValid);
+        Bench bench;
+        QVERIFY2(bench.start(DataChannel::Type(kind)), qPrintable(bench.error));
+        // Already in configuration mode, as after a handshake.
+        bench.printer->receive(PrinterAPI::request(EnterConfigMode));
+        bench.printer->setFault(SimulatedPrinter::Fault(fault), parameter);
+        send(bench.channel, PrinterAPI::request(command));
+        const QByteArray reply = readFrame([&]() { return bench.readOnce(); });
+        QCOMPARE(!reply.isEmpty(), replyArrives);
+        QByteArray payload;
+        const bool valid = command == EnterConfigMode
+                               ? PrinterAPI::matchesReply(EnterConfigMode, reply)
+                               : PrinterAPI::parseReply(command, reply, payload);
+        QCOMPARE(valid, replyValid);
     }
-
     void tcpRefusedPort()
     {
         QTcpServer probe;
