@@ -1,5 +1,10 @@
 #include "adminsettingsoption.h"
 
+#include "adoptioncombobox.h"
+#include "adoptionedit.h"
+#include "adoptionspinbox.h"
+#include "controllooks.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -30,4 +35,39 @@ void AdminSettingsOption::paintEvent(QPaintEvent *event)
     painter.drawRoundedRect(
         QRectF(OutlineLeft, OutlineTop, width() - OutlineRightInset, height() - OutlineBottomInset),
         OutlineRadius, OutlineRadius);
+}
+
+QString AdminSettingsOption::pageStyleSheet()
+{
+    static const QString sheet =
+        QStringLiteral("*{background:white;}QLabel#formHeader{font-weight:bold;color:#34495E;}") +
+        ControlLooks::formNormalLooks();
+    return sheet;
+}
+
+void AdminSettingsOption::ensureStyled()
+{
+    if (m_styled) {
+        return;
+    }
+    m_styled = true;
+    setStyleSheet(pageStyleSheet());
+    const auto combos = findChildren<AdOptionCombobox *>();
+    for (AdOptionCombobox *combo : combos) {
+        combo->setStyleDeferred(false);
+    }
+    const auto edits = findChildren<AdOptionEdit *>();
+    for (AdOptionEdit *edit : edits) {
+        edit->setStyleDeferred(false);
+    }
+    const auto spins = findChildren<AdoptionSpinBox *>();
+    for (AdoptionSpinBox *spin : spins) {
+        spin->setStyleDeferred(false);
+    }
+}
+
+void AdminSettingsOption::showEvent(QShowEvent *event)
+{
+    ensureStyled();
+    QWidget::showEvent(event);
 }

@@ -33,9 +33,31 @@ void AdOptionCombobox::applyLook(ControlLook look)
         return;
     }
     m_look = look;
-    switch (look) {
+    if (!m_styleDeferred) {
+        setLookSheet();
+    }
+}
+
+void AdOptionCombobox::setStyleDeferred(bool deferred)
+{
+    if (m_styleDeferred == deferred) {
+        return;
+    }
+    m_styleDeferred = deferred;
+    if (!deferred) {
+        setLookSheet();
+    }
+}
+
+void AdOptionCombobox::setLookSheet()
+{
+    switch (m_look) {
     case ControlLook::Normal:
-        setStyleSheet(ControlLooks::comboNormal());
+        if (!m_normalFromParent) {
+            setStyleSheet(ControlLooks::comboNormal());
+        } else if (!styleSheet().isEmpty()) {
+            setStyleSheet(QString());
+        }
         break;
     case ControlLook::Changed:
         setStyleSheet(ControlLooks::comboChanged());

@@ -27,13 +27,36 @@ void AdOptionEdit::setReadOnlyLook()
 
 void AdOptionEdit::applyLook(ControlLook look)
 {
+    // Setting a style sheet re-polishes the control; skip it when the look stays the same.
     if (look == m_look) {
         return;
     }
     m_look = look;
-    switch (look) {
+    if (!m_styleDeferred) {
+        setLookSheet();
+    }
+}
+
+void AdOptionEdit::setStyleDeferred(bool deferred)
+{
+    if (m_styleDeferred == deferred) {
+        return;
+    }
+    m_styleDeferred = deferred;
+    if (!deferred) {
+        setLookSheet();
+    }
+}
+
+void AdOptionEdit::setLookSheet()
+{
+    switch (m_look) {
     case ControlLook::Normal:
-        setStyleSheet(ControlLooks::editNormal());
+        if (!m_normalFromParent) {
+            setStyleSheet(ControlLooks::editNormal());
+        } else if (!styleSheet().isEmpty()) {
+            setStyleSheet(QString());
+        }
         break;
     case ControlLook::Changed:
         setStyleSheet(ControlLooks::editChanged());

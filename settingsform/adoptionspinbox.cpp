@@ -38,13 +38,36 @@ void AdoptionSpinBox::setReadOnlyLook()
 
 void AdoptionSpinBox::applyLook(ControlLook look)
 {
+    // Setting a style sheet re-polishes the control; skip it when the look stays the same.
     if (look == m_look) {
         return;
     }
     m_look = look;
-    switch (look) {
+    if (!m_styleDeferred) {
+        setLookSheet();
+    }
+}
+
+void AdoptionSpinBox::setStyleDeferred(bool deferred)
+{
+    if (m_styleDeferred == deferred) {
+        return;
+    }
+    m_styleDeferred = deferred;
+    if (!deferred) {
+        setLookSheet();
+    }
+}
+
+void AdoptionSpinBox::setLookSheet()
+{
+    switch (m_look) {
     case ControlLook::Normal:
-        setStyleSheet(ControlLooks::spinNormal());
+        if (!m_normalFromParent) {
+            setStyleSheet(ControlLooks::spinNormal());
+        } else if (!styleSheet().isEmpty()) {
+            setStyleSheet(QString());
+        }
         break;
     case ControlLook::Changed:
         setStyleSheet(ControlLooks::spinChanged());

@@ -29,6 +29,12 @@ public:
     void setChangedLook();
     void setReadOnlyLook();
     ControlLook look() const { return m_look; }
+    // While deferred, a look is only recorded; the style sheet is set once deferring ends (the
+    // form styles a page when it is first shown, not every page up front).
+    void setStyleDeferred(bool deferred);
+    // The normal look comes from an ancestor's style sheet (the form page's), so the control
+    // needs a sheet of its own only for the changed and read-only looks.
+    void setNormalLookFromParent(bool fromParent) { m_normalFromParent = fromParent; }
 
 signals:
     void ClickedEdit(const QString &tools);
@@ -46,6 +52,7 @@ protected:
 
 private:
     void applyLook(ControlLook look);
+    void setLookSheet();
     bool equalsReference(double value) const;
 
     QString m_referenceText;
@@ -53,4 +60,6 @@ private:
     bool m_changed = false;
     QString m_annotation;
     ControlLook m_look = ControlLook::None;
+    bool m_styleDeferred = false;
+    bool m_normalFromParent = false;
 };

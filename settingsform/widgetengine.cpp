@@ -144,7 +144,8 @@ void WidgetEngine::generateOptions()
             const QString title = sectionNames.value(page);
             pageTitleList.append(title);
             widget->setObjectName(title);
-            widget->setStyleSheet(QStringLiteral("background:white"));
+            // The page's style sheet ("background:white" and the header look) and the
+            // controls' looks are set when the page is first shown (ensureStyled).
             auto *box = new QVBoxLayout(widget);
             box->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
             pageWidgetList.append(widget);
@@ -200,7 +201,7 @@ void WidgetEngine::appendPageOption(int page)
         label->setFixedSize(headers[column].width, RowHeight);
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
-        label->setStyleSheet(QStringLiteral("font-weight:bold;color:#34495E;"));
+        label->setObjectName(QStringLiteral("formHeader"));
         grid->addWidget(label, 0, column);
     }
     const QHash<int, ControlType> items = pageItems.value(page);
@@ -241,6 +242,8 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
 
     if (isSelect) {
         auto *combo = new AdOptionCombobox(pageWidgetPtr);
+        combo->setStyleDeferred(true);
+        combo->setNormalLookFromParent(true);
         plan = TemplateModel::planSelect(item, value, showOptions);
         {
             const QSignalBlocker blocker(combo);
@@ -265,6 +268,8 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
     } else if (ctrl == QLatin1String("text") || ctrl == QLatin1String("ipv4") ||
                ctrl == QLatin1String("hex")) {
         auto *edit = new AdOptionEdit(pageWidgetPtr);
+        edit->setStyleDeferred(true);
+        edit->setNormalLookFromParent(true);
         if (ctrl == QLatin1String("ipv4")) {
             edit->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QLatin1String(Ipv4Expression)), edit));
@@ -279,6 +284,8 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
         valueWidget = edit;
     } else if (ctrl == QLatin1String("number")) {
         auto *spin = new AdoptionSpinBox(pageWidgetPtr);
+        spin->setStyleDeferred(true);
+        spin->setNormalLookFromParent(true);
         const QSignalBlocker blocker(spin);
         const _Range range = item.getRange();
         spin->setDecimals(TemplateModel::stepDecimals(range.step, DefaultDecimals));
@@ -342,6 +349,8 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
     AdOptionEdit *customEdit = nullptr;
     if (isSelect && item.getCustom() == 1) {
         customEdit = new AdOptionEdit(pageWidgetPtr);
+        customEdit->setStyleDeferred(true);
+        customEdit->setNormalLookFromParent(true);
         const int decimals = TemplateModel::validatorDecimals(item.getRange().step);
         if (decimals > 0) {
             customEdit->setValidator(new QRegularExpressionValidator(

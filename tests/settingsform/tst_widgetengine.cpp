@@ -4,6 +4,7 @@
 #include "adoptionedit.h"
 #include "adoptionlabel.h"
 #include "adoptionspinbox.h"
+#include "controllooks.h"
 #include "modalanswerer.h"
 #include "settingsfile.h"
 #include "widgetengine.h"
@@ -109,6 +110,7 @@ private slots:
     void refRangeByKeyAndRow();
     void untitledPageIsSkipped();
     void startEngineModes();
+    void stylingWaitsForFirstShow();
     void samplePrinterForm();
 
 private:
@@ -576,6 +578,32 @@ void TstWidgetEngine::startEngineModes()
     QCOMPARE(errors.count(), 0);
 }
 
+void TstWidgetEngine::stylingWaitsForFirstShow()
+{
+    m_engine->analysisSettingsAndDefault(QString::fromUtf8(kValues));
+    m_engine->analysisReadMenu(QString::fromUtf8(kTemplate));
+    m_engine->setEngineMode(GENERATE_OPTIONS);
+    m_engine->startEngine();
+    AdminSettingsOption *page = m_engine->pageWidgetList.at(0);
+    auto *odd = control<AdOptionCombobox>("odd");
+    QCOMPARE(odd->look(), ControlLook::Changed); // recorded...
+    QVERIFY(odd->styleSheet().isEmpty());        // ...but not yet set
+    QVERIFY(!page->isStyled());
+    page->show();
+    QVERIFY(page->isStyled());
+    QCOMPARE(odd->styleSheet(), ControlLooks::comboChanged());
+    // Normal looks come from the page's sheet, not from one sheet per control.
+    QVERIFY(control<AdOptionCombobox>("sel")->styleSheet().isEmpty());
+    QVERIFY(page->styleSheet().contains(QStringLiteral("AdOptionCombobox{")));
+    odd->setCurrentIndex(odd->findText(QStringLiteral("Q")));
+    QCOMPARE(odd->styleSheet(), ControlLooks::comboChanged());
+    m_engine->pageWidgetList.at(1)->ensureStyled();
+    QCOMPARE(control<AdOptionEdit>("ro")->styleSheet(), ControlLooks::editReadOnly());
+    delete m_engine->pageWidgetList.at(0);
+    delete m_engine->pageWidgetList.at(1);
+    m_engine->clearOptions();
+}
+
 void TstWidgetEngine::samplePrinterForm()
 {
     const QString data = sourceDir() + QStringLiteral("/tools/printer-sim/data/");
@@ -607,6 +635,13 @@ void TstWidgetEngine::samplePrinterForm()
 
     QDir().mkpath(QStringLiteral("/work/screens"));
     const QString buildDir = qEnvironmentVariable("RRV_BINARY_DIR", QDir::tempPath());
+    // Some edits, to see the changed look and the free-entry editor.
+    if (auto *speed = control<AdOptionCombobox>("printSpeed")) {
+        speed->setCurrentText(QStringLiteral("自定义"));
+    }
+    if (auto *darkness = control<AdoptionSpinBox>("darkness")) {
+        darkness->setValue(darkness->value() + 1);
+    }
     // Wide enough for the whole grid, as on the maximised window.
     m_widget->resize(1440, 810);
     for (int i : {0, 2, 3}) {

@@ -1,0 +1,288 @@
+// Form generation cost against a reference measured in the same run: the same widgets, bare
+// (no style sheets, no engine), placed in a grid. Prints the ratio per size, the growth exponent
+// from 250 to 2000 items and the memory a 2000-item form takes.
+
+#include "adminsettingsoption.h"
+#include "widgetengine.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int ItemsPerPage = 50;
+constexpr int Sizes[] = {250, 500, 1000, 2000};
+
+struct Fixture
+{
+    QString values;
+    QString menu;
+};
+
+QJsonObject item(const QString &key, const char *ctrl)
+{
+    return QJsonObject{
+        {"key", key}, {"ctrl", QLatin1String(ctrl)}, {"label", key}, {"tip", "tip of " + key}};
+}
+
+// n items in blocks of five: a select with two groups of children (two items each), so that a
+// fifth of the items are selects with children and half of the children are hidden.
+Fixture makeFixture(int n)
+{
+    QJsonArray pages;
+    QJsonArray values;
+    QJsonArray params;
+    auto addValue = [&values](const QString &key, const QString &val) {
+        values.append(QJsonObject{{"key", key}, {"val", val}, {"dflt", val}});
+    };
+    for (int i = 0; i < n / 5; ++i) {
+        const QString p = QStringLiteral("s%1").arg(i);
+        QJsonObject select = item(p, "select");
+        select.insert("option", QJsonArray{"X", "Y", "Z"});
+        QJsonObject num = item(p + "n", "number");
+        num.insert("range", QJsonObject{{"min", 0}, {"max", 100}, {"step", 0.5}});
+        num.insert("unit", "mm");
+        QJsonObject sub = item(p + "c", "select");
+        sub.insert("option", QJsonArray{"On", "Off"});
+        select.insert("children", QJsonObject{{"X", QJsonArray{num, item(p + "t", "text")}},
+                                              {"Y", QJsonArray{item(p + "i", "ipv4"), sub}}});
+        params.append(select);
+        addValue(p, "X");
+        addValue(p + "n", "12.5");
+        addValue(p + "t", "text");
+        addValue(p + "i", "192.168.0.1");
+        addValue(p + "c", "On");
+        if ((i + 1) * 5 % ItemsPerPage == 0 || i + 1 == n / 5) {
+            pages.append(QJsonObject{{"section", QStringLiteral("Page %1").arg(pages.size())},
+                                     {"params", params}});
+            params = QJsonArray();
+        }
+    }
+    Fixture f;
+    f.values = QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    f.menu = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"template", pages}}).toJson(QJsonDocument::Compact));
+    return f;
+}
+
+// Lays every page out, which polishes every widget (style sheets included).
+void layOut(const QList<QWidget *> &pages)
+{
+    for (QWidget *page : pages) {
+        page->adjustSize();
+    }
+}
+
+void BM_Form(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const Fixture f = makeFixture(n);
+    for (auto _ : state) {
+        WidgetEngine engine;
+        engine.analysisSettingsAndDefault(f.values);
+        engine.analysisReadMenu(f.menu);
+        engine.clearOptions();
+        engine.setEngineMode(GENERATE_OPTIONS);
+        engine.startEngine();
+        QList<QWidget *> pages;
+        for (AdminSettingsOption *page : engine.pageWidgetList) {
+            pages.append(page);
+        }
+        layOut(pages);
+        state.PauseTiming();
+        qDeleteAll(pages);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
+// Showing a page styles it (page style sheet, control looks): the cost of one 50-item page,
+// paid when the operator first turns to it.
+void BM_StylePage(benchmark::State &state)
+{
+    const Fixture f = makeFixture(ItemsPerPage);
+    for (auto _ : state) {
+        state.PauseTiming();
+        WidgetEngine engine;
+        engine.analysisSettingsAndDefault(f.values);
+        engine.analysisReadMenu(f.menu);
+        engine.setEngineMode(GENERATE_OPTIONS);
+        engine.startEngine();
+        AdminSettingsOption *page = engine.pageWidgetList.value(0);
+        state.ResumeTiming();
+        page->ensureStyled();
+        page->adjustSize();
+        state.PauseTiming();
+        delete page;
+        state.ResumeTiming();
+    }
+}
+
+// The same widgets per item (caption, value control of the same kind, default label), bare.
+void BM_Bare(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        QList<QWidget *> pages;
+        QGridLayout *grid = nullptr;
+        QWidget *page = nullptr;
+        for (int i = 0; i < n; ++i) {
+            if (i % ItemsPerPage == 0) {
+                page = new QWidget;
+                auto *box = new QVBoxLayout(page);
+                grid = new QGridLayout;
+                box->addLayout(grid);
+                for (int c = 0; c < 4; ++c) {
+                    grid->addWidget(new QLabel(QStringLiteral("h"), page), 0, c);
+                }
+                pages.append(page);
+            }
+            const int row = grid->rowCount();
+            QWidget *value = nullptr;
+            switch (i % 5) {
+            case 0:
+            case 4: {
+                auto *combo = new QComboBox(page);
+                combo->addItems({"X", "Y", "Z"});
+                value = combo;
+                break;
+            }
+            case 1: {
+                auto *spin = new QDoubleSpinBox(page);
+                spin->setValue(12.5);
+                value = spin;
+                break;
+            }
+            default:
+                value = new QLineEdit(QStringLiteral("text"), page);
+                break;
+            }
+            grid->addWidget(new QLabel(QStringLiteral("caption"), page), row, 0);
+            grid->addWidget(value, row, 1);
+            grid->addWidget(new QLabel(QStringLiteral("default"), page), row, 3);
+        }
+        layOut(pages);
+        state.PauseTiming();
+        qDeleteAll(pages);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
+// Resident set size in kB from /proc (0 where there is none).
+long readStatus(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(field)) {
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+}
+
+class Collector : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+BENCHMARK(BM_Form)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StylePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_LOGGING_RULES", "default.debug=false;default.warning=false");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.*=false"));
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    std::printf("\nform / bare widgets (goal <= 2.0):\n");
+    for (int n : Sizes) {
+        const double form = collector.times["BM_Form/" + std::to_string(n)];
+        const double bare = collector.times["BM_Bare/" + std::to_string(n)];
+        if (form > 0 && bare > 0) {
+            std::printf("  %5d items: %.2f\n", n, form / bare);
+        }
+    }
+    const double t250 = collector.times["BM_Form/250"];
+    const double t2000 = collector.times["BM_Form/2000"];
+    if (t250 > 0 && t2000 > 0) {
+        std::printf("growth exponent 250 -> 2000 items (goal <= 1.15): %.3f\n",
+                    std::log(t2000 / t250) / std::log(2000.0 / 250.0));
+    }
+
+    const double style = collector.times["BM_StylePage"];
+    const double bare250 = collector.times["BM_Bare/250"];
+    if (style > 0 && bare250 > 0) {
+        std::printf("styling one %d-item page when first shown: %.1f ms (bare 50 items: %.1f ms)\n",
+                    ItemsPerPage, style, bare250 / 5.0);
+    }
+
+    // Memory of one 2000-item form, built once more outside the timing.
+    const long before = readStatus("VmRSS:");
+    {
+        const Fixture f = makeFixture(2000);
+        WidgetEngine engine;
+        engine.analysisSettingsAndDefault(f.values);
+        engine.analysisReadMenu(f.menu);
+        engine.setEngineMode(GENERATE_OPTIONS);
+        engine.startEngine();
+        QList<QWidget *> pages;
+        for (AdminSettingsOption *page : engine.pageWidgetList) {
+            pages.append(page);
+        }
+        engine.pageWidgetList.first()->ensureStyled(); // the page on screen
+        layOut(pages);
+        const long shown = readStatus("VmRSS:");
+        for (AdminSettingsOption *page : engine.pageWidgetList) {
+            page->ensureStyled(); // every page visited once
+        }
+        layOut(pages);
+        const long visited = readStatus("VmRSS:");
+        std::printf("2000-item form: +%ld kB resident with its first page shown, +%ld kB once "
+                    "every page was shown; peak process RSS %ld kB\n",
+                    shown - before, visited - before, readStatus("VmHWM:"));
+        qDeleteAll(pages);
+    }
+    return 0;
+}
