@@ -25,13 +25,9 @@ const char *const kTemplate = R"({"template":[
 void wheel(QWidget *target, int delta)
 {
     const QPointF at(10, 10);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-#else
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-#endif
+    const QPointF global(target->mapToGlobal(at.toPoint()));
+    QWheelEvent event(at, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     event.setAccepted(false);
     QCoreApplication::sendEvent(target, &event);
 }
