@@ -124,11 +124,12 @@ ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister ser
                   StyleSheet::groupTitle(TextColour));
     resize(PanelWidth, PanelHeight);
 
-    m_portNames = {tr("USB"),  tr("Serial Port"), tr("LPT"),
-                   tr("Wifi"), tr("Bluetooth"),   tr("Network")};
-    m_parityNames = {tr("No Parity"), tr("Even Parity"), tr("Odd Parity")};
-    m_stopBitNames = {tr("One Stop"), tr("One and Half Stop"), tr("Two Stop")};
-    m_flowControlNames = {tr("No Flow Control"), tr("HardWare Control"), tr("Software Control")};
+    m_portNames = QStringList{tr("USB"),  tr("Serial Port"), tr("LPT"),
+                              tr("Wifi"), tr("Bluetooth"),   tr("Network")};
+    m_parityNames = QStringList{tr("No Parity"), tr("Even Parity"), tr("Odd Parity")};
+    m_stopBitNames = QStringList{tr("One Stop"), tr("One and Half Stop"), tr("Two Stop")};
+    m_flowControlNames =
+        QStringList{tr("No Flow Control"), tr("HardWare Control"), tr("Software Control")};
 
     for (int i = 0; i < PortKindCount; ++i)
         m_codeTable.insert(m_portNames.at(i), PortPageCodes[i]);

@@ -358,7 +358,7 @@ void TestConnectConfig::portRefresh()
     ConnectConfig panel(store.get(), nullptr, [&ports] { return ports; });
     QCOMPARE(panel.serialPortCombo()->count(), 2);
     panel.serialPortCombo()->setCurrentIndex(1);
-    ports = {"ttyACM0", "ttyS0", "ttyUSB0"};
+    ports = QStringList{"ttyACM0", "ttyS0", "ttyUSB0"};
     panel.portRefreshButton()->click();
     QCOMPARE(panel.serialPortCombo()->count(), 3);
     QCOMPARE(panel.serialPortCombo()->currentText(), QStringLiteral("ttyUSB0"));
