@@ -466,6 +466,16 @@ void WidgetEngine::setRowVisible(const ControlType &item, bool visible)
 void WidgetEngine::onChangeComboxValue(int page, const QString &parentKey, const QString &value,
                                        bool hideAll)
 {
+    if (m_changeDepth >= MaxChildDepth) {
+        qCWarning(lcDefault) << "children of" << parentKey << "nested too deep: not followed";
+        return;
+    }
+    struct DepthGuard
+    {
+        int &depth;
+        explicit DepthGuard(int &d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(m_changeDepth);
     const auto byParent = m_childRows.constFind(page);
     if (byParent == m_childRows.constEnd()) {
         return;

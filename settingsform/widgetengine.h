@@ -55,6 +55,8 @@ public:
     static constexpr int DefaultWidth = 280;
     static constexpr int RowHeight = 25;
     static constexpr int PageMargin = 30;
+    // Deepest chain of dependent selects followed when showing or hiding children.
+    static constexpr int MaxChildDepth = 64;
 
     explicit WidgetEngine(QObject *parent = nullptr);
 
@@ -145,4 +147,7 @@ private:
     // children visits only them.
     QHash<int, QHash<QString, QVector<int>>> m_childRows;
     QList<PendingSave> m_pendingSave;
+    // Depth of nested onChangeComboxValue calls. Children are found by their parent's key, so
+    // a template that reuses a parent's key below it would otherwise recurse without end.
+    int m_changeDepth = 0;
 };

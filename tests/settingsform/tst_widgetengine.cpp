@@ -111,6 +111,7 @@ private slots:
     void untitledPageIsSkipped();
     void startEngineModes();
     void stylingWaitsForFirstShow();
+    void childReusingParentKeyEnds();
     void samplePrinterForm();
 
 private:
@@ -602,6 +603,22 @@ void TstWidgetEngine::stylingWaitsForFirstShow()
     delete m_engine->pageWidgetList.at(0);
     delete m_engine->pageWidgetList.at(1);
     m_engine->clearOptions();
+}
+
+void TstWidgetEngine::childReusingParentKeyEnds()
+{
+    // A child named like its parent: showing and hiding must still come to an end.
+    generate(QStringLiteral(R"([{"key":"a","val":"x"}])"),
+             QStringLiteral(R"({"template":[{"section":"S","params":[
+                 {"key":"a","ctrl":"select","option":["x","y"],"children":{"x":[
+                   {"key":"a","ctrl":"select","option":["x","y"],"children":{"x":[
+                     {"key":"a","ctrl":"select","option":["x"]}]}}]}}]}]})"));
+    QCOMPARE(m_engine->pageControls.value(0).size(), 3);
+    auto *top = control<AdOptionCombobox>("a");
+    QVERIFY(top != nullptr);
+    top->setCurrentText(QStringLiteral("y"));
+    top->setCurrentText(QStringLiteral("x"));
+    QVERIFY(!collect(true).isEmpty());
 }
 
 void TstWidgetEngine::samplePrinterForm()
