@@ -3,6 +3,7 @@
 #include "dialogresources.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +26,21 @@ QString dialogButtonStyle()
 {
     return buttonStyle(QStringLiteral("#049372"), QStringLiteral("#36D7B7"),
                        QStringLiteral("#1BBC98"));
+}
+
+// The buttons are 100 pixels wide; a longer text ("Restart the printer") widens its button
+// rather than being cut off. The dialog-button style draws 12-pixel bold text.
+void fitButton(QPushButton *button, int minimumWidth)
+{
+    constexpr int TextPixelSize = 12;
+    constexpr int Padding = 16;
+    QFont font = button->font();
+    font.setBold(true);
+    font.setPixelSize(TextPixelSize);
+    const QFontMetrics metrics(font);
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    const int needed = metrics.horizontalAdvance(button->text()) + icon + Padding;
+    button->setFixedWidth(qMax(minimumWidth, needed));
 }
 
 struct KindLook
@@ -171,6 +187,8 @@ void TipWidget::setMessage(const QString &text, int kind)
             break;
         }
     }
+    fitButton(m_confirmButton, ButtonWidth);
+    fitButton(m_cancelButton, ButtonWidth);
     m_messageLabel->setText(text);
 }
 

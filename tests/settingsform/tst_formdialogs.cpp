@@ -21,6 +21,7 @@ private slots:
     void busyAnimationIsValid();
     void busyClosesOnFinish();
     void busyWaitsForDelay();
+    void pictures();
 };
 
 void TstFormDialogs::kinds_data()
@@ -180,6 +181,38 @@ void TstFormDialogs::busyWaitsForDelay()
     busy.exec();
     QVERIFY(upAfterFinish);
     QCOMPARE(busy.delay(), 0);
+}
+
+void TstFormDialogs::pictures()
+{
+    // Offscreen pictures of the dialogs, to look at.
+    const QString dir = qEnvironmentVariable("RRV_BINARY_DIR", QDir::tempPath());
+    QDir().mkpath(QStringLiteral("/work/screens"));
+    const struct
+    {
+        int kind;
+        const char *text;
+        const char *name;
+    } shots[] = {
+        {Error, "communicate Error: Open Port Error", "form-tip-error.png"},
+        {Question, "Some paramter not be saved\nDo you want to save ?", "form-tip-question.png"},
+        {RestartChoice, "Parameter setting succeeded!", "form-tip-restart.png"}};
+    for (const auto &shot : shots) {
+        TipWidget tip;
+        tip.setMessage(QString::fromUtf8(shot.text), shot.kind);
+        tip.show();
+        const QImage image = tip.grab().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(dir + QLatin1Char('/') + QLatin1String(shot.name)));
+        image.save(QStringLiteral("/work/screens/") + QLatin1String(shot.name));
+        qInfo().noquote() << "picture:" << dir + QLatin1Char('/') + QLatin1String(shot.name);
+    }
+    WaittingDlg busy;
+    busy.show();
+    busy.movie()->jumpToFrame(3);
+    const QImage spinner = busy.grab().toImage();
+    QVERIFY(!spinner.isNull());
+    spinner.save(QStringLiteral("/work/screens/form-busy.png"));
 }
 
 QTEST_MAIN(TstFormDialogs)
