@@ -159,7 +159,10 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
         session.fail(CliSession::ExitFirmwareFailed,
                      QCoreApplication::translate("MainWindow", "Firmware Update Error!"));
     }
-    session.leaveConfigMode();
+    // Unlike the other commands, nothing follows the image: the printer restarts by itself
+    // (which also ends configuration mode), and a loader still taking the image would take an
+    // exit command sent at once for more image bytes. The window only sends one after the
+    // operator has answered its message.
 }
 
 } // namespace
@@ -179,7 +182,7 @@ const QList<CliCommand> &cliCommands()
         {"label-position", "", "Runs label positioning.", 0, 0, labelPosition},
         {"firmware", "FILE",
          "Loads a firmware image into the printer, or with --target into its Wi-Fi or Ethernet "
-         "module; progress on stderr.",
+         "module; progress on stderr. The printer restarts afterwards; nothing more is sent.",
          1, 1, firmware},
     };
     return commands;

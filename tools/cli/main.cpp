@@ -44,8 +44,8 @@ QString extraHelp()
                                  : command.name + QLatin1Char(' ') + command.arguments;
         text += QStringLiteral("  %1\n      %2\n").arg(head, command.description);
     }
-    text += tr("\nExactly one port option is required. After every command the printer is "
-               "taken out of its configuration mode.\n"
+    text += tr("\nExactly one port option is required. After every command but firmware the "
+               "printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr.\n");
     text += tr("\nExit codes:\n");
     const struct

@@ -1,0 +1,127 @@
+#include "clirun.h"
+#include "simptyport.h"
+#include "simulatedprinter.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// rureruvud-cli over a serial pseudo-terminal and a USB printer stand-in, and against the
+// rureruvud-printer-sim program itself, at the real pacing.
+class TestCliPorts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serial()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        SimPtyPort pty(printer, SimPtyPort::SerialMode);
+        QString error;
+        QVERIFY2(pty.open(&error), qPrintable(error));
+        // The download is complete once no image byte has come for this long.
+        pty.setDownloadIdleMs(300);
+        const QStringList port{QStringLiteral("--serial"), pty.slavePath()};
+
+        const CliRun info = CliRun::run(QStringList(port) << QStringLiteral("info"));
+        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.json().object(), printer->deviceInfo());
+
+        const CliRun set = CliRun::run(QStringList(port)
+                                       << QStringLiteral("set") << QStringLiteral("darkness=12"));
+        QVERIFY2(set.exitCode == 0, set.err.constData());
+        QCOMPARE(printer->value(QStringLiteral("darkness")), QStringLiteral("12"));
+
+        QTemporaryDir dir;
+        QByteArray image(3000, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(255 - (i % 251));
+        const QString path = dir.filePath(QStringLiteral("eth.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(image);
+        file.close();
+        const CliRun firmware = CliRun::run(QStringList(port) << QStringLiteral("firmware") << path
+                                                              << QStringLiteral("--target")
+                                                              << QStringLiteral("ethernet"));
+        QVERIFY2(firmware.exitCode == 0, firmware.err.constData());
+        QTRY_COMPARE(printer->completedDownloads(), 1);
+        const QByteArray captured = printer->capturedImage();
+        int firstDiff = 0;
+        while (firstDiff < qMin(captured.size(), image.size()) &&
+               captured.at(firstDiff) == image.at(firstDiff))
+            ++firstDiff;
+        QVERIFY2(captured == image,
+                 qPrintable(QStringLiteral("%1 of %2 bytes, first difference at %3: %4")
+                                .arg(captured.size())
+                                .arg(image.size())
+                                .arg(firstDiff)
+                                .arg(QString::fromLatin1(captured.mid(firstDiff, 8).toHex(' ')))));
+        QCOMPARE(printer->capturedTarget(), SimulatedPrinter::EthernetTarget);
+    }
+
+    void usb()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        SimPtyPort node(printer, SimPtyPort::UsbMode);
+        QString error;
+        QVERIFY2(node.open(&error), qPrintable(error));
+        QTemporaryDir dir;
+        QVERIFY2(node.createUsbTree(dir.path(), QStringLiteral("lp0"), QStringLiteral("Sim"),
+                                    QStringLiteral("LP-4T"), QStringLiteral("SIM0001"), &error),
+                 qPrintable(error));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RRV_USB_SYSFS_ROOT"), dir.filePath(QStringLiteral("sys")));
+        env.insert(QStringLiteral("RRV_USB_DEV_DIR"), dir.filePath(QStringLiteral("dev")));
+
+        const CliRun info = CliRun::run({"--usb", "0", "info"}, 60000, env);
+        QVERIFY2(info.exitCode == 0, info.err.constData());
+        QCOMPARE(info.json().object(), printer->deviceInfo());
+
+        const CliRun values = CliRun::run({"--usb", "0", "values"}, 60000, env);
+        QVERIFY2(values.exitCode == 0, values.err.constData());
+        QCOMPARE(values.json().array(), printer->values());
+
+        // Only one printer is attached: number 1 does not exist.
+        const CliRun missing = CliRun::run({"--usb", "1", "values"}, 60000, env);
+        QCOMPARE(missing.exitCode, 2);
+        QVERIFY(missing.err.contains("Open Port Error"));
+    }
+
+    // The printer program as an operator starts it: a free port, announced on its output.
+    void simulatorProgram()
+    {
+        QProcess sim;
+        sim.setProgram(QStringLiteral(RRV_SIM));
+        sim.setArguments({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")});
+        sim.start();
+        QVERIFY(sim.waitForStarted(5000));
+        QByteArray banner;
+        for (int i = 0; i < 50 && !banner.contains("ready"); ++i) {
+            sim.waitForReadyRead(200);
+            banner += sim.readAllStandardOutput();
+        }
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("tcp: ([0-9.]+:[0-9]+)"))
+                .match(QString::fromUtf8(banner));
+        QVERIFY2(match.hasMatch(), banner.constData());
+
+        const CliRun info = CliRun::run({"--tcp", match.captured(1), "info"});
+        const CliRun labels = CliRun::run({"--tcp", match.captured(1), "label-position"});
+        sim.terminate();
+        sim.waitForFinished(5000);
+        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.json().object().value(QStringLiteral("model")).toString(),
+                 QStringLiteral("LP-4T"));
+        QCOMPARE(labels.exitCode, 0);
+        QCOMPARE(labels.json().object(), (QJsonObject{{"labelPosition", true}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliPorts)
+#include "tst_cli_ports.moc"

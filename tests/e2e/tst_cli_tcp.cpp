@@ -1,0 +1,185 @@
+#include "clirun.h"
+#include "simtcpserver.h"
+#include "simulatedprinter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// rureruvud-cli against the simulated printer over TCP on loopback, at the real pacing.
+class TestCliTcp : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<SimulatedPrinter> m_printer;
+    std::unique_ptr<SimTcpServer> m_server;
+    QString m_address;
+
+    QStringList port() const { return {QStringLiteral("--tcp"), m_address}; }
+
+    static QString valueOf(const QJsonArray &values, const QString &key)
+    {
+        for (const QJsonValue &item : values) {
+            if (item.toObject().value(QStringLiteral("key")).toString() == key)
+                return item.toObject().value(QStringLiteral("val")).toString();
+        }
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_printer = std::make_shared<SimulatedPrinter>();
+        m_server = std::make_unique<SimTcpServer>(m_printer);
+        QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
+        m_address = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
+    }
+
+    void info()
+    {
+        const CliRun run = CliRun::run(port() << QStringLiteral("info"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.json().object(), m_printer->deviceInfo());
+        QVERIFY(!m_printer->inConfigMode()); // left after the command
+    }
+
+    void valuesSetAndReadBack()
+    {
+        const QString before = m_printer->value(QStringLiteral("gapLength"));
+        const CliRun values = CliRun::run(port() << QStringLiteral("values"));
+        QCOMPARE(values.exitCode, 0);
+        QCOMPARE(values.json().array(), m_printer->values());
+
+        const CliRun set =
+            CliRun::run(port() << QStringLiteral("set") << QStringLiteral("gapLength=4.5"));
+        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(set.json().object().value(QStringLiteral("written")).toObject(),
+                 (QJsonObject{{"gapLength", "4.5"}}));
+        QCOMPARE(m_printer->value(QStringLiteral("gapLength")), QStringLiteral("4.5"));
+
+        const CliRun again = CliRun::run(port() << QStringLiteral("values"));
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(valueOf(again.json().array(), QStringLiteral("gapLength")), QStringLiteral("4.5"));
+
+        const CliRun reset = CliRun::run(port() << QStringLiteral("reset"));
+        QCOMPARE(reset.exitCode, 0);
+        QCOMPARE(reset.json().object(), (QJsonObject{{"reset", true}}));
+        QCOMPARE(m_printer->value(QStringLiteral("gapLength")), before);
+    }
+
+    // The template is several kilobytes: more than one read of the network link.
+    void menuTemplate()
+    {
+        const CliRun run = CliRun::run(port() << QStringLiteral("template"));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.json().object(), m_printer->menuTemplate());
+        QVERIFY(run.out.size() > 4096);
+    }
+
+    void refusedAndUnknownSettings_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused value")
+            << "gapLength=abc" << 4 << "communicate Error: Write Port Error";
+        QTest::newRow("unknown setting")
+            << "noSuchSetting=1" << 1 << "Unknown setting: noSuchSetting";
+    }
+
+    void refusedAndUnknownSettings()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const CliRun run = CliRun::run(port() << QStringLiteral("set") << setting);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+    }
+
+    void firmware()
+    {
+        QTemporaryDir dir;
+        QByteArray image(5000, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char((i * 37) ^ (i >> 7));
+        const QString path = dir.filePath(QStringLiteral("module.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(image);
+        file.close();
+        const int completed = m_printer->completedDownloads();
+
+        const CliRun run =
+            CliRun::run(port() << QStringLiteral("firmware") << path << QStringLiteral("--target")
+                               << QStringLiteral("wifi"));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.json().object().value(QStringLiteral("bytes")).toInt(), image.size());
+        QTRY_COMPARE(m_printer->completedDownloads(), completed + 1);
+        QCOMPARE(m_printer->capturedImage(), image);
+        QCOMPARE(m_printer->capturedTarget(), SimulatedPrinter::WifiTarget);
+        QVERIFY(run.err.contains("100% 5000/5000 bytes"));
+    }
+
+    void noPrinterThere()
+    {
+        QTcpServer spare;
+        QVERIFY(spare.listen(QHostAddress::LocalHost, 0));
+        const quint16 unused = spare.serverPort();
+        spare.close();
+        const CliRun run =
+            CliRun::run({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(unused),
+                         QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.trimmed(), QByteArray("communicate Error: Open Port Error"));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void badCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no port") << QStringList{"info"};
+        QTest::newRow("two ports") << QStringList{"--tcp", "h", "--usb", "0", "info"};
+        QTest::newRow("no command") << QStringList{"--tcp", "h"};
+        QTest::newRow("unknown command") << QStringList{"--tcp", "h", "print-money"};
+        QTest::newRow("set without value") << QStringList{"--tcp", "h", "set", "gapLength"};
+        QTest::newRow("bad port number") << QStringList{"--tcp", "h:99999", "info"};
+        QTest::newRow("bad usb index") << QStringList{"--usb", "-1", "info"};
+        QTest::newRow("serial option alone") << QStringList{"--tcp", "h", "--baud", "9600", "info"};
+        QTest::newRow("odd baud") << QStringList{"--serial", "/dev/x", "--baud", "12", "info"};
+        QTest::newRow("unknown option") << QStringList{"--tcp", "h", "--frobnicate", "info"};
+        QTest::newRow("firmware target elsewhere")
+            << QStringList{"--tcp", "h", "info", "--target", "wifi"};
+        QTest::newRow("unknown firmware target")
+            << QStringList{"--tcp", "h", "firmware", "/dev/null", "--target", "toaster"};
+    }
+
+    void badCommandLines()
+    {
+        QFETCH(QStringList, args);
+        const CliRun run = CliRun::run(args);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    void help()
+    {
+        const CliRun run = CliRun::run({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        for (const char *text : {"--usb", "--serial", "--tcp", "--lpt", "--trace", "firmware",
+                                 "label-position", "Exit codes", "Open Port Error"})
+            QVERIFY2(run.out.contains(text), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliTcp)
+#include "tst_cli_tcp.moc"
