@@ -9,7 +9,7 @@ class LogoBar : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int BarHeight = 440;
+    static constexpr int BarHeight = 400;
 
     explicit LogoBar(QWidget *parent = nullptr,
                      const QString &image = QStringLiteral(":/images/logo.png"));

@@ -34,8 +34,11 @@ WindowHandler::WindowHandler(QWidget *parent) : QWidget(parent)
     m_iconLabel = new QLabel(this);
     m_iconLabel->setPixmap(QIcon(WindowIcon).pixmap(TitleIconSide, TitleIconSide));
     m_titleLabel = new QLabel(tr("Rureruvud"), this);
+    // Transparent, so that a page colour set on the window never shows behind the name.
     m_titleLabel->setStyleSheet(
+        QStringLiteral("QLabel{background: transparent;}") +
         StyleSheet::label(13, QStringLiteral("bold"), QStringLiteral("#ffffff")));
+    m_iconLabel->setStyleSheet(QStringLiteral("QLabel{background: transparent;}"));
 
     m_backButton = makeButton(BackIcon, QStringLiteral("#049372"), QStringLiteral("#36D7B7"),
                               QStringLiteral("#1BBC98"));

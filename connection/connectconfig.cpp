@@ -53,6 +53,9 @@ constexpr int TitleY = 18;
 constexpr int PortRowY = 60;
 constexpr int RowHeight = 26;
 constexpr int SmallButtonWidth = 80;
+// The serial page's three buttons share its width; "Port Refresh" needs the most.
+constexpr int NarrowButtonWidth = 72;
+constexpr int WideButtonWidth = 104;
 constexpr int ButtonHeight = 26;
 
 const QString PanelColour = QStringLiteral("#f4f6f7");
@@ -197,15 +200,16 @@ void ConnectConfig::buildSerialPage()
     m_dataBitsCombo = makeCombo(DataBits, page);
     m_stopBitsCombo = makeCombo(m_stopBitNames, page);
     m_flowCombo = makeCombo(m_flowControlNames, page);
-    auto *note = new QLabel(tr("Note: When using the serial port,it is recommended to set 115200\n"
-                               "baud rate for fast, safe and accurate data transmission"),
-                            page);
+    // The note's line break suits a wider box: here the label wraps it itself.
+    const QString noteText = tr("Note: When using the serial port,it is recommended to set 115200\n"
+                                "baud rate for fast, safe and accurate data transmission");
+    auto *note = new QLabel(QString(noteText).replace(QLatin1Char('\n'), QLatin1Char(' ')), page);
     note->setWordWrap(true);
     note->setStyleSheet(StyleSheet::label(10, QStringLiteral("normal"), QStringLiteral("#7f8c8d")));
 
-    m_serialConfirm = makeButton(tr("Confirm"), page);
-    m_serialReset = makeButton(tr("Reset"), page);
-    m_portRefresh = makeButton(tr("Port Refresh"), page);
+    m_serialConfirm = makeButton(tr("Confirm"), page, NarrowButtonWidth);
+    m_serialReset = makeButton(tr("Reset"), page, NarrowButtonWidth);
+    m_portRefresh = makeButton(tr("Port Refresh"), page, WideButtonWidth);
 
     auto *form = new QFormLayout;
     form->setVerticalSpacing(3);
@@ -302,8 +306,12 @@ void ConnectConfig::buildNetworkPage()
     m_networkConfirm = makeButton(tr("Confirm"), page);
     auto *form = new QFormLayout;
     form->addRow(tr("Printer IP:"), m_networkIpEdit);
+    auto *hint = new QLabel(tr("The printer is reached on TCP port %1.").arg(NetworkPort), page);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(StyleSheet::label(11, QStringLiteral("normal"), QStringLiteral("#7f8c8d")));
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(form);
+    layout->addWidget(hint);
     layout->addStretch(1);
     layout->addWidget(m_networkConfirm, 0, Qt::AlignRight);
     connect(m_networkConfirm, &QPushButton::clicked, this, &ConnectConfig::NetworkConfirmClicked);

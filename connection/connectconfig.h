@@ -61,7 +61,7 @@ public:
     static constexpr int PageHeight = 250;
     static constexpr int UsbPageHeight = 40;
     // The serial page holds six choices, a note and three buttons: taller than the others.
-    static constexpr int SerialPageHeight = 330;
+    static constexpr int SerialPageHeight = 300;
     static constexpr int NetworkPort = 9100;
     static constexpr int MinTcpPort = 1;
     static constexpr int MaxTcpPort = 65535;

@@ -71,6 +71,11 @@ void ListWidget::setDeviceNames(const QStringList &names)
     m_list->addItems(names);
 }
 
+int ListWidget::chosenIndex(int finishedCode) const
+{
+    return finishedCode >= 0 && finishedCode < m_list->count() ? finishedCode : NoChoice;
+}
+
 QStringList ListWidget::deviceNames() const
 {
     QStringList names;
@@ -84,13 +89,13 @@ void ListWidget::onConfirm()
     // currentRow() is -1 when nothing is selected.
     const int row = m_list->currentItem() && m_list->currentItem()->isSelected()
                         ? m_list->currentRow()
-                        : NoDevice;
+                        : NoChoice;
     done(row);
 }
 
 void ListWidget::reject()
 {
-    done(NoDevice);
+    done(NoChoice);
 }
 
 void ListWidget::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicelistsink.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QStringList>
@@ -11,8 +13,9 @@ class QPushButton;
 // The "Device Select" dialog: one printer name per row, "Confirm" and "Cancel". It ends with the
 // chosen row as its result (through QDialog::finished(int)): "Confirm" gives the current row,
 // or -1 when no row is selected; "Cancel", Esc and closing the dialog give -1. It is frameless;
-// pressing the mouse anywhere on it drags it as if by a title bar.
-class ListWidget : public QDialog
+// pressing the mouse anywhere on it drags it as if by a title bar. The dispatcher fills and reads
+// it through DeviceListSink.
+class ListWidget : public QDialog, public DeviceListSink
 {
     Q_OBJECT
 
@@ -21,12 +24,13 @@ public:
     static constexpr int ListHeight = 150;
     static constexpr int ButtonWidth = 115;
     static constexpr int ButtonHeight = 23;
-    static constexpr int NoDevice = -1;
 
     explicit ListWidget(QWidget *parent = nullptr);
 
     // Replaces the rows with the given names, in the given order.
-    void setDeviceNames(const QStringList &names);
+    void setDeviceNames(const QStringList &names) override;
+    // The row a finished(int) code names, or NoChoice when it names none of the rows.
+    int chosenIndex(int finishedCode) const override;
     QStringList deviceNames() const;
 
     QListWidget *list() const { return m_list; }

@@ -174,6 +174,7 @@ struct DeviceChoice
     QMutex mutex;
     QEventLoop *loop = nullptr;
     bool finished = false;
+    bool expired = false;
     int index = DeviceListSink::NoChoice;
 };
 
@@ -575,23 +576,38 @@ int DataDispatcher::askForDevice(const QStringList &names, bool *timedOut)
     QMetaObject::invokeMethod(
         dialog, [dialog] { dialog->exec(); }, Qt::QueuedConnection);
 
+    // Nobody answering in time: the dialog is taken down (queued, on its thread, which also
+    // ends it when it runs nested on this very thread) and the connect goes on without a printer.
     QTimer limit;
     limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&limit, &QTimer::timeout, &loop, [choice, &loop, dialog] {
+        {
+            QMutexLocker lock(&choice->mutex);
+            if (!choice->finished) {
+                choice->finished = true;
+                choice->expired = true;
+            }
+        }
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        loop.quit();
+    });
     limit.start(m_deviceChoiceTimeoutMs);
-    loop.exec();
+    bool answered = false;
+    {
+        QMutexLocker lock(&choice->mutex);
+        answered = choice->finished;
+    }
+    if (!answered)
+        loop.exec();
 
     QObject::disconnect(finished);
     QMutexLocker lock(&choice->mutex);
     choice->loop = nullptr;
-    if (!choice->finished) {
-        // Nobody answered in time: take the dialog down, and go on without a printer.
+    if (choice->expired) {
         *timedOut = true;
-        choice->finished = true;
-        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
         return DeviceListSink::NoChoice;
     }
-    return choice->index;
+    return choice->finished ? choice->index : DeviceListSink::NoChoice;
 }
 
 bool DataDispatcher::connectToPrinter()

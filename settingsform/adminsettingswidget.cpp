@@ -56,8 +56,8 @@ const QString kListStyle = QStringLiteral(
 const QString kScrollAreaStyle = QStringLiteral(
     "QScrollArea{border:1px solid black;background-image:url(:/images/white.png);}"
     "QScrollBar:vertical{width:10px;background:#f0f0f0;margin:0px;}"
-    "QScrollBar::handle:vertical{background:#575757;border-radius:4px;min-height:20px;}"
-    "QScrollBar::handle:vertical:hover{background:#292929;}"
+    "QScrollBar::handle:vertical{background:#b8b8bc;border-radius:4px;min-height:20px;}"
+    "QScrollBar::handle:vertical:hover{background:#575757;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
 
 } // namespace
@@ -127,7 +127,7 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
     m_annotationBox = new QTextEdit(m_annotationGroup);
     m_annotationBox->setReadOnly(true);
     m_annotationBox->setStyleSheet(
-        QStringLiteral("QTextEdit{border:none;color:#232524;font-size:13px;}"));
+        QStringLiteral("QTextEdit{border:none;color:#232524;font-size:13px;font-weight:normal;}"));
     m_annotationLayout->addWidget(m_annotationBox);
     setAnnotation(QString());
 

@@ -61,17 +61,17 @@ png swap_vertical_circle.png -size 64x64 xc:none $B -draw 'circle 32,32 32,6' \
 convert -size 64x64 xc:none -fill '#2c6e9e' -draw 'roundrectangle 0,0 63,63 12,12' \
     \( printTest.png -resize 48x48 \) -gravity center -composite -strip PNG32:rureruvud.png
 
-# Logo strip of the home page, 1020 x 440: a calm gradient, the product name, a tag line and a
+# Logo strip of the home page, 1020 x 400: a calm gradient, the product name, a tag line and a
 # large printer outline on the right.
-convert -size 440x1020 gradient:'#2c6e9e'-'#34495E' -rotate -90 \
-    -fill '#ffffff14' -stroke none -draw 'circle 880,-40 880,260' -draw 'circle 80,520 80,300' \
+convert -size 400x1020 gradient:'#2c6e9e'-'#34495E' -rotate -90 \
+    -fill '#ffffff14' -stroke none -draw 'circle 880,-40 880,240' -draw 'circle 80,480 80,280' \
     -fill none -stroke '#ffffffc0' -strokewidth 10 \
-    -draw 'rectangle 760,110 900,180' -draw 'roundrectangle 700,180 960,310 22,22' \
-    -draw 'rectangle 760,270 900,380' -strokewidth 6 -draw 'line 785,305 875,305 line 785,335 850,335' \
-    -fill '#ffffffc0' -stroke none -draw 'circle 925,215 925,205' \
-    -font $font -pointsize 76 -fill white -annotate +70+210 'Rureruvud' \
+    -draw 'rectangle 760,90 900,160' -draw 'roundrectangle 700,160 960,290 22,22' \
+    -draw 'rectangle 760,250 900,350' -strokewidth 6 -draw 'line 785,285 875,285 line 785,315 850,315' \
+    -fill '#ffffffc0' -stroke none -draw 'circle 925,195 925,185' \
+    -font $font -pointsize 76 -fill white -annotate +70+190 'Rureruvud' \
     -font $fontRegular -pointsize 26 -fill '#dfe8ef' \
-    -annotate +74+262 'Configuration tool for label and receipt printers' \
-    -pointsize 20 -fill '#b9cad8' -annotate +74+300 'USB  ·  Serial  ·  LPT  ·  Network' \
+    -annotate +74+242 'Configuration tool for label and receipt printers' \
+    -pointsize 20 -fill '#b9cad8' -annotate +74+280 'USB  ·  Serial  ·  LPT  ·  Network' \
     -strip PNG32:logo.png
 echo "images written to $dir"

@@ -1,0 +1,220 @@
+#include "updatefirmware.h"
+
+#include "stylesheet.h"
+#include "tipwidget.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+const QString TextColour = QStringLiteral("#34495E");
+constexpr int ContentWidth = 480;
+} // namespace
+
+UpdateFirmware::UpdateFirmware(QWidget *parent, const QString &logFolder)
+    : QWidget(parent), m_log(std::make_unique<FirmwareLog>(logFolder))
+{
+    setObjectName(QStringLiteral("UpdateFirmware"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#UpdateFirmware{background-color: #ffffff;}"
+                                 "QLabel{color: %1; font-size: 13px;}")
+                      .arg(TextColour));
+
+    m_titleLabel = new QLabel(tr("Firmware Update"), this);
+    m_titleLabel->setStyleSheet(StyleSheet::label(22, QStringLiteral("bold"), TextColour));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+
+    m_targetCombo = new QComboBox(this);
+    m_targetCombo->addItems({tr("Printer firmware upgrade"), tr("WIFI firmware upgrade"),
+                             tr("Ether firmware upgrade"), tr("RFID firmware upgrade")});
+    m_pathEdit = new QLineEdit(this);
+    m_pathEdit->setReadOnly(true);
+    m_pathEdit->setPlaceholderText(tr("Select Firmware File."));
+
+    const QString buttonStyle = StyleSheet::pushButton(
+        QStringLiteral("#5c97bf"), QStringLiteral("#67809F"), QStringLiteral("#34495E"));
+    m_browseButton = new QPushButton(tr("Browse"), this);
+    m_startButton = new QPushButton(tr("Start"), this);
+    for (QPushButton *button : {m_browseButton, m_startButton}) {
+        button->setFixedSize(ButtonWidth, ButtonHeight);
+        button->setStyleSheet(buttonStyle);
+    }
+
+    m_notice = new QTextEdit(this);
+    m_notice->setReadOnly(true);
+    m_notice->setFixedSize(NoticeWidth, NoticeHeight);
+    m_notice->setStyleSheet(
+        QStringLiteral("QTextEdit{background-color: #fdf6e3; color: #5b4a1f; "
+                       "border: 1px solid #e5d7a8; font-size: 12px; padding: 6px;}"));
+    m_notice->setPlainText(
+        tr("Notification:\n Printer is about to enter the firmware download mode. \n Please "
+           "ensure power is not disrupted.\n Make sure the interface cable is correctly connected "
+           "between the computer and the printer.\n During the update, do not power off the "
+           "printer.\n During the update, please stop all the printing tasks.\n During the "
+           "update, please wait patiently, until the download progress reaches 100%.\n Note: Do "
+           "not close page during download!"));
+
+    m_sizeTitleLabel = new QLabel(tr("File size: "), this);
+    m_sizeLabel = new QLabel(this);
+    m_sizeTitleLabel->hide();
+    m_sizeLabel->hide();
+
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(m_pathEdit, 1);
+    pathRow->addWidget(m_browseButton);
+    pathRow->addWidget(m_startButton);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_sizeTitleLabel);
+    sizeRow->addWidget(m_sizeLabel);
+    sizeRow->addStretch(1);
+
+    auto *content = new QWidget(this);
+    content->setFixedWidth(ContentWidth);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(m_titleLabel);
+    column->addWidget(m_targetCombo);
+    column->addLayout(pathRow);
+    column->addWidget(m_notice);
+    column->addLayout(sizeRow);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addStretch(1);
+    outer->addWidget(content, 0, Qt::AlignHCenter);
+    outer->addStretch(2);
+
+    connect(m_browseButton, &QPushButton::clicked, this, &UpdateFirmware::onBrowse);
+    connect(m_startButton, &QPushButton::clicked, this, &UpdateFirmware::onStart);
+}
+
+UpdateFirmware::~UpdateFirmware() = default;
+
+int UpdateFirmware::target() const
+{
+    return m_targetCombo->currentIndex();
+}
+
+QString UpdateFirmware::chooseFile()
+{
+    if (m_fileChooser)
+        return m_fileChooser();
+    return QFileDialog::getOpenFileName(
+        this, tr("Select Firmware File."),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        QStringLiteral("Firmware(*.mot *.ds *.bin *.sim);;All Files(*.*)"));
+}
+
+bool UpdateFirmware::confirm(const QString &question)
+{
+    if (m_confirmer)
+        return m_confirmer(question);
+    TipWidget tip(this);
+    tip.setMessage(question, Question);
+    const QRect area = window()->geometry();
+    tip.move(area.x() + (area.width() - tip.width()) / 2,
+             area.y() + (area.height() - tip.height()) / 2);
+    return tip.exec() == 1;
+}
+
+void UpdateFirmware::onBrowse()
+{
+    const QString path = chooseFile();
+    if (!path.isEmpty()) {
+        m_firmwarePath = path;
+        m_pathEdit->setText(path);
+        m_startButton->setEnabled(true);
+        return;
+    }
+    // Cancelled: without an earlier choice there is nothing to start.
+    if (m_firmwarePath.isEmpty())
+        m_startButton->setEnabled(false);
+}
+
+void UpdateFirmware::onStart()
+{
+    if (!confirm(tr("Do you want to update firmware ?")))
+        return;
+    m_log->record(m_firmwarePath);
+    emit updateFirmwareStarted(m_targetCombo->currentIndex());
+}
+
+QString UpdateFirmware::sizeText(qint64 bytes)
+{
+    return QString::number(bytes / 1024) + QStringLiteral(" kb");
+}
+
+void UpdateFirmware::showFileSize(qint64 bytes)
+{
+    m_sizeLabel->setText(sizeText(bytes));
+    m_sizeTitleLabel->show();
+    m_sizeLabel->show();
+}
+
+void UpdateFirmware::hideFileSize()
+{
+    m_sizeTitleLabel->hide();
+    m_sizeLabel->hide();
+}
+
+bool UpdateFirmware::isFileSizeShown() const
+{
+    return !m_sizeLabel->isHidden();
+}
+
+void UpdateFirmware::startProgress(qint64 size)
+{
+    if (m_progress)
+        return; // one transfer at a time
+    const int maximum = static_cast<int>(qBound<qint64>(qint64(0), size, qint64(INT_MAX)));
+    auto *dialog = new QProgressDialog(this, Qt::FramelessWindowHint | Qt::Dialog);
+    m_progress = dialog;
+    dialog->setLabel(nullptr);
+    dialog->setCancelButton(nullptr);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    dialog->setRange(0, maximum);
+    dialog->setValue(0);
+    dialog->setStyleSheet(QStringLiteral("QProgressDialog{background-color:#ffffff;border:none};"));
+    dialog->setFixedSize(ProgressWidth, ProgressHeight);
+    const QPoint corner =
+        mapToGlobal(QPoint((width() - ProgressWidth) / 2, height() / 2 + ProgressBelowMiddle));
+    dialog->move(corner);
+    m_lastProgress = 0;
+    dialog->exec();
+    delete dialog;
+}
+
+void UpdateFirmware::setProgress(int count)
+{
+    if (!m_progress)
+        return;
+    m_progress->setValue(qMin(count, m_progress->maximum()));
+    m_lastProgress = m_progress->value();
+}
+
+void UpdateFirmware::finishProgress()
+{
+    if (!m_progress)
+        return;
+    QPointer<QProgressDialog> dialog = m_progress;
+    QTimer::singleShot(m_finishDelayMs, this, [this, dialog] {
+        if (!dialog)
+            return;
+        m_lastProgress = dialog->value();
+        dialog->done(0);
+    });
+}

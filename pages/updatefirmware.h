@@ -1,0 +1,111 @@
+#pragma once
+
+#include "firmwarelog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressDialog;
+class QPushButton;
+class QTextEdit;
+
+// The firmware upgrade page: the operator picks an image and a target and starts the upgrade.
+// "Start" asks for confirmation, records the start in the firmware log and emits
+// updateFirmwareStarted(target). The main window then reads the image (firmwarePath()), shows
+// the size (showFileSize()), starts the transfer and runs startProgress(size), which returns
+// once finishProgress() has closed the progress dialog.
+class UpdateFirmware : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Targets, the index of the target combo.
+    enum Target { PrinterFirmware = 0, WifiFirmware = 1, EtherFirmware = 2, RfidFirmware = 3 };
+
+    static constexpr int ButtonWidth = 70;
+    static constexpr int ButtonHeight = 25;
+    static constexpr int NoticeWidth = 480;
+    static constexpr int NoticeHeight = 200;
+    static constexpr int ProgressWidth = 200;
+    static constexpr int ProgressHeight = 25;
+    static constexpr int ProgressBelowMiddle = 10;
+    // The progress dialog stays up this long after the transfer has ended, so that the
+    // operator sees it reach its end.
+    static constexpr int FinishDelayMs = 5000;
+
+    // Asks the operator a yes/no question; true means go on.
+    using Confirmer = std::function<bool(const QString &question)>;
+    // Lets the operator choose an image file; an empty path means cancelled.
+    using FileChooser = std::function<QString()>;
+
+    // logFolder is where "log.txt" is kept (FirmwareLog::defaultFolder() in the product).
+    explicit UpdateFirmware(QWidget *parent = nullptr,
+                            const QString &logFolder = FirmwareLog::defaultFolder());
+    ~UpdateFirmware() override;
+
+    // The chosen image path (empty until a file has been chosen).
+    QString firmwarePath() const { return m_firmwarePath; }
+    int target() const;
+
+    // "1 kb" for 1536 bytes: whole KiB, rounded down.
+    static QString sizeText(qint64 bytes);
+    // Shows "File size: " and the size; hideFileSize() hides both again.
+    void showFileSize(qint64 bytes);
+    void hideFileSize();
+    bool isFileSizeShown() const;
+
+    // Runs the modal progress dialog over 0..size; returns when finishProgress() has closed it.
+    void startProgress(qint64 size);
+    // The last value the progress dialog showed.
+    int lastProgress() const { return m_lastProgress; }
+    bool isProgressRunning() const { return !m_progress.isNull(); }
+
+    // Seams: the question before a download and the file chooser (tests answer them).
+    void setConfirmer(Confirmer confirmer) { m_confirmer = std::move(confirmer); }
+    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    void setFinishDelay(int ms) { m_finishDelayMs = ms; }
+
+    FirmwareLog &firmwareLog() { return *m_log; }
+    QPushButton *browseButton() const { return m_browseButton; }
+    QPushButton *startButton() const { return m_startButton; }
+    QComboBox *targetCombo() const { return m_targetCombo; }
+    QLineEdit *pathEdit() const { return m_pathEdit; }
+    QLabel *sizeLabel() const { return m_sizeLabel; }
+
+signals:
+    void updateFirmwareStarted(int target);
+
+public slots:
+    void onBrowse();
+    void onStart();
+    // Sets the progress dialog's value; does nothing without a dialog.
+    void setProgress(int count);
+    // The transfer has ended: the dialog closes FinishDelayMs later.
+    void finishProgress();
+
+private:
+    QString chooseFile();
+    bool confirm(const QString &question);
+
+    QString m_firmwarePath;
+    QLabel *m_titleLabel = nullptr;
+    QComboBox *m_targetCombo = nullptr;
+    QLineEdit *m_pathEdit = nullptr;
+    QPushButton *m_browseButton = nullptr;
+    QPushButton *m_startButton = nullptr;
+    QTextEdit *m_notice = nullptr;
+    QLabel *m_sizeTitleLabel = nullptr;
+    QLabel *m_sizeLabel = nullptr;
+    QPointer<QProgressDialog> m_progress;
+    int m_lastProgress = 0;
+    int m_finishDelayMs = FinishDelayMs;
+    std::unique_ptr<FirmwareLog> m_log;
+    Confirmer m_confirmer;
+    FileChooser m_fileChooser;
+};

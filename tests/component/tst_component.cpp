@@ -1,0 +1,240 @@
+#include "componentresources.h"
+#include "logobar.h"
+#include "optionbar.h"
+#include "stylesheet.h"
+#include "tools.h"
+#include "windowhandler.h"
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+class TestComponent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void languageString_data();
+    void languageString();
+    void images_data();
+    void images();
+    void optionBarButtons_data();
+    void optionBarButtons();
+    void optionBarExtraButtons_data();
+    void optionBarExtraButtons();
+    void windowHandlerButtons();
+    void windowHandlerDoubleClick();
+    void logoBarImage();
+    void styleBuilders();
+};
+
+void TestComponent::languageString_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("chinese") << 0 << "ctnt_chinese";
+    QTest::newRow("english") << 1 << "ctnt_english";
+    QTest::newRow("other") << 2 << "";
+    QTest::newRow("negative") << -1 << "";
+}
+
+void TestComponent::languageString()
+{
+    QFETCH(int, language);
+    QFETCH(QString, expected);
+    QCOMPARE(Tools::getLanguageString(static_cast<LANGUAGE_TYPE>(language)), expected);
+}
+
+void TestComponent::images_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *name :
+         {"minimize.png", "normalSize.png", "maximize.png", "back.png", "settings.png",
+          "upgrade_fw.png", "printTest.png", "lable.png", "about.png", "printer.png", "info.png",
+          "swap_vertical_circle.png", "logo.png", "rureruvud.png"})
+        QTest::newRow(name) << QStringLiteral(":/images/") + QLatin1String(name);
+}
+
+void TestComponent::images()
+{
+    QFETCH(QString, path);
+    initComponentResources();
+    initComponentResources(); // a second call is harmless
+    QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+}
+
+void TestComponent::optionBarButtons_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("Setting") << "Setting"
+                             << "Printer Settings" << true << QByteArray(SIGNAL(showSettings()));
+    QTest::newRow("Upgrade") << "Upgrade"
+                             << "Upgrade Firmware" << true << QByteArray(SIGNAL(showUpgradeFw()));
+    QTest::newRow("PrintTestPage") << "PrintTestPage"
+                                   << "PrintTestPage" << false << QByteArray(SIGNAL(printTest()));
+    QTest::newRow("lablePosition")
+        << "lablePosition"
+        << "lablePosition" << false << QByteArray(SIGNAL(labelPositionSignal()));
+    QTest::newRow("RFIDPosition") << "RFIDPosition"
+                                  << "RFIDPosition" << false
+                                  << QByteArray(SIGNAL(RFIDPositionSignal()));
+    QTest::newRow("Test") << "Test"
+                          << "Printer Testing" << false << QByteArray(SIGNAL(showTestings()));
+    QTest::newRow("About") << "About"
+                           << "About Us" << true << QByteArray(SIGNAL(showAbout()));
+    QTest::newRow("Edit") << "Edit"
+                          << "Rureruvud" << false << QByteArray(SIGNAL(showEdit()));
+    QTest::newRow("Setup") << "Setup"
+                           << "Admin Printer Settings" << false
+                           << QByteArray(SIGNAL(showAdminSettings()));
+}
+
+void TestComponent::optionBarButtons()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(bool, visible);
+    QFETCH(QByteArray, signal);
+
+    OptionBar bar;
+    bar.show();
+    QCOMPARE(bar.height(), OptionBar::BarHeight);
+    QToolButton *button = bar.button(caption);
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), toolTip);
+    QCOMPARE(button->isVisible(), visible);
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY(!button->icon().isNull());
+
+    // Every other signal stays silent.
+    QList<QSharedPointer<QSignalSpy>> others;
+    for (const char *other :
+         {SIGNAL(showSettings()), SIGNAL(showAdminSettings()), SIGNAL(showTestings()),
+          SIGNAL(showUpgradeFw()), SIGNAL(showEdit()), SIGNAL(showAbout()), SIGNAL(printTest()),
+          SIGNAL(labelPositionSignal()), SIGNAL(RFIDPositionSignal())}) {
+        if (signal != other)
+            others.append(QSharedPointer<QSignalSpy>::create(&bar, other));
+    }
+    QSignalSpy spy(&bar, signal.constData());
+    button->click();
+    QCOMPARE(spy.count(), 1);
+    for (const auto &otherSpy : others)
+        QCOMPARE(otherSpy->count(), 0);
+}
+
+void TestComponent::optionBarExtraButtons_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("none") << QStringList() << QStringList();
+    QTest::newRow("test page") << QStringList{"testPageBtn"} << QStringList{"PrintTestPage"};
+    QTest::newRow("printer test") << QStringList{"printerTestBtn"} << QStringList{"Test"};
+    QTest::newRow("label and unknown")
+        << QStringList{"labelTestBtn", "editBtn", "42"} << QStringList{"lablePosition"};
+    QTest::newRow("all four") << QStringList{"rfidTestBtn", "labelTestBtn", "printerTestBtn",
+                                             "testPageBtn"}
+                              << QStringList{"PrintTestPage", "lablePosition", "RFIDPosition",
+                                             "Test"};
+}
+
+void TestComponent::optionBarExtraButtons()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, shown);
+
+    OptionBar bar;
+    bar.show();
+    for (const QString &name : names)
+        QCOMPARE(bar.showExtraButton(name), OptionBar::extraButtonNames().contains(name));
+    const QStringList alwaysShown = {"Setting", "Upgrade", "About"};
+    for (QToolButton *button : bar.buttons()) {
+        const bool expected =
+            alwaysShown.contains(button->text()) || shown.contains(button->text());
+        QVERIFY2(button->isVisible() == expected, qPrintable(button->text()));
+    }
+}
+
+void TestComponent::windowHandlerButtons()
+{
+    QWidget window;
+    auto *bar = new WindowHandler(&window);
+    window.show();
+    QCOMPARE(bar->height(), WindowHandler::BarHeight);
+    QVERIFY(bar->closeButton()->isVisible());
+    QVERIFY(bar->minimizeButton()->isVisible());
+    QVERIFY(!bar->sizeButton()->isVisible());
+    QVERIFY(!bar->backButton()->isVisible());
+    QCOMPARE(bar->backButton()->toolTip(), QStringLiteral("Back to Home."));
+    QCOMPARE(bar->backButton()->size(), QSize(50, 25));
+    QCOMPARE(bar->closeButton()->size(), QSize(25, 25));
+
+    QSignalSpy close(bar, &WindowHandler::closeWindow);
+    QSignalSpy minimize(bar, &WindowHandler::minimizeWindow);
+    QSignalSpy back(bar, &WindowHandler::backToHome);
+    QSignalSpy maximize(bar, &WindowHandler::maximizeWindow);
+    QSignalSpy normal(bar, &WindowHandler::normalWindow);
+    bar->setBackButtonVisible(true);
+    bar->setSizeButtonVisible(true);
+    bar->closeButton()->click();
+    bar->minimizeButton()->click();
+    bar->backButton()->click();
+    bar->sizeButton()->click(); // the window is not maximised
+    QCOMPARE(close.count(), 1);
+    QCOMPARE(minimize.count(), 1);
+    QCOMPARE(back.count(), 1);
+    QCOMPARE(maximize.count(), 1);
+    QCOMPARE(normal.count(), 0);
+}
+
+void TestComponent::windowHandlerDoubleClick()
+{
+    QWidget window;
+    auto *bar = new WindowHandler(&window);
+    window.show();
+    QSignalSpy toMax(bar, &WindowHandler::doubleClickMax);
+    QSignalSpy toNormal(bar, &WindowHandler::doubleClickNormal);
+
+    QVERIFY(bar->homeFlag());
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
+    QCOMPARE(toMax.count(), 0);
+
+    bar->setHomeFlag(false);
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
+    QCOMPARE(toMax.count(), 1);
+    QCOMPARE(toNormal.count(), 0);
+}
+
+void TestComponent::logoBarImage()
+{
+    LogoBar bar;
+    QCOMPARE(bar.image(), QStringLiteral(":/images/logo.png"));
+    QCOMPARE(bar.styleSheet(), QStringLiteral("QWidget{ border-image: url(:/images/logo.png); }"));
+    bar.setImage(QStringLiteral(":/images/printer.png"));
+    QVERIFY(bar.styleSheet().contains(QStringLiteral("url(:/images/printer.png)")));
+}
+
+void TestComponent::styleBuilders()
+{
+    QCOMPARE(StyleSheet::applicationFont(), QStringLiteral("*{font-family: \"\";}"));
+    // The colours land in their own rules: normal, hover, pressed.
+    const QString push = StyleSheet::pushButton("#111111", "#222222", "#333333");
+    QVERIFY(push.indexOf("#111111") < push.indexOf(":hover"));
+    QVERIFY(push.indexOf("#222222") > push.indexOf(":hover"));
+    QVERIFY(push.indexOf("#333333") > push.indexOf(":pressed"));
+    QVERIFY(push.contains("QPushButton:disabled{background-color: #cdcbcb;}"));
+    const QString tool = StyleSheet::toolButton("bold", "#5c97bf", "#67809F", "#34495E");
+    QVERIFY(tool.contains("font-weight: bold;"));
+    QVERIFY(tool.contains("QToolButton:disabled{background-color: #c2c1c1;}"));
+    QCOMPARE(StyleSheet::label(14, "bold", "#ffffff"),
+             QStringLiteral("QLabel{border: none; color: #ffffff; font-size: 14px; "
+                            "font-weight: bold;}"));
+    QVERIFY(StyleSheet::groupTitle().contains("color: #000000;"));
+}
+
+QTEST_MAIN(TestComponent)
+#include "tst_component.moc"

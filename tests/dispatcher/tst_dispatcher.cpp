@@ -1,0 +1,1108 @@
+#include "configfile.h"
+#include "datadispatcher.h"
+#include "keystore.h"
+#include "payloadcodec.h"
+#include "printerapi.h"
+#include "scriptedtransport.h"
+#include "standindialog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using Piece = ScriptedTransport::Piece;
+using Pieces = QList<Piece>;
+Q_DECLARE_METATYPE(Pieces)
+Q_DECLARE_METATYPE(DataChannel::Type)
+Q_DECLARE_METATYPE(DataDispatcher::DISPATCH_MODE)
+
+namespace {
+
+QByteArray req(int id)
+{
+    return PrinterAPI::request(id);
+}
+
+QByteArray printerKey()
+{
+    return QByteArray::fromHex("00112233445566778899aabbccddeeff");
+}
+
+QByteArray sessionKey()
+{
+    return PrinterAPI::sessionKeyFor(KeyStore::key1(), printerKey());
+}
+
+QByteArray keyReply()
+{
+    return PrinterAPI::buildKeyReply(printerKey());
+}
+
+QJsonObject sampleInfo()
+{
+    return QJsonObject{{"model", "TL-42"}, {"firmware", "1.0.3"}, {"serial", "A0001"}};
+}
+
+QByteArray frame(int id, const QJsonDocument &doc, const QByteArray &key = sessionKey(),
+                 bool compressed = true)
+{
+    return PrinterAPI::buildReplyFrame(id, doc.toJson(QJsonDocument::Compact), key, compressed);
+}
+
+QByteArray infoFrame()
+{
+    return frame(ReadDeviceInfo, QJsonDocument(sampleInfo()));
+}
+
+QJsonArray sampleValues(int count = 3)
+{
+    QJsonArray values;
+    for (int i = 0; i < count; ++i)
+        values.append(QJsonObject{
+            {"key", QStringLiteral("item%1").arg(i)}, {"val", QString::number(i)}, {"dflt", "0"}});
+    return values;
+}
+
+QList<int> toInts(const QSignalSpy &spy)
+{
+    QList<int> out;
+    for (const QList<QVariant> &args : spy)
+        out.append(args.at(0).toInt());
+    return out;
+}
+
+// One dispatcher on its own channel and virtual clock, with one scripted transport.
+struct Rig
+{
+    explicit Rig(DataChannel::Type type, int usbPrinters = 1)
+    {
+        KeyStore::resetSession();
+        transport = std::make_shared<ScriptedTransport>(&clock, type == DataChannel::USB);
+        channel.setTransport(type, transport);
+        channel.setUsbLister([usbPrinters] {
+            QList<USBDeviceInfo> list;
+            for (int i = 0; i < usbPrinters; ++i)
+                list.append(USBDeviceInfo(QStringLiteral("/dev/usb/lp%1").arg(i),
+                                          QStringLiteral("Printer %1").arg(i),
+                                          QStringLiteral("SN%1").arg(i)));
+            return list;
+        });
+        dispatcher = std::make_unique<DataDispatcher>(&channel, &clock);
+        dispatcher->setPortType(type);
+        errors = std::make_unique<QSignalSpy>(dispatcher.get(), &DataDispatcher::communicateError);
+    }
+    QList<int> codes() const { return toInts(*errors); }
+
+    VirtualClock clock;
+    DataChannel channel;
+    std::shared_ptr<ScriptedTransport> transport;
+    std::unique_ptr<DataDispatcher> dispatcher;
+    std::unique_ptr<QSignalSpy> errors;
+};
+
+} // namespace
+
+class TestDispatcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connectToPrinter_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<Pieces>("key");
+        QTest::addColumn<QList<int>>("waits");
+
+        const Pieces whole{{keyReply(), 30}};
+        // The key reply as a USB printer sends it: all but its last 4 bytes, then those 4.
+        const Pieces split{{keyReply().left(keyReply().size() - 4), 30}, {keyReply().right(4), 30}};
+        QTest::newRow("usb, key in one transfer")
+            << DataChannel::USB << whole << QList<int>{150, 150, 150};
+        QTest::newRow("usb, key in two transfers")
+            << DataChannel::USB << split << QList<int>{150, 150, 100, 150};
+        QTest::newRow("serial") << DataChannel::SERIAL << whole << QList<int>{1000, 1000, 1000};
+        QTest::newRow("tcp") << DataChannel::WIFI << whole << QList<int>{3000, 150, 1000};
+    }
+
+    void connectToPrinter()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(Pieces, key);
+        QFETCH(QList<int>, waits);
+
+        Rig rig(type);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(key);
+        rig.transport->answer(infoFrame(), 80);
+
+        QVERIFY(rig.dispatcher->connectToPrinter());
+        QCOMPARE(rig.codes(), QList<int>());
+        QCOMPARE(
+            rig.transport->writtenBytes(),
+            (QList<QByteArray>{req(EnterConfigMode), req(GetEncryptKey), req(ReadDeviceInfo)}));
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(),
+                 sampleInfo());
+        QVERIFY(rig.dispatcher->m_deviceInfo.contains('\n')); // indented text
+        QCOMPARE(KeyStore::sessionKey(), sessionKey());
+        QCOMPARE(rig.dispatcher->m_defaultPrinter, 0);
+        QVERIFY(!rig.channel.isOpen());
+    }
+
+    void connectFailures_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<QList<Pieces>>("script");
+        QTest::addColumn<bool>("openFails");
+        QTest::addColumn<int>("usbPrinters");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<bool>("leftOpen");
+
+        const Pieces echo{{req(EnterConfigMode), 20}};
+        const Pieces key{{keyReply(), 30}};
+        const Pieces none;
+        QByteArray badSum = infoFrame();
+        badSum[badSum.size() - 1] = char(badSum.at(badSum.size() - 1) ^ 0x55);
+        QByteArray longEcho = req(EnterConfigMode) + QByteArray(1, '\0');
+        QByteArray shortKey = PrinterAPI::buildKeyReply(QByteArray(8, 'k'));
+
+        QTest::newRow("tcp silent") << DataChannel::WIFI << QList<Pieces>{none} << false << 1
+                                    << QList<int>{2} << 1 << false;
+        QTest::newRow("tcp wrong echo")
+            << DataChannel::WIFI << QList<Pieces>{{{req(ExitConfigMode), 20}}} << false << 1
+            << QList<int>{2} << 1 << false;
+        QTest::newRow("tcp no key") << DataChannel::WIFI << QList<Pieces>{echo, none} << false << 1
+                                    << QList<int>{8} << 2 << false;
+        QTest::newRow("tcp key of 8 bytes")
+            << DataChannel::WIFI << QList<Pieces>{echo, {{shortKey, 30}}} << false << 1
+            << QList<int>{8} << 2 << false;
+        QTest::newRow("tcp no device information")
+            << DataChannel::WIFI << QList<Pieces>{echo, key, none} << false << 1 << QList<int>{7}
+            << 3 << false;
+        QTest::newRow("tcp bad check sum")
+            << DataChannel::WIFI << QList<Pieces>{echo, key, {{badSum, 80}}} << false << 1
+            << QList<int>{7} << 3 << false;
+        QTest::newRow("tcp open fails")
+            << DataChannel::WIFI << QList<Pieces>{} << true << 1 << QList<int>{2} << 0 << false;
+        QTest::newRow("serial 11-byte echo")
+            << DataChannel::SERIAL << QList<Pieces>{{{longEcho, 20}}} << false << 1 << QList<int>{2}
+            << 1 << false;
+        QTest::newRow("serial short key")
+            << DataChannel::SERIAL << QList<Pieces>{echo, {{keyReply().left(6), 30}}} << false << 1
+            << QList<int>{8} << 2 << false;
+        QTest::newRow("usb none attached")
+            << DataChannel::USB << QList<Pieces>{} << false << 0 << QList<int>{2} << 0 << false;
+        QTest::newRow("usb silent")
+            << DataChannel::USB << QList<Pieces>{none} << false << 1 << QList<int>{2} << 1 << false;
+        QTest::newRow("usb no key") << DataChannel::USB << QList<Pieces>{echo, none} << false << 1
+                                    << QList<int>{8} << 2 << true;
+        QTest::newRow("usb key tail missing")
+            << DataChannel::USB
+            << QList<Pieces>{echo, {{keyReply().left(keyReply().size() - 4), 30}}} << false << 1
+            << QList<int>{9} << 2 << true;
+        QTest::newRow("usb bad check sum")
+            << DataChannel::USB << QList<Pieces>{echo, key, {{badSum, 80}}} << false << 1
+            << QList<int>{7} << 3 << true;
+        // Nothing can be read over the parallel port: the handshake fails.
+        QTest::newRow("lpt") << DataChannel::LPT << QList<Pieces>{none} << false << 1
+                             << QList<int>{2} << 1 << false;
+    }
+
+    void connectFailures()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(QList<Pieces>, script);
+        QFETCH(bool, openFails);
+        QFETCH(int, usbPrinters);
+        QFETCH(QList<int>, codes);
+        QFETCH(int, writes);
+        QFETCH(bool, leftOpen);
+
+        Rig rig(type, usbPrinters);
+        rig.transport->setOpenFails(openFails);
+        for (const Pieces &answer : script)
+            rig.transport->answer(answer);
+        rig.dispatcher->m_deviceInfo = QStringLiteral("earlier");
+
+        QVERIFY(!rig.dispatcher->connectToPrinter());
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.transport->writes().size(), writes);
+        QCOMPARE(rig.channel.isOpen(), leftOpen);
+        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+        QCOMPARE(rig.dispatcher->m_deviceInfo, QStringLiteral("earlier"));
+    }
+
+    // The serial echo is collected for up to 50 further reads 100 ms apart, until 10 bytes are
+    // in; it must then be exactly the echo.
+    void serialEcho_data()
+    {
+        QTest::addColumn<Pieces>("echo");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<QList<int>>("codes");
+
+        const QByteArray e = req(EnterConfigMode);
+        QTest::newRow("at once") << Pieces{{e, 20}} << QList<int>{1000, 500} << QList<int>();
+        // The third read waits on its own time-out for the last piece.
+        QTest::newRow("in three pieces")
+            << Pieces{{e.left(4), 20}, {e.mid(4, 3), 1100}, {e.mid(7), 1250}}
+            << QList<int>{1000, 100, 100, 500} << QList<int>();
+        QTest::newRow("last byte never comes")
+            << Pieces{{e.left(9), 20}} << (QList<int>{1000} + QList<int>(50, 100)) << QList<int>{2};
+        QTest::newRow("11 bytes") << Pieces{{e + QByteArray(1, '\x01'), 20}} << QList<int>{1000}
+                                  << QList<int>{2};
+        QTest::newRow("10 and 1 more") << Pieces{{e.left(5), 20}, {e.mid(5) + "x", 1050}}
+                                       << QList<int>{1000, 100} << QList<int>{2};
+    }
+
+    void serialEcho()
+    {
+        QFETCH(Pieces, echo);
+        QFETCH(QList<int>, waits);
+        QFETCH(QList<int>, codes);
+
+        Rig rig(DataChannel::SERIAL);
+        rig.transport->answer(echo);
+        const bool ok = rig.dispatcher->disConnectToPrinter();
+        QCOMPARE(ok, codes.isEmpty());
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.clock.waits(), waits);
+        QList<QByteArray> expected{req(EnterConfigMode)};
+        if (ok)
+            expected.append(req(Disconnect));
+        QCOMPARE(rig.transport->writtenBytes(), expected);
+        QVERIFY(!rig.channel.isOpen());
+    }
+
+    void disconnectUsb_data()
+    {
+        QTest::addColumn<int>("printers");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<QList<int>>("codes");
+
+        const QList<QByteArray> full{req(EnterConfigMode), req(Disconnect)};
+        QTest::newRow("chosen printer") << 2 << 1 << true << full << QList<int>();
+        QTest::newRow("none chosen: nothing sent, no error")
+            << 1 << -1 << true << QList<QByteArray>() << QList<int>();
+        QTest::newRow("no printer attached")
+            << 0 << 0 << true << QList<QByteArray>() << QList<int>();
+        QTest::newRow("chosen printer gone")
+            << 1 << 3 << true << QList<QByteArray>() << QList<int>();
+        QTest::newRow("no echo") << 1 << 0 << false << QList<QByteArray>{req(EnterConfigMode)}
+                                 << QList<int>{2};
+    }
+
+    void disconnectUsb()
+    {
+        QFETCH(int, printers);
+        QFETCH(int, chosen);
+        QFETCH(bool, answers);
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(QList<int>, codes);
+
+        Rig rig(DataChannel::USB, printers);
+        rig.dispatcher->setDefaultPrinter(chosen);
+        if (answers)
+            rig.transport->answer(req(EnterConfigMode), 20);
+        rig.dispatcher->disConnectToPrinter();
+        QCOMPARE(rig.transport->writtenBytes(), writes);
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+        if (!writes.isEmpty() && codes.isEmpty())
+            QCOMPARE(rig.transport->lastConfig().path, QStringLiteral("/dev/usb/lp%1").arg(chosen));
+    }
+
+    // Several USB printers: the dialog is filled and run on its own thread, and only a confirmed
+    // row counts as a choice.
+    void deviceChoice_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("shown");
+
+        QTest::newRow("second printer")
+            << int(StandInDialog::Confirm) << 1 << -1 << QList<int>() << 1 << 1;
+        QTest::newRow("first printer")
+            << int(StandInDialog::Confirm) << 0 << -1 << QList<int>() << 0 << 1;
+        QTest::newRow("cancel") << int(StandInDialog::Cancel) << 0 << -1 << QList<int>{13} << -1
+                                << 1;
+        QTest::newRow("esc is no choice, not the first printer")
+            << int(StandInDialog::Escape) << 0 << -1 << QList<int>{13} << -1 << 1;
+        QTest::newRow("confirm without a row")
+            << int(StandInDialog::FinishWith) << -1 << -1 << QList<int>{13} << -1 << 1;
+        QTest::newRow("row past the list")
+            << int(StandInDialog::FinishWith) << 2 << -1 << QList<int>{13} << -1 << 1;
+        QTest::newRow("chosen before: not asked again")
+            << int(StandInDialog::Cancel) << 0 << 1 << QList<int>() << 1 << 0;
+        QTest::newRow("stale index: asked again")
+            << int(StandInDialog::Confirm) << 0 << 5 << QList<int>() << 0 << 1;
+    }
+
+    void deviceChoice()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, row);
+        QFETCH(int, preset);
+        QFETCH(QList<int>, codes);
+        QFETCH(int, chosen);
+        QFETCH(int, shown);
+
+        Rig rig(DataChannel::USB, 2);
+        StandInDialog dialog;
+        dialog.answer = StandInDialog::Answer(answer);
+        dialog.row = row;
+        rig.dispatcher->setDeviceDialog(&dialog);
+        rig.dispatcher->setDefaultPrinter(preset);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), 30);
+        rig.transport->answer(infoFrame(), 80);
+
+        const bool ok = rig.dispatcher->connectToPrinter();
+        QCOMPARE(ok, codes.isEmpty());
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(dialog.shown, shown);
+        QCOMPARE(rig.dispatcher->m_defaultPrinter, chosen);
+        if (shown)
+            QCOMPARE(dialog.names, (QStringList{"Printer 0", "Printer 1"}));
+        if (ok) {
+            QCOMPARE(rig.transport->lastConfig().path, QStringLiteral("/dev/usb/lp%1").arg(chosen));
+        } else {
+            // No choice: nothing opened, nothing written to any printer.
+            QCOMPARE(rig.transport->openCount(), 0);
+            QCOMPARE(rig.transport->writes().size(), 0);
+        }
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void deviceChoiceWithoutDialog()
+    {
+        Rig rig(DataChannel::USB, 2);
+        QVERIFY(!rig.dispatcher->connectToPrinter());
+        QCOMPARE(rig.codes(), QList<int>{13});
+        QCOMPARE(rig.transport->writes().size(), 0);
+    }
+
+    // An operator who never answers: the dialog is taken down and the connect ends with
+    // "Operate Timeout" instead of waiting for ever.
+    void deviceChoiceTimesOut()
+    {
+        Rig rig(DataChannel::USB, 2);
+        StandInDialog dialog;
+        dialog.answer = StandInDialog::Never;
+        rig.dispatcher->setDeviceDialog(&dialog);
+        rig.dispatcher->setDeviceChoiceTimeout(50);
+        QVERIFY(!rig.dispatcher->connectToPrinter());
+        QCOMPARE(rig.codes(), QList<int>{10});
+        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+        QCOMPARE(rig.transport->writes().size(), 0);
+        QTRY_VERIFY(!dialog.isVisible());
+    }
+
+    // The window's pattern: the dispatcher on its own thread, started -> startDispatch ->
+    // dispatchCompleted -> quit; the device dialog runs on this (GUI) thread meanwhile.
+    void workerThreadPattern()
+    {
+        Rig rig(DataChannel::USB, 2);
+        StandInDialog dialog;
+        dialog.answer = StandInDialog::Confirm;
+        dialog.row = 1;
+        rig.dispatcher->setDeviceDialog(&dialog);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), 30);
+        rig.transport->answer(infoFrame(), 80);
+
+        QThread worker;
+        rig.dispatcher->moveToThread(&worker);
+        connect(&worker, &QThread::started, rig.dispatcher.get(), &DataDispatcher::startDispatch);
+        connect(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted, &worker, &QThread::quit,
+                Qt::DirectConnection);
+        QList<int> received;
+        connect(rig.dispatcher.get(), &DataDispatcher::communicateError, this,
+                [&received](int code) { received.append(code); });
+        QSignalSpy finished(&worker, &QThread::finished);
+
+        rig.dispatcher->setDispatchMode(DataDispatcher::CONNECT);
+        worker.start(QThread::InheritPriority);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(received, QList<int>());
+        QCOMPARE(dialog.shown, 1);
+        QCOMPARE(dialog.fillThread, QThread::currentThread());
+        QCOMPARE(dialog.runThread, QThread::currentThread());
+        QCOMPARE(rig.dispatcher->m_defaultPrinter, 1);
+        QVERIFY(!rig.dispatcher->m_deviceInfo.isEmpty());
+        const auto writes = rig.transport->writes();
+        QCOMPARE(writes.size(), 3);
+        QCOMPARE(writes.first().thread, &worker);
+
+        // A second run on the same thread object, now failing: the error crosses queued.
+        rig.transport->noAnswer();
+        QThread *home = QThread::currentThread();
+        DataDispatcher *dispatcher = rig.dispatcher.get();
+        // Back to this thread once done, from the worker itself (only an object's own thread
+        // may move it).
+        connect(
+            dispatcher, &DataDispatcher::dispatchCompleted, dispatcher,
+            [dispatcher, home] { dispatcher->moveToThread(home); }, Qt::DirectConnection);
+        rig.dispatcher->setDispatchMode(DataDispatcher::TEST_PAGE);
+        worker.start(QThread::InheritPriority);
+        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE(received, QList<int>{2});
+        QCOMPARE(rig.dispatcher->thread(), QThread::currentThread());
+    }
+
+    void enterConfigMode_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<QList<int>>("codes");
+
+        QTest::newRow("usb") << DataChannel::USB << true << QList<int>{150} << true << QList<int>();
+        QTest::newRow("usb silent")
+            << DataChannel::USB << false << QList<int>{150} << false << QList<int>{2};
+        QTest::newRow("serial") << DataChannel::SERIAL << true << QList<int>{500} << true
+                                << QList<int>();
+        QTest::newRow("tcp") << DataChannel::WIFI << true << QList<int>{1000} << true
+                             << QList<int>();
+        QTest::newRow("tcp silent")
+            << DataChannel::WIFI << false << QList<int>{1000} << false << QList<int>{2};
+        // Any reply counts here: the echo is not compared.
+    }
+
+    void enterConfigMode()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(bool, answers);
+        QFETCH(QList<int>, waits);
+        QFETCH(bool, entered);
+        QFETCH(QList<int>, codes);
+
+        Rig rig(type);
+        rig.dispatcher->setDefaultPrinter(0);
+        rig.dispatcher->m_configModeEntered = true;
+        if (answers)
+            rig.transport->answer("anything", 20);
+        rig.dispatcher->setDispatchMode(DataDispatcher::ENTER_CONFIG_MODE);
+        QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
+        rig.dispatcher->dispatch();
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(rig.dispatcher->m_configModeEntered, entered);
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.transport->writtenBytes(), QList<QByteArray>{req(EnterConfigMode)});
+    }
+
+    void exitConfigMode_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("openFails");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<bool>("leftOpen");
+
+        const QList<QByteArray> exit{req(ExitConfigMode)};
+        QTest::newRow("usb") << DataChannel::USB << 0 << false << true << exit << QList<int>()
+                             << true;
+        QTest::newRow("usb none chosen") << DataChannel::USB << -1 << false << true
+                                         << QList<QByteArray>() << QList<int>() << false;
+        QTest::newRow("usb chosen printer gone") << DataChannel::USB << 4 << false << false
+                                                 << QList<QByteArray>() << QList<int>() << false;
+        QTest::newRow("serial") << DataChannel::SERIAL << 0 << false << true << exit << QList<int>()
+                                << false;
+        QTest::newRow("serial open fails") << DataChannel::SERIAL << 0 << true << true
+                                           << QList<QByteArray>() << QList<int>() << false;
+        QTest::newRow("tcp") << DataChannel::WIFI << 0 << false << true << exit << QList<int>{1000}
+                             << false;
+        QTest::newRow("lpt") << DataChannel::LPT << 0 << false << true << QList<QByteArray>()
+                             << QList<int>() << false;
+    }
+
+    void exitConfigMode()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, chosen);
+        QFETCH(bool, openFails);
+        QFETCH(bool, result);
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(QList<int>, waits);
+        QFETCH(bool, leftOpen);
+
+        Rig rig(type);
+        rig.transport->setOpenFails(openFails);
+        rig.dispatcher->setDefaultPrinter(chosen);
+        rig.transport->answer(req(ExitConfigMode), 20);
+        QCOMPARE(rig.dispatcher->exit_config_mode(), result);
+        QCOMPARE(rig.transport->writtenBytes(), writes);
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(rig.channel.isOpen(), leftOpen);
+        QCOMPARE(rig.codes(), QList<int>());
+    }
+
+    void readSettings_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<QList<int>>("waits");
+
+        // USB: echo 1500, key 150 (+100 for its tail), frame 1000, then the body in one read.
+        QTest::newRow("usb") << DataChannel::USB << QList<int>{1500, 150, 1000};
+        QTest::newRow("serial") << DataChannel::SERIAL << QList<int>{500, 1000, 1000};
+        QTest::newRow("tcp") << DataChannel::WIFI << QList<int>{1000, 150, 1000};
+    }
+
+    void readSettings()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(QList<int>, waits);
+
+        Rig rig(type);
+        rig.dispatcher->setDefaultPrinter(0);
+        const QJsonArray values = sampleValues();
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), 30);
+        rig.transport->answer(frame(ReadCurrentSettings, QJsonDocument(values)), 80);
+        rig.dispatcher->setDispatchMode(DataDispatcher::READ_REAL_DATA);
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.codes(), QList<int>());
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(), values);
+        QCOMPARE(rig.transport->writtenBytes(),
+                 (QList<QByteArray>{req(EnterConfigMode), req(GetEncryptKey),
+                                    req(ReadCurrentSettings)}));
+        QVERIFY(!rig.channel.isOpen());
+    }
+
+    // A USB reply body is read in at most 11 reads, 100 ms apart; one in 12 pieces is cut and
+    // fails its check sum.
+    void usbSettingsInPieces_data()
+    {
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("11 pieces") << 11 << QList<int>();
+        QTest::newRow("12 pieces") << 12 << QList<int>{5};
+    }
+
+    void usbSettingsInPieces()
+    {
+        QFETCH(int, pieces);
+        QFETCH(QList<int>, codes);
+
+        Rig rig(DataChannel::USB);
+        rig.dispatcher->setDefaultPrinter(0);
+        const QJsonArray values = sampleValues(40);
+        const QByteArray f = frame(ReadCurrentSettings, QJsonDocument(values));
+        const QByteArray body = f.mid(9);
+        QVERIFY(body.size() >= pieces);
+        Pieces answer{{f.left(9), 80}};
+        const int step = body.size() / pieces;
+        for (int i = 0; i < pieces; ++i)
+            answer.append({body.mid(i * step, i == pieces - 1 ? -1 : step), 80});
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), 30);
+        rig.transport->answer(answer);
+        rig.dispatcher->m_realData = QStringLiteral("earlier");
+        rig.dispatcher->readAdminRealData();
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.clock.waits(), (QList<int>{1500, 150, 1000} + QList<int>(10, 100)));
+        // No read ever asks for more than the frame still lacks.
+        int collected = 0;
+        const auto reads = rig.transport->reads();
+        for (int i = reads.size() - 11; i < reads.size(); ++i) {
+            QVERIFY(reads.at(i).maxBytes <= 1024);
+            QVERIFY(reads.at(i).maxBytes <= body.size() - collected);
+            collected += reads.at(i).got;
+        }
+        if (codes.isEmpty())
+            QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(), values);
+        else
+            QCOMPARE(rig.dispatcher->m_realData, QStringLiteral("earlier"));
+        // Over USB a failed check leaves the channel open; a success closes it.
+        QCOMPARE(rig.channel.isOpen(), !codes.isEmpty());
+    }
+
+    // One read of at most 1024 bytes cannot hold a template of several kilobytes: the rest is
+    // collected until the frame's own length is in.
+    void tcpTemplateInPieces_data()
+    {
+        QTest::addColumn<int>("secondPieceMs");
+        QTest::addColumn<bool>("oversized");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("all in by the read") << 300 << false << QList<int>();
+        QTest::newRow("rest arrives during the reads") << 1900 << false << QList<int>();
+        QTest::newRow("rest never arrives") << -1 << false << QList<int>{5};
+        QTest::newRow("length field beyond any frame") << 300 << true << QList<int>{5};
+    }
+
+    void tcpTemplateInPieces()
+    {
+        QFETCH(int, secondPieceMs);
+        QFETCH(bool, oversized);
+        QFETCH(QList<int>, codes);
+
+        Rig rig(DataChannel::WIFI);
+        QJsonObject tmpl;
+        QJsonArray items;
+        for (int i = 0; i < 150; ++i)
+            items.append(QJsonObject{{"key", QStringLiteral("setting%1").arg(i)},
+                                     {"name", QStringLiteral("Setting number %1").arg(i)}});
+        tmpl.insert("page", items);
+        // Plain, uncompressed: several kilobytes.
+        QByteArray f = frame(ReadMenuTemplate, QJsonDocument(tmpl), QByteArray(), false);
+        QVERIFY(f.size() > 4 * 1024);
+        if (oversized)
+            f[5] = char(0x7f);
+        Pieces answer{{f.left(2500), 200}};
+        if (secondPieceMs >= 0)
+            answer.append({f.mid(2500), secondPieceMs});
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(answer);
+        QVERIFY(rig.dispatcher->readAdminTemplateData() == codes.isEmpty());
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.clock.waits(), (QList<int>{1000, 1000}));
+        for (const auto &read : rig.transport->reads())
+            QVERIFY(read.maxBytes <= 1024);
+        if (codes.isEmpty())
+            QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_templateData.toUtf8()).object(),
+                     tmpl);
+        QVERIFY(!rig.channel.isOpen());
+    }
+
+    void readFailures_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<Pieces>>("script");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<QList<int>>("waits");
+
+        const Pieces echo{{req(EnterConfigMode), 20}};
+        const Pieces wrong{{req(ExitConfigMode), 20}};
+        const Pieces none;
+        const QByteArray enter = req(EnterConfigMode);
+        const QByteArray exit = req(ExitConfigMode);
+        const int T = DataDispatcher::READ_TEMPLATE;
+        const int S = DataDispatcher::READ_REAL_DATA;
+
+        QTest::newRow("tcp wrong echo: leave, 500 ms, error")
+            << DataChannel::WIFI << T << QList<Pieces>{wrong, none} << QList<int>{2}
+            << QList<QByteArray>{enter, exit} << QList<int>{1000, 1000, 500};
+        QTest::newRow("serial template silent")
+            << DataChannel::SERIAL << T << QList<Pieces>{echo, none, none} << QList<int>{7}
+            << QList<QByteArray>{enter, req(ReadMenuTemplate), exit}
+            << (QList<int>{1000, 500} + QList<int>(50, 1000) + QList<int>{500});
+        QTest::newRow("serial settings head never complete")
+            << DataChannel::SERIAL << S << QList<Pieces>{echo, {{keyReply(), 30}}, {{"1D", 80}}}
+            << QList<int>{2}
+            << QList<QByteArray>{enter, req(GetEncryptKey), req(ReadCurrentSettings)}
+            << (QList<int>{500, 1000, 1000} + QList<int>(50, 500));
+        QTest::newRow("tcp key fails: key error, then open error")
+            << DataChannel::WIFI << S << QList<Pieces>{echo, none} << QList<int>{8, 2}
+            << QList<QByteArray>{enter, req(GetEncryptKey)} << QList<int>{1000, 150};
+        QTest::newRow("lpt: no echo can be read")
+            << DataChannel::LPT << S << QList<Pieces>{none} << QList<int>{2}
+            << QList<QByteArray>{enter} << QList<int>{500};
+        QTest::newRow("usb echo read fails")
+            << DataChannel::USB << T << QList<Pieces>{none} << QList<int>{2}
+            << QList<QByteArray>{enter} << QList<int>{550};
+    }
+
+    void readFailures()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, mode);
+        QFETCH(QList<Pieces>, script);
+        QFETCH(QList<int>, codes);
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(QList<int>, waits);
+
+        Rig rig(type);
+        rig.dispatcher->setDefaultPrinter(0);
+        for (const Pieces &answer : script)
+            rig.transport->answer(answer);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode));
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.transport->writtenBytes(), writes);
+        QCOMPARE(rig.clock.waits(), waits);
+        QVERIFY(rig.dispatcher->m_templateData.isEmpty());
+        QVERIFY(rig.dispatcher->m_realData.isEmpty());
+    }
+
+    void writeAndReset_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("reset");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<bool>("leftOpen");
+
+        const int W = DataDispatcher::WRITE;
+        const int N = DataDispatcher::WRITE_NO_TIPS;
+        const int R = DataDispatcher::RESET;
+        const QByteArray ack = QByteArray::fromHex("1d060101");
+        const QByteArray nak = QByteArray::fromHex("1d060100");
+        QTest::newRow("tcp write") << DataChannel::WIFI << W << ack << QList<int>() << 1 << 0
+                                   << QList<int>{1000, 1000} << false;
+        QTest::newRow("tcp write, no tips") << DataChannel::WIFI << N << ack << QList<int>() << 0
+                                            << 0 << QList<int>{1000, 1000} << false;
+        QTest::newRow("tcp write, any reply ending in 01")
+            << DataChannel::WIFI << W << QByteArray("whatever\x01") << QList<int>() << 1 << 0
+            << QList<int>{1000, 1000} << false;
+        QTest::newRow("tcp write refused") << DataChannel::WIFI << W << nak << QList<int>{4} << 0
+                                           << 0 << QList<int>{1000, 1000} << false;
+        QTest::newRow("tcp write unanswered")
+            << DataChannel::WIFI << W << QByteArray() << QList<int>{4} << 0 << 0
+            << QList<int>{1000, 1000} << false;
+        QTest::newRow("usb write") << DataChannel::USB << W << ack << QList<int>() << 1 << 0
+                                   << QList<int>{150, 150} << false;
+        QTest::newRow("usb write refused: channel stays open")
+            << DataChannel::USB << W << nak << QList<int>{4} << 0 << 0 << QList<int>{150, 150}
+            << true;
+        QTest::newRow("usb write unanswered: channel stays open")
+            << DataChannel::USB << W << QByteArray() << QList<int>{4} << 0 << 0
+            << QList<int>{150, 150} << true;
+        QTest::newRow("serial write") << DataChannel::SERIAL << W << ack << QList<int>() << 1 << 0
+                                      << QList<int>{1000, 500} << false;
+        QTest::newRow("tcp reset") << DataChannel::WIFI << R << QByteArray(1, '\0') << QList<int>()
+                                   << 0 << 1 << QList<int>{1000, 1000} << false;
+        QTest::newRow("tcp reset answered 00 00")
+            << DataChannel::WIFI << R << QByteArray(2, '\0') << QList<int>{2} << 0 << 0
+            << QList<int>{1000, 1000} << false;
+        QTest::newRow("usb reset unanswered: channel stays open")
+            << DataChannel::USB << R << QByteArray() << QList<int>{2} << 0 << 0
+            << QList<int>{150, 150} << true;
+        QTest::newRow("serial reset") << DataChannel::SERIAL << R << QByteArray(1, '\0')
+                                      << QList<int>() << 0 << 1 << QList<int>{1000, 500} << false;
+    }
+
+    void writeAndReset()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, reply);
+        QFETCH(QList<int>, codes);
+        QFETCH(int, saved);
+        QFETCH(int, reset);
+        QFETCH(QList<int>, waits);
+        QFETCH(bool, leftOpen);
+
+        Rig rig(type);
+        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->setDefaultPrinter(0);
+        const QJsonObject values{{"darkness", "12"}, {"wifi_password", "hunter2"}};
+        rig.dispatcher->SetParameters(values);
+        QSignalSpy savedSpy(rig.dispatcher.get(), &DataDispatcher::signalSaveEdsSucceedTips);
+        QSignalSpy resetSpy(rig.dispatcher.get(), &DataDispatcher::signalResetEdsSucceedTips);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        if (reply.isEmpty())
+            rig.transport->noAnswer();
+        else
+            rig.transport->answer(reply, 50);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode));
+        rig.dispatcher->dispatch();
+
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(savedSpy.count(), saved);
+        QCOMPARE(resetSpy.count(), reset);
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(rig.channel.isOpen(), leftOpen);
+        const auto writes = rig.transport->writtenBytes();
+        QCOMPARE(writes.size(), 2);
+        QCOMPARE(writes.first(), req(EnterConfigMode));
+        if (mode == DataDispatcher::RESET) {
+            QCOMPARE(writes.last(), req(ResetSettings));
+        } else {
+            // The values go compressed and enciphered under the session key.
+            QVERIFY(writes.last().startsWith(QByteArray::fromHex("1d06010101")));
+            QJsonObject sent;
+            QVERIFY(PrinterAPI::parseWriteRequest(writes.last(), sessionKey(), sent));
+            QCOMPARE(sent, values);
+        }
+    }
+
+    void writeOverLptFails()
+    {
+        Rig rig(DataChannel::LPT);
+        rig.dispatcher->SetParameters(QJsonObject{{"a", "1"}});
+        QVERIFY(!rig.dispatcher->writeSettings());
+        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(rig.transport->writtenBytes(), QList<QByteArray>{req(EnterConfigMode)});
+    }
+
+    void testCommands_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("replyMs");
+        QTest::addColumn<int>("printers");
+        QTest::addColumn<bool>("openFails");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<QList<int>>("codes");
+
+        QTest::newRow("tcp test page answered after 2 s")
+            << DataChannel::WIFI << int(PrintTestPage) << 2000 << 1 << false << QList<int>{3000}
+            << QList<int>();
+        QTest::newRow("tcp label position answered after 2 s is missed")
+            << DataChannel::WIFI << int(LabelPosition) << 2000 << 1 << false << QList<int>{500}
+            << QList<int>{2};
+        QTest::newRow("tcp label position") << DataChannel::WIFI << int(LabelPosition) << 100 << 1
+                                            << false << QList<int>{500} << QList<int>();
+        QTest::newRow("usb test page") << DataChannel::USB << int(PrintTestPage) << 50 << 1 << false
+                                       << QList<int>{150} << QList<int>();
+        QTest::newRow("usb unanswered") << DataChannel::USB << int(PrintTestPage) << -1 << 1
+                                        << false << QList<int>{150} << QList<int>{2};
+        QTest::newRow("usb none attached") << DataChannel::USB << int(PrintTestPage) << 50 << 0
+                                           << false << QList<int>() << QList<int>{2};
+        QTest::newRow("serial label position") << DataChannel::SERIAL << int(LabelPosition) << 50
+                                               << 1 << false << QList<int>{500} << QList<int>();
+        QTest::newRow("serial open fails") << DataChannel::SERIAL << int(PrintTestPage) << 50 << 1
+                                           << true << QList<int>() << QList<int>{2};
+        QTest::newRow("lpt: written, nothing read") << DataChannel::LPT << int(PrintTestPage) << -1
+                                                    << 1 << false << QList<int>() << QList<int>();
+    }
+
+    void testCommands()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, command);
+        QFETCH(int, replyMs);
+        QFETCH(int, printers);
+        QFETCH(bool, openFails);
+        QFETCH(QList<int>, waits);
+        QFETCH(QList<int>, codes);
+
+        Rig rig(type, printers);
+        rig.dispatcher->setDefaultPrinter(0);
+        rig.transport->setOpenFails(openFails);
+        if (replyMs >= 0)
+            rig.transport->answer("\x10\x20", replyMs);
+        QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
+        const bool ok = command == PrintTestPage ? rig.dispatcher->printTestPage()
+                                                 : rig.dispatcher->labelPosition();
+        QCOMPARE(ok, codes.isEmpty());
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(completed.count(), ok ? 1 : 0);
+        const bool written = printers > 0 && !openFails;
+        QCOMPARE(rig.transport->writtenBytes(),
+                 written ? QList<QByteArray>{req(command)} : QList<QByteArray>());
+        QVERIFY(!rig.channel.isOpen());
+    }
+
+    void packets_data()
+    {
+        QTest::addColumn<int>("sender");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QList<int>>("reports");
+        QTest::addColumn<QList<int>>("writeSizes");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<bool>("result");
+
+        QTest::newRow("1000 bytes")
+            << 1 << 1000 << -1 << QList<int>{1000} << QList<int>{1000} << QList<int>() << true;
+        // The trailing write of 0 bytes goes no further than the channel.
+        QTest::newRow("2048 bytes") << 1 << 2048 << -1 << QList<int>{1024, 2048}
+                                    << QList<int>{1024, 1024} << QList<int>{50, 50} << true;
+        QTest::newRow("5 x 32768 bytes")
+            << 2 << 5 * 32768 << -1 << QList<int>{32768, 65536, 98304, 131072, 163840}
+            << QList<int>(5, 32768) << QList<int>(5, 200) << true;
+        QTest::newRow("slow sender")
+            << 3 << 2 * 32768 + 10 << -1 << QList<int>{32768, 65546} << QList<int>{32768, 32768, 10}
+            << QList<int>{3000, 3000} << true;
+        QTest::newRow("failed write at packet 3")
+            << 1 << 10 * 1024 << 3 << QList<int>{1024, 2048} << QList<int>(4, 1024)
+            << QList<int>{50, 50, 50} << false;
+        QTest::newRow("failed last write")
+            << 1 << 1500 << 1 << QList<int>() << QList<int>{1024, 476} << QList<int>{50} << false;
+    }
+
+    void packets()
+    {
+        QFETCH(int, sender);
+        QFETCH(int, size);
+        QFETCH(int, failAt);
+        QFETCH(QList<int>, reports);
+        QFETCH(QList<int>, writeSizes);
+        QFETCH(QList<int>, waits);
+        QFETCH(bool, result);
+
+        Rig rig(DataChannel::WIFI);
+        if (failAt >= 0)
+            rig.transport->failWrite(failAt);
+        QVERIFY(rig.channel.openChannel(QString(), DataChannel::WIFI));
+        QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
+        QByteArray image(size, '\0');
+        for (int i = 0; i < size; ++i)
+            image[i] = char(i * 7 + 3);
+        const bool ok = sender == 1   ? rig.dispatcher->sendBuffer(image)
+                        : sender == 2 ? rig.dispatcher->sendBuffer2(image)
+                                      : rig.dispatcher->sendBuffer3(image);
+        QCOMPARE(ok, result);
+        QCOMPARE(toInts(counts), reports);
+        QList<int> sizes;
+        QByteArray sent;
+        for (const QByteArray &w : rig.transport->writtenBytes()) {
+            sizes.append(w.size());
+            sent += w;
+        }
+        QCOMPARE(sizes, writeSizes);
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(rig.codes(), QList<int>());
+        if (result)
+            QCOMPARE(sent, image);
+    }
+
+    void firmware_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<bool>("result");
+
+        const int F = DataDispatcher::UPDATE_FIRMWARE;
+        const int W = DataDispatcher::UPDATE_WIFI;
+        const int E = DataDispatcher::UPDATE_ETHERNET;
+        // A 3000-byte image: two full 1 KiB packets, or no full 32 KiB packet.
+        QTest::newRow("tcp printer") << DataChannel::WIFI << F << 0 << req(EnterFirmwareUpdate)
+                                     << QList<int>{100, 15000, 50, 50} << QList<int>() << true;
+        QTest::newRow("tcp wifi module") << DataChannel::WIFI << W << 0 << req(EnterWifiUpdate)
+                                         << QList<int>{100, 200, 50, 50} << QList<int>() << true;
+        QTest::newRow("tcp ethernet module")
+            << DataChannel::WIFI << E << 0 << req(EnterEthernetUpdate) << QList<int>{100, 100}
+            << QList<int>() << true;
+        QTest::newRow("serial printer")
+            << DataChannel::SERIAL << F << 0 << req(EnterFirmwareUpdate)
+            << QList<int>{100, 15000, 50, 50, 50, 50} << QList<int>() << true;
+        QTest::newRow("usb printer") << DataChannel::USB << F << 0 << req(EnterFirmwareUpdate)
+                                     << QList<int>{100, 15000} << QList<int>() << true;
+        QTest::newRow("usb wifi module") << DataChannel::USB << W << 0 << req(EnterWifiUpdate)
+                                         << QList<int>{100, 200} << QList<int>() << true;
+        // No printer chosen: the enter step fails, and the image goes nowhere.
+        QTest::newRow("usb none chosen") << DataChannel::USB << F << -1 << QByteArray()
+                                         << QList<int>() << QList<int>{2} << false;
+        QTest::newRow("usb chosen printer gone")
+            << DataChannel::USB << F << 2 << QByteArray() << QList<int>() << QList<int>{2} << false;
+    }
+
+    void firmware()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, mode);
+        QFETCH(int, chosen);
+        QFETCH(QByteArray, command);
+        QFETCH(QList<int>, waits);
+        QFETCH(QList<int>, codes);
+        QFETCH(bool, result);
+
+        Rig rig(type);
+        rig.dispatcher->setDefaultPrinter(chosen);
+        const QByteArray image(3000, 'f');
+        rig.dispatcher->m_transferResult = !result;
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), image);
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.dispatcher->m_transferResult, result);
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.clock.waits(), waits);
+        const auto writes = rig.transport->writtenBytes();
+        if (command.isEmpty()) {
+            QVERIFY(writes.isEmpty());
+            QCOMPARE(rig.dispatcher->m_defaultPrinter, chosen);
+        } else {
+            QCOMPARE(writes.first(), command);
+            QCOMPARE(writes.mid(1).join(), image);
+            QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+        }
+        if (type == DataChannel::SERIAL)
+            QCOMPARE(rig.transport->baudRates(), (QList<int>{390625, 38400}));
+        QVERIFY(!rig.channel.isOpen());
+    }
+
+    void loadPortType_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::newRow("missing") << QByteArray() << DataChannel::USB;
+        QTest::newRow("USB") << QByteArray("type=USB") << DataChannel::USB;
+        QTest::newRow("Serial Port") << QByteArray("type=Serial Port") << DataChannel::SERIAL;
+        QTest::newRow("LPT") << QByteArray("type=LPT") << DataChannel::LPT;
+        QTest::newRow("Wifi") << QByteArray("type=Wifi") << DataChannel::WIFI;
+        QTest::newRow("Network") << QByteArray("type=Network") << DataChannel::WIFI;
+        QTest::newRow("Bluetooth") << QByteArray("type=Bluetooth") << DataChannel::SERIAL;
+        QTest::newRow("unknown") << QByteArray("type=Carrier Pigeon") << DataChannel::USB;
+    }
+
+    void loadPortType()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(DataChannel::Type, type);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.ini"));
+        if (!ini.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Port]\n" + ini + "\n");
+        }
+        ConfigFile config(path, QString());
+        Rig rig(DataChannel::LPT);
+        rig.dispatcher->setPortType(DataChannel::LPT);
+        rig.dispatcher->setConfig(&config);
+        rig.dispatcher->loadPortType();
+        QCOMPARE(rig.channel.portType(), type);
+    }
+
+    void unknownModeStillCompletes()
+    {
+        Rig rig(DataChannel::WIFI);
+        QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(7));
+        rig.dispatcher->dispatch();
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(rig.transport->writes().isEmpty());
+        QCOMPARE(rig.transport->openCount(), 0);
+    }
+
+    void watchdogTimer()
+    {
+        Rig rig(DataChannel::WIFI);
+        QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
+        rig.dispatcher->m_timerId = rig.dispatcher->startTimer(1);
+        QTRY_VERIFY(rig.errors->count() > 0);
+        rig.dispatcher->killTimer(rig.dispatcher->m_timerId);
+        QCOMPARE(rig.codes().first(), 10);
+        QVERIFY(completed.count() >= 1);
+    }
+
+    void findUSBPrinter()
+    {
+        Rig none(DataChannel::USB, 0);
+        QVERIFY(!none.dispatcher->findUSBPrinter());
+        QCOMPARE(none.codes(), QList<int>{2});
+        Rig two(DataChannel::USB, 2);
+        QVERIFY(two.dispatcher->findUSBPrinter());
+        QCOMPARE(two.dispatcher->m_usbDevices.size(), 2);
+        QCOMPARE(two.codes(), QList<int>());
+    }
+};
+
+QTEST_MAIN(TestDispatcher)
+#include "tst_dispatcher.moc"

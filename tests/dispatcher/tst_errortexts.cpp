@@ -1,0 +1,40 @@
+#include "errortexts.h"
+
+#include <QTest>
+
+class TestErrorTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void message_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2") << 2 << "communicate Error: Open Port Error";
+        QTest::newRow("4") << 4 << "communicate Error: Write Port Error";
+        QTest::newRow("5") << 5 << "communicate Error: Read Port Error Or\nThe Port Is Occupied";
+        QTest::newRow("6") << 6 << "communicate Error: Read TEMPLATE Error";
+        QTest::newRow("7") << 7 << "communicate Error: Read MENU Error";
+        QTest::newRow("8") << 8 << "communicate Error: Read Key Error";
+        QTest::newRow("9") << 9 << "communicate Error: Read Data Error";
+        QTest::newRow("10") << 10 << "communicate Error: Operate Timeout";
+        QTest::newRow("10010")
+            << 10010 << "communicate Error: The Dozavuzoz printing tool is currently in use";
+        // A code without a text shows the prefix alone; 13 shows nothing at all.
+        QTest::newRow("3") << 3 << "communicate Error: ";
+        QTest::newRow("-1") << -1 << "communicate Error: ";
+        QTest::newRow("13") << 13 << QString();
+    }
+
+    void message()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QCOMPARE(ErrorTexts::message(code), message);
+        QCOMPARE(ErrorTexts::isShown(code), code != 13);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestErrorTexts)
+#include "tst_errortexts.moc"

@@ -1,0 +1,111 @@
+#include "aboutpanlewidget.h"
+#include "configfile.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAboutPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void faqTab_data();
+    void faqTab();
+    void faqTable();
+    void aboutTexts();
+};
+
+void TestAboutPage::faqTab_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("hasFaq");
+    QTest::newRow("absent") << QString() << true;
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("3") << "3" << false;
+    QTest::newRow("4") << "4" << true;
+}
+
+void TestAboutPage::faqTab()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, hasFaq);
+    QTemporaryDir dir;
+    if (!mode.isNull())
+        QSettings(dir.filePath("config.ini"), QSettings::IniFormat).setValue("Mode/mode", mode);
+    ConfigFile config(dir.filePath("config.ini"), QString());
+    AboutPanleWidget page(&config);
+    QCOMPARE(page.faqTable() != nullptr, hasFaq);
+    QStringList tabs;
+    for (int i = 0; i < page.tabs()->count(); ++i)
+        tabs << page.tabs()->tabText(i);
+    QCOMPARE(tabs.contains("Frequently Asked Questions "), hasFaq);
+}
+
+void TestAboutPage::faqTable()
+{
+    QTemporaryDir dir;
+    ConfigFile config(dir.filePath("config.ini"), QString());
+    AboutPanleWidget page(&config);
+    QTableWidget *table = page.faqTable();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->columnCount(), 2);
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Questions"));
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Solution"));
+    QCOMPARE(table->columnWidth(0), 312);
+    QCOMPARE(table->columnWidth(1), 642);
+    const int heights[] = {130, 100, 80, 100, 100};
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(table->rowHeight(row), heights[row]);
+    QVERIFY(table->verticalHeader()->isHidden());
+    QCOMPARE(table->horizontalHeader()->height(), 35);
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(table->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("communicate Error: Open Port Error"));
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("communicate Error:Read Port Error(LPT)"));
+    QCOMPARE(table->item(2, 1)->text(),
+             QStringLiteral("1. USB Device Legacy Support of BIOS must be set to Disable.\n2. "
+                            "Interface setting in Menu must be set to USB or auto."));
+    QVERIFY(table->item(3, 1)->text().startsWith(
+        QStringLiteral("The serial port configuration of the printer is not same as "
+                       "configuration tool.（For serial")));
+    QVERIFY(table->item(3, 1)->text().endsWith(QStringLiteral("match the option page ones. ")));
+    QVERIFY(table->item(4, 1)->text().endsWith(
+        QStringLiteral("5. When you turn on the printer, wait until the printer enters standby")));
+}
+
+void TestAboutPage::aboutTexts()
+{
+    QTemporaryDir dir;
+    {
+        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("AboutUs/title", "Rureruvud");
+        ini.setValue("AboutUs/name", "Printer configuration tool");
+        ini.setValue("AboutUs/blog", "<b>not a link</b>");
+    }
+    ConfigFile config(dir.filePath("config.ini"), QString());
+    AboutPanleWidget page(&config);
+    QStringList texts;
+    QStringList visible;
+    page.show();
+    for (QLabel *label : page.findChildren<QLabel *>()) {
+        texts << label->text();
+        if (label->isVisible())
+            visible << label->text();
+    }
+    QVERIFY(texts.contains("Rureruvud"));
+    QVERIFY(texts.contains("Printer configuration tool"));
+    // Text from the store is shown, never interpreted as markup.
+    QVERIFY(texts.contains("&lt;b&gt;not a link&lt;/b&gt;"));
+    // The missing copyright leaves no blank line: the one visible label without text is the logo.
+    QCOMPARE(visible.count(QString()), 1);
+}
+
+QTEST_MAIN(TestAboutPage)
+#include "tst_aboutpage.moc"

@@ -1,0 +1,264 @@
+#include "firmwarelog.h"
+#include "updatefirmware.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void writeBytes(const QString &path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize(size));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestUpdateFirmware : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rotationOnOpen_data();
+    void rotationOnOpen();
+    void rotationReplacesOldBackup();
+    void checkEvery200Records();
+    void recordLine();
+    void backupName_data();
+    void backupName();
+    void browse();
+    void start_data();
+    void start();
+    void sizeText_data();
+    void sizeText();
+    void sizeLabels();
+    void progress();
+    void progressWithoutDialog();
+};
+
+void TestUpdateFirmware::rotationOnOpen_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("rotated");
+    QTest::newRow("at the limit") << qint64(4194304) << false;
+    QTest::newRow("one byte over") << qint64(4194305) << true;
+    QTest::newRow("small") << qint64(10) << false;
+}
+
+void TestUpdateFirmware::rotationOnOpen()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, rotated);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("log.txt"), size);
+    FirmwareLog log(dir.path());
+    QCOMPARE(log.filePath(), dir.filePath("log.txt"));
+    QCOMPARE(QFile::exists(dir.filePath("log_backup.txt")), rotated);
+    QCOMPARE(QFileInfo(dir.filePath("log.txt")).size(), rotated ? 0 : size);
+    if (rotated)
+        QCOMPARE(QFileInfo(dir.filePath("log_backup.txt")).size(), size);
+}
+
+void TestUpdateFirmware::rotationReplacesOldBackup()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("log_backup.txt"), 7);
+    writeBytes(dir.filePath("log.txt"), FirmwareLog::SizeLimit + 1);
+    FirmwareLog log(dir.path());
+    QCOMPARE(QFileInfo(dir.filePath("log_backup.txt")).size(), FirmwareLog::SizeLimit + 1);
+    log.record("/fw/a.bin");
+    QVERIFY(readAll(dir.filePath("log.txt")).contains("startDownloadFw: /fw/a.bin"));
+}
+
+void TestUpdateFirmware::checkEvery200Records()
+{
+    QTemporaryDir dir;
+    FirmwareLog log(dir.path());
+    // The file grows past the limit between checks: only the 200th record looks at it.
+    {
+        QFile grow(dir.filePath("log.txt"));
+        QVERIFY(grow.open(QIODevice::WriteOnly | QIODevice::Append));
+        QVERIFY(grow.write(QByteArray(int(FirmwareLog::SizeLimit), 'x')) > 0);
+    }
+    for (int i = 1; i < FirmwareLog::CheckInterval; ++i)
+        log.record(QStringLiteral("/fw/%1.bin").arg(i));
+    QCOMPARE(log.recordCount(), 199);
+    QVERIFY(!QFile::exists(dir.filePath("log_backup.txt")));
+
+    log.record("/fw/200.bin");
+    QCOMPARE(log.recordCount(), 0);
+    QVERIFY(QFile::exists(dir.filePath("log_backup.txt")));
+    const QByteArray fresh = readAll(dir.filePath("log.txt"));
+    QCOMPARE(fresh.count('\n'), 1);
+    QVERIFY(fresh.contains("/fw/200.bin"));
+    QVERIFY(readAll(dir.filePath("log_backup.txt")).contains("/fw/199.bin"));
+}
+
+void TestUpdateFirmware::recordLine()
+{
+    QTemporaryDir dir;
+    {
+        FirmwareLog log(dir.path() + "/nested/folder");
+        log.record(QStringLiteral("/home/op/Prüfung/fw.bin"));
+    }
+    const QString text = QString::fromUtf8(readAll(dir.filePath("nested/folder/log.txt")));
+    const QRegularExpression line(
+        R"(^\[Usr\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d startDownloadFw: /home/op/Prüfung/fw\.bin\n$)");
+    QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
+}
+
+void TestUpdateFirmware::backupName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("log.txt") << "/tmp/x/log.txt"
+                             << "/tmp/x/log_backup.txt";
+    QTest::newRow("no dot") << "/tmp/x/log"
+                            << "/tmp/x/log_backup";
+    QTest::newRow("two dots") << "/tmp/x/a.b.txt"
+                              << "/tmp/x/a.b_backup.txt";
+    QTest::newRow("dot in folder") << "/tmp/x.y/log"
+                                   << "/tmp/x.y/log_backup";
+}
+
+void TestUpdateFirmware::backupName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, backup);
+    QCOMPARE(FirmwareLog::backupName(path), backup);
+}
+
+void TestUpdateFirmware::browse()
+{
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    QString answer;
+    page.setFileChooser([&answer] { return answer; });
+    QVERIFY(page.startButton()->isEnabled());
+
+    page.browseButton()->click(); // cancelled, nothing chosen before
+    QVERIFY(!page.startButton()->isEnabled());
+    QVERIFY(page.firmwarePath().isEmpty());
+
+    answer = "/fw/printer.bin";
+    page.browseButton()->click();
+    QVERIFY(page.startButton()->isEnabled());
+    QCOMPARE(page.firmwarePath(), answer);
+    QCOMPARE(page.pathEdit()->text(), answer);
+
+    answer.clear();
+    page.browseButton()->click(); // cancelled, the earlier choice stays
+    QVERIFY(page.startButton()->isEnabled());
+    QCOMPARE(page.firmwarePath(), QStringLiteral("/fw/printer.bin"));
+}
+
+void TestUpdateFirmware::start_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<int>("target");
+    QTest::newRow("confirmed wifi") << true << 1;
+    QTest::newRow("confirmed rfid") << true << 3;
+    QTest::newRow("declined") << false << 0;
+}
+
+void TestUpdateFirmware::start()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(int, target);
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    QStringList asked;
+    page.setConfirmer([&](const QString &question) {
+        asked << question;
+        return confirmed;
+    });
+    page.setFileChooser([] { return QStringLiteral("/fw/module.bin"); });
+    page.browseButton()->click();
+    page.targetCombo()->setCurrentIndex(target);
+    QSignalSpy started(&page, &UpdateFirmware::updateFirmwareStarted);
+    page.startButton()->click();
+
+    QCOMPARE(asked, QStringList{"Do you want to update firmware ?"});
+    QCOMPARE(started.count(), confirmed ? 1 : 0);
+    if (confirmed)
+        QCOMPARE(started.at(0).at(0).toInt(), target);
+    QCOMPARE(readAll(dir.filePath("log.txt")).contains("startDownloadFw: /fw/module.bin"),
+             confirmed);
+}
+
+void TestUpdateFirmware::sizeText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1536") << qint64(1536) << "1 kb";
+    QTest::newRow("1023") << qint64(1023) << "0 kb";
+    QTest::newRow("1 MiB") << qint64(1048576) << "1024 kb";
+}
+
+void TestUpdateFirmware::sizeText()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(UpdateFirmware::sizeText(bytes), text);
+}
+
+void TestUpdateFirmware::sizeLabels()
+{
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    QVERIFY(!page.isFileSizeShown());
+    page.showFileSize(1536);
+    QVERIFY(page.isFileSizeShown());
+    QCOMPARE(page.sizeLabel()->text(), QStringLiteral("1 kb"));
+    page.hideFileSize();
+    QVERIFY(!page.isFileSizeShown());
+}
+
+void TestUpdateFirmware::progress()
+{
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    page.resize(800, 600);
+    page.show();
+    page.setFinishDelay(20);
+    bool sawDialog = false;
+    QTimer::singleShot(0, &page, [&] {
+        sawDialog = page.isProgressRunning();
+        page.setProgress(300);
+        page.setProgress(5000); // never past the end
+        page.finishProgress();
+        QVERIFY(page.isProgressRunning()); // still up until the delay has passed
+    });
+    page.startProgress(4096); // returns once the dialog has closed
+    QVERIFY(sawDialog);
+    QVERIFY(!page.isProgressRunning());
+    QCOMPARE(page.lastProgress(), 4096);
+}
+
+void TestUpdateFirmware::progressWithoutDialog()
+{
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    page.setProgress(10);
+    page.finishProgress();
+    QCOMPARE(page.lastProgress(), 0);
+    QVERIFY(!page.isProgressRunning());
+}
+
+QTEST_MAIN(TestUpdateFirmware)
+#include "tst_updatefirmware.moc"

@@ -1,0 +1,212 @@
+#include "adminsettingsoption.h"
+#include "adminsettingswidget.h"
+#include "adoptionlabel.h"
+#include "adoptionspinbox.h"
+#include "widgetengine.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QWheelEvent>
+#include <QtTest>
+
+namespace {
+
+const char *const kValues = R"([{"key":"a","val":"1","dflt":"1"},{"key":"b","val":"2"},
+    {"key":"c","val":"3"}])";
+const char *const kTemplate = R"({"template":[
+    {"section":"First","params":[{"key":"a","ctrl":"number","label":"A","tip":"tip of a"}]},
+    {"section":"Second","params":[{"key":"b","ctrl":"text","label":"B","tip":""}]},
+    {"section":"Third","params":[{"key":"c","ctrl":"text","label":"C"}]}]})";
+
+void wheel(QWidget *target, int delta)
+{
+    const QPointF at(10, 10);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+#else
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+#endif
+    event.setAccepted(false);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TstAdminSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void construction();
+    void buttonsEmitTheirSignals_data();
+    void buttonsEmitTheirSignals();
+    void pagesShowOneAtATime();
+    void wheelTurnsPages();
+    void clicksShowTipInAnnotationBox();
+    void emptyReadKeepsWhatWasShown();
+    void newFormReplacesOldPages();
+
+private:
+    WidgetEngine *m_engine = nullptr;
+    AdminSettingsWidget *m_widget = nullptr;
+
+    void generate(const char *values, const char *menu)
+    {
+        m_engine->analysisSettingsAndDefault(QString::fromUtf8(values));
+        m_engine->analysisReadMenu(QString::fromUtf8(menu));
+        m_engine->clearOptions();
+        m_engine->setEngineMode(GENERATE_OPTIONS);
+        m_engine->startEngine();
+        m_widget->setSectionList(m_engine->pageTitleList);
+        m_widget->setPages(&m_engine->pageWidgetList);
+    }
+};
+
+void TstAdminSettings::init()
+{
+    m_widget = new AdminSettingsWidget;
+    m_engine = new WidgetEngine(m_widget);
+    m_engine->SetadminSetWidget(m_widget);
+    m_widget->resize(1024, 690);
+    m_widget->show();
+}
+
+void TstAdminSettings::cleanup()
+{
+    delete m_widget;
+    m_widget = nullptr;
+    m_engine = nullptr;
+}
+
+void TstAdminSettings::construction()
+{
+    QCOMPARE(m_widget->annotationBox()->toPlainText(), QStringLiteral("No comments"));
+    QVERIFY(m_widget->annotationBox()->isReadOnly());
+    QVERIFY(m_widget->printTestButton()->isHidden());
+    QVERIFY(m_widget->labelPositionButton()->isHidden());
+    QVERIFY(m_widget->rfidLabelPositionButton()->isHidden());
+    QCOMPARE(m_widget->saveButton()->height(), 24);
+    QCOMPARE(m_widget->pageArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!m_widget->pageArea()->widgetResizable());
+    m_widget->modelValueLabel()->setText(QStringLiteral("LP-42"));
+    QCOMPARE(m_widget->modelValueLabel()->text(), QStringLiteral("LP-42"));
+    QVERIFY(m_widget->firmwareValueLabel() != m_widget->portValueLabel());
+}
+
+void TstAdminSettings::buttonsEmitTheirSignals_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("save") << "Save" << QByteArray(SIGNAL(saveSettings(bool)));
+    QTest::newRow("reset") << "Reset" << QByteArray(SIGNAL(resetSettings()));
+    QTest::newRow("read") << "Read Settings" << QByteArray(SIGNAL(refreshSettings()));
+    QTest::newRow("import") << "Import" << QByteArray(SIGNAL(importSettings()));
+    QTest::newRow("export") << "Export" << QByteArray(SIGNAL(exportSettings()));
+    QTest::newRow("print test") << "Print Test" << QByteArray(SIGNAL(printTestSettings()));
+    QTest::newRow("label") << "Label positioning" << QByteArray(SIGNAL(lablePositionSettings()));
+    QTest::newRow("rfid") << "RFID Label positioning"
+                          << QByteArray(SIGNAL(RFIDLablePositionSettings()));
+}
+
+void TstAdminSettings::buttonsEmitTheirSignals()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, signal);
+    QSignalSpy spy(m_widget, signal.constData());
+    QPushButton *target = nullptr;
+    for (QPushButton *b : m_widget->findChildren<QPushButton *>()) {
+        if (b->text() == button) {
+            target = b;
+        }
+    }
+    QVERIFY(target != nullptr);
+    target->click();
+    QCOMPARE(spy.count(), 1);
+    if (button == QLatin1String("Save")) {
+        QCOMPARE(spy.at(0).at(0).toBool(), false); // Save always asks for changed values only
+    }
+}
+
+void TstAdminSettings::pagesShowOneAtATime()
+{
+    generate(kValues, kTemplate);
+    QCOMPARE(m_widget->sectionList()->count(), 3);
+    QCOMPARE(m_widget->sectionList()->currentRow(), 0);
+    QCOMPARE(m_widget->pageArea()->widget(), m_engine->pageWidgetList.at(0));
+    m_widget->setAnnotation(QStringLiteral("something"));
+    m_widget->sectionList()->setCurrentRow(2);
+    QCOMPARE(m_widget->pageArea()->widget(), m_engine->pageWidgetList.at(2));
+    QCOMPARE(m_widget->annotationBox()->toPlainText(), QStringLiteral("No comments"));
+    // The page shown before is kept, hidden, for a later visit.
+    QVERIFY(m_engine->pageWidgetList.at(0)->parent() != nullptr);
+    m_widget->sectionList()->setCurrentRow(0);
+    QCOMPARE(m_widget->pageArea()->widget(), m_engine->pageWidgetList.at(0));
+}
+
+void TstAdminSettings::wheelTurnsPages()
+{
+    generate(kValues, kTemplate);
+    QSignalSpy top(m_widget, &AdminSettingsWidget::sig_TopReached);
+    QSignalSpy bottom(m_widget, &AdminSettingsWidget::sig_BottomReached);
+    wheel(m_widget, -120); // towards the user: next page
+    QCOMPARE(m_widget->sectionList()->currentRow(), 1);
+    wheel(m_widget, -120);
+    QCOMPARE(m_widget->sectionList()->currentRow(), 2);
+    QCOMPARE(bottom.count(), 2);
+    wheel(m_widget, -120); // last page: ignored, passed on
+    QCOMPARE(m_widget->sectionList()->currentRow(), 2);
+    QCOMPARE(bottom.count(), 2);
+    wheel(m_widget, 120);
+    QCOMPARE(m_widget->sectionList()->currentRow(), 1);
+    wheel(m_widget, 120);
+    wheel(m_widget, 120); // first page: signal, but it stays on row 0
+    QCOMPARE(top.count(), 3);
+    QCOMPARE(m_widget->sectionList()->currentRow(), 0);
+    QCOMPARE(m_widget->pageArea()->widget(), m_engine->pageWidgetList.at(0));
+}
+
+void TstAdminSettings::clicksShowTipInAnnotationBox()
+{
+    generate(kValues, kTemplate);
+    auto *spin = m_engine->pageWidgetList.at(0)->findChild<AdoptionSpinBox *>();
+    QVERIFY(spin != nullptr);
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(m_widget->annotationBox()->toPlainText(), QStringLiteral("tip of a"));
+    // A caption shows its tip too; a control whose tip is empty shows "No comments".
+    m_widget->sectionList()->setCurrentRow(1);
+    auto *edit = m_engine->findControlByKey(QStringLiteral("b"));
+    QVERIFY(edit != nullptr);
+    m_widget->setAnnotation(QStringLiteral("before"));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(m_widget->annotationBox()->toPlainText(), QStringLiteral("No comments"));
+}
+
+void TstAdminSettings::emptyReadKeepsWhatWasShown()
+{
+    generate(kValues, kTemplate);
+    QWidget *shown = m_widget->pageArea()->widget();
+    generate(kValues, R"({"template":[]})");
+    QCOMPARE(m_widget->sectionList()->count(), 3);
+    QCOMPARE(m_widget->pageArea()->widget(), shown);
+}
+
+void TstAdminSettings::newFormReplacesOldPages()
+{
+    generate(kValues, kTemplate);
+    QPointer<AdminSettingsOption> old = m_engine->pageWidgetList.at(1);
+    generate(kValues, kTemplate);
+    QCOMPARE(m_widget->pageArea()->widget(), m_engine->pageWidgetList.at(0));
+    QTRY_VERIFY(old.isNull()); // pages of the earlier form are deleted
+    QCOMPARE(m_widget->sectionList()->count(), 3);
+}
+
+QTEST_MAIN(TstAdminSettings)
+#include "tst_adminsettings.moc"

@@ -1,0 +1,196 @@
+#include "adoptioncombobox.h"
+#include "adoptionedit.h"
+#include "adoptionlabel.h"
+#include "adoptionspinbox.h"
+#include "controllooks.h"
+
+#include <QFocusEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstSettingsControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void comboTracksReferenceIndex();
+    void comboWithEmptyTextNeverChangesLook();
+    void editBackToReferenceRestoresLook();
+    void spinBackToReferenceIsGrey();
+    void spinComparesNumbersNotSpelling();
+    void clicksAnnounce_data();
+    void clicksAnnounce();
+    void labelKeepsAnnotationOnEmpty();
+    void tabbingOutOfSpinAnnounces();
+    void looksAreTheirStyleSheets();
+};
+
+void TstSettingsControls::comboTracksReferenceIndex()
+{
+    AdOptionCombobox combo;
+    combo.addItems({"A", "B", "C"});
+    combo.setCurrentIndex(1);
+    combo.setReferenceIndex(1);
+    combo.setNormalLook();
+    combo.setCurrentIndex(2);
+    QVERIFY(combo.isChanged());
+    QCOMPARE(combo.look(), ControlLook::Changed);
+    QCOMPARE(combo.styleSheet(), ControlLooks::comboChanged());
+    combo.setCurrentIndex(1);
+    QVERIFY(!combo.isChanged());
+    QCOMPARE(combo.look(), ControlLook::Normal);
+}
+
+void TstSettingsControls::comboWithEmptyTextNeverChangesLook()
+{
+    AdOptionCombobox combo;
+    combo.addItems({"", "B"});
+    combo.setReferenceIndex(1);
+    combo.setCurrentIndex(1);
+    combo.setNormalLook();
+    combo.setCurrentIndex(0); // empty text: nothing happens
+    QVERIFY(!combo.isChanged());
+    QCOMPARE(combo.look(), ControlLook::Normal);
+}
+
+void TstSettingsControls::editBackToReferenceRestoresLook()
+{
+    AdOptionEdit edit;
+    edit.setReferenceText(QStringLiteral("abc"));
+    edit.setText(QStringLiteral("abc"));
+    QCOMPARE(edit.look(), ControlLook::Normal);
+    edit.setText(QStringLiteral("abd"));
+    QVERIFY(edit.isChanged());
+    QCOMPARE(edit.look(), ControlLook::Changed);
+    edit.setText(QStringLiteral("abc"));
+    QVERIFY(!edit.isChanged());
+    QCOMPARE(edit.look(), ControlLook::Normal);
+}
+
+void TstSettingsControls::spinBackToReferenceIsGrey()
+{
+    AdoptionSpinBox spin;
+    spin.setRange(0, 100);
+    spin.setDecimals(1);
+    spin.setSuffix(QStringLiteral(" mm"));
+    spin.setValue(3);
+    spin.takeValueAsReference();
+    QCOMPARE(spin.referenceText(), QStringLiteral("3.0 mm"));
+    spin.setNormalLook();
+    QSignalSpy changed(&spin, &AdoptionSpinBox::valueChangeSiganl);
+    spin.setValue(4);
+    QVERIFY(spin.isChanged());
+    QCOMPARE(spin.look(), ControlLook::Changed);
+    spin.setValue(3);
+    QVERIFY(!spin.isChanged());
+    QCOMPARE(spin.look(), ControlLook::ReadOnly); // the grey look, not the normal one
+    QCOMPARE(changed.count(), 2);
+}
+
+void TstSettingsControls::spinComparesNumbersNotSpelling()
+{
+    AdoptionSpinBox spin;
+    spin.setRange(0, 100);
+    spin.setDecimals(2);
+    spin.setValue(3);
+    spin.setReferenceNumber(3);
+    spin.setReferenceText(QStringLiteral("3")); // another spelling of the same number
+    spin.setValue(3.5);
+    QVERIFY(spin.isChanged());
+    spin.setValue(3.0);
+    QVERIFY(!spin.isChanged());
+}
+
+void TstSettingsControls::clicksAnnounce_data()
+{
+    QTest::addColumn<int>("kind"); // 0 combo, 1 edit, 2 spin, 3 label
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("announced");
+    for (int kind = 0; kind < 4; ++kind) {
+        const QByteArray name = QByteArray::number(kind);
+        QTest::newRow(name + " left") << kind << "tip" << int(Qt::LeftButton) << 1;
+        QTest::newRow(name + " right") << kind << "tip" << int(Qt::RightButton) << 0;
+        QTest::newRow(name + " left empty") << kind << "" << int(Qt::LeftButton) << 1;
+    }
+}
+
+void TstSettingsControls::clicksAnnounce()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, anno);
+    QFETCH(int, button);
+    QFETCH(int, announced);
+    QWidget host;
+    QWidget *target = nullptr;
+    std::unique_ptr<QSignalSpy> spy;
+    if (kind == 0) {
+        auto *w = new AdOptionCombobox(&host);
+        w->onclickedCombobox(anno);
+        spy.reset(new QSignalSpy(w, &AdOptionCombobox::showComment));
+        target = w;
+    } else if (kind == 1) {
+        auto *w = new AdOptionEdit(&host);
+        w->onclickedEdit(anno);
+        spy.reset(new QSignalSpy(w, &AdOptionEdit::showEditComment));
+        target = w;
+    } else if (kind == 2) {
+        auto *w = new AdoptionSpinBox(&host);
+        w->onclickedEdit(anno);
+        spy.reset(new QSignalSpy(w, &AdoptionSpinBox::showEditComment));
+        target = w;
+    } else {
+        auto *w = new AdoptionLabel(QStringLiteral("caption"), &host);
+        w->onclickedLabel(anno);
+        spy.reset(new QSignalSpy(w, &AdoptionLabel::showLabelComment));
+        target = w;
+    }
+    host.show();
+    QTest::mousePress(target, Qt::MouseButton(button), Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(target, Qt::MouseButton(button), Qt::NoModifier, QPoint(5, 5));
+    // A combo box opens its list on a press; close it again.
+    if (auto *combo = qobject_cast<QComboBox *>(target)) {
+        combo->hidePopup();
+    }
+    QCOMPARE(spy->count(), announced);
+    if (announced > 0) {
+        QCOMPARE(spy->at(0).at(0).toString(), anno);
+    }
+}
+
+void TstSettingsControls::labelKeepsAnnotationOnEmpty()
+{
+    AdoptionLabel label;
+    label.onclickedLabel(QStringLiteral("first"));
+    label.onclickedLabel(QString());
+    QCOMPARE(label.annotation(), QStringLiteral("first"));
+    AdOptionEdit edit;
+    edit.onclickedEdit(QStringLiteral("first"));
+    edit.onclickedEdit(QString());
+    QCOMPARE(edit.annotation(), QString());
+}
+
+void TstSettingsControls::tabbingOutOfSpinAnnounces()
+{
+    AdoptionSpinBox spin;
+    spin.onclickedEdit(QStringLiteral("number tip"));
+    QSignalSpy spy(&spin, &AdoptionSpinBox::showEditComment);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&spin, &out);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("number tip"));
+}
+
+void TstSettingsControls::looksAreTheirStyleSheets()
+{
+    AdOptionEdit edit;
+    edit.setReadOnlyLook();
+    QCOMPARE(edit.styleSheet(), ControlLooks::editReadOnly());
+    QVERIFY(ControlLooks::editReadOnly().contains(QStringLiteral("#e9e9ef")));
+    QVERIFY(ControlLooks::comboChanged().contains(QStringLiteral("color:red")));
+    QVERIFY(ControlLooks::spinNormal().contains(QStringLiteral(":/images/add_top.png")));
+    QVERIFY(ControlLooks::comboNormal().contains(QStringLiteral(":/images/add_bottom.png")));
+}
+
+QTEST_MAIN(TstSettingsControls)
+#include "tst_settingscontrols.moc"

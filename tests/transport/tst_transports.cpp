@@ -1,0 +1,423 @@
+#include "datachannel.h"
+#include "keystore.h"
+#include "lpttransport.h"
+#include "printerapi.h"
+#include "serialtransport.h"
+#include "simptyport.h"
+#include "simtcpserver.h"
+#include "simthread.h"
+#include "simulatedprinter.h"
+#include "tcptransport.h"
+#include "usbprinterlister.h"
+#include "usbtransport.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Each real transport against the simulated printer behind its real front end: TCP on
+// loopback, serial and USB over pseudo-terminals, the parallel port into a FIFO. No protocol
+// sleeps: every read relies on the transport's own short time-out.
+class TestTransports : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Bounded collection of one data frame from repeated reads.
+    static QByteArray readFrame(const std::function<QByteArray()> &readOnce)
+    {
+        constexpr int MaxReads = 200;
+        QByteArray frame;
+        for (int i = 0; i < MaxReads; ++i) {
+            const QByteArray got = readOnce();
+            frame += got;
+            const qint64 size = PrinterAPI::frameSize(frame.left(PrinterAPI::FrameFixedSize));
+            if (size > 0 && frame.size() >= size)
+                break;
+            if (got.isEmpty() && i > 0)
+                break;
+        }
+        return frame;
+    }
+    static bool send(DataChannel &channel, const QByteArray &bytes)
+    {
+        QByteArray copy = bytes;
+        return channel.writeData(reinterpret_cast<uchar *>(copy.data()), uint(copy.size()), copy);
+    }
+    static QByteArray usbRead(DataChannel &channel, int max)
+    {
+        QByteArray buf(max, '\0');
+        uint got = 0;
+        if (!channel.readData(reinterpret_cast<uchar *>(buf.data()), uint(max), &got))
+            return {};
+        return buf.left(int(got));
+    }
+
+    // Runs connect-like traffic over an open channel: echo, key, device info, a write.
+    void conversation(DataChannel &channel, SimulatedPrinter &printer)
+    {
+        const DataChannel::Type type = channel.portType();
+        auto readStream = [&](int size) {
+            if (type == DataChannel::SERIAL) {
+                channel.serialReadSize = size;
+                return channel.SerialReadData();
+            }
+            if (type == DataChannel::USB)
+                return usbRead(channel, size);
+            return channel.WifiReadData(size);
+        };
+        QVERIFY(send(channel, PrinterAPI::request(EnterConfigMode)));
+        QCOMPARE(readStream(10), PrinterAPI::expectedReply(EnterConfigMode));
+
+        QVERIFY(send(channel, PrinterAPI::request(GetEncryptKey)));
+        QByteArray key = readStream(type == DataChannel::USB ? 102400 : 21);
+        if (type == DataChannel::USB) {
+            // One transfer per read: all but the last N bytes, then the last N.
+            const int n = quint8(key.at(2)) | (quint8(key.at(3)) << 8);
+            QCOMPARE(key.size(), 21 - n);
+            key += usbRead(channel, n);
+        }
+        QVERIFY(PrinterAPI::parseKeyReply(key));
+        QCOMPARE(KeyStore::sessionKey(), printer.sessionKey());
+
+        QVERIFY(send(channel, PrinterAPI::request(ReadDeviceInfo)));
+        const QByteArray frame = readFrame([&]() { return readStream(1024); });
+        QJsonObject info;
+        QVERIFY(PrinterAPI::parseJsonObject(ReadDeviceInfo, frame, info));
+        QCOMPARE(info.value("printerName").toString(), QString("LP-4T Label Printer"));
+
+        QVERIFY(
+            send(channel, PrinterAPI::writeSettings(QJsonObject{{"darkness", "21"}}, true, true)));
+        QVERIFY(PrinterAPI::isWriteAcknowledged(readStream(4)));
+        QCOMPARE(printer.value("darkness"), QString("21"));
+    }
+
+private slots:
+    void init() { KeyStore::resetSession(); }
+
+    void tcpConversation()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        quint16 port = 0;
+        SimTcpServer *server = nullptr;
+        SimThread sim(
+            [&]() {
+                server = new SimTcpServer(printer);
+                server->listen(QHostAddress::LocalHost, 0);
+                port = server->port();
+            },
+            [&]() { delete server; });
+        QVERIFY(port != 0);
+        DataChannel channel;
+        channel.setPortType(DataChannel::WIFI);
+        channel.setWifiConfig("127.0.0.1", port);
+        QVERIFY(channel.openChannel(QString(), DataChannel::WIFI));
+        conversation(channel, *printer);
+        channel.closeChannel();
+        // The printer keeps its state across connections.
+        QVERIFY(channel.openChannel(QString(), DataChannel::WIFI));
+        QVERIFY(send(channel, PrinterAPI::request(ReadCurrentSettings)));
+        QJsonArray values;
+        QVERIFY(PrinterAPI::parseJsonArray(
+            ReadCurrentSettings, readFrame([&]() { return channel.WifiReadData(1024); }), values));
+        QVERIFY(values.size() >= 60);
+    }
+
+    void tcpReadKeepsTheRest()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        quint16 port = 0;
+        SimTcpServer *server = nullptr;
+        SimThread sim(
+            [&]() {
+                server = new SimTcpServer(printer);
+                server->listen(QHostAddress::LocalHost, 0);
+                port = server->port();
+            },
+            [&]() { delete server; });
+        TcpTransport tcp;
+        ChannelConfig config;
+        config.host = "127.0.0.1";
+        config.port = port;
+        QVERIFY(tcp.open(config));
+        QVERIFY(tcp.write(PrinterAPI::request(EnterConfigMode)));
+        const QByteArray first = tcp.read(4, 1, DataChannel::WifiFirstByteTimeoutMs);
+        QCOMPARE(first.size(), 4);
+        QByteArray rest = tcp.read(1024, 6, DataChannel::WifiFirstByteTimeoutMs);
+        QCOMPARE(first + rest, PrinterAPI::expectedReply(EnterConfigMode));
+        QVERIFY(tcp.read(1024, 1, 50).isEmpty());
+    }
+
+    void tcpFaults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<bool>("echoArrives");
+        QTest::addColumn<bool>("echoMatches");
+        QTest::newRow("silent") << int(SimulatedPrinter::Silent) << -1 << false << false;
+        QTest::newRow("slower than the read time-out")
+            << int(SimulatedPrinter::Slow) << 1000 << false << false;
+        QTest::newRow("wrong echo") << int(SimulatedPrinter::WrongEcho) << -1 << true << false;
+        QTest::newRow("line dropped mid-command")
+            << int(SimulatedPrinter::DropLine) << 5 << false << false;
+        QTest::newRow("well-behaved") << int(SimulatedPrinter::NoFault) << -1 << true << true;
+    }
+    void tcpFaults()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, parameter);
+        QFETCH(bool, echoArrives);
+        QFETCH(bool, echoMatches);
+        auto printer = std::make_shared<SimulatedPrinter>();
+        printer->setFault(SimulatedPrinter::Fault(fault), parameter);
+        quint16 port = 0;
+        SimTcpServer *server = nullptr;
+        SimThread sim(
+            [&]() {
+                server = new SimTcpServer(printer);
+                server->listen(QHostAddress::LocalHost, 0);
+                port = server->port();
+            },
+            [&]() { delete server; });
+        DataChannel channel;
+        channel.setWifiConfig("127.0.0.1", port);
+        QVERIFY(channel.openChannel(QString(), DataChannel::WIFI));
+        send(channel, PrinterAPI::request(EnterConfigMode));
+        const QByteArray echo = channel.WifiReadData(1024);
+        QCOMPARE(!echo.isEmpty(), echoArrives);
+        QCOMPARE(PrinterAPI::matchesReply(EnterConfigMode, echo), echoMatches);
+    }
+
+    void tcpRefusedPort()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        DataChannel channel;
+        channel.setWifiConfig("127.0.0.1", port);
+        QVERIFY(!channel.openChannel(QString(), DataChannel::WIFI));
+        TcpTransport tcp;
+        ChannelConfig config;
+        config.host = "127.0.0.1";
+        config.port = port;
+        QVERIFY(!tcp.open(config));
+        QVERIFY(!tcp.lastError().isEmpty());
+        QVERIFY(!tcp.isOpen());
+        QVERIFY(!tcp.write("x"));
+        QVERIFY(tcp.read(10, 1, 10).isEmpty());
+    }
+
+    void serialConversation()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        SimPtyPort *pty = nullptr;
+        QString path, error;
+        SimThread sim(
+            [&]() {
+                pty = new SimPtyPort(printer, SimPtyPort::SerialMode);
+                if (pty->open(&error))
+                    path = pty->slavePath();
+            },
+            [&]() { delete pty; });
+        QVERIFY2(!path.isEmpty(), qPrintable(error));
+        DataChannel channel;
+        channel.setPortType(DataChannel::SERIAL);
+        channel.setSerialProperty(path, QSerialPort::Baud38400, QSerialPort::NoParity,
+                                  QSerialPort::Data8, QSerialPort::OneStop,
+                                  QSerialPort::NoFlowControl);
+        QVERIFY(channel.openChannel(QString(), DataChannel::SERIAL));
+        conversation(channel, *printer);
+
+        // The values frame is far larger than the 9 bytes waited for, and arrives whole.
+        QVERIFY(send(channel, PrinterAPI::request(ReadCurrentSettings)));
+        channel.serialReadSize = 9;
+        QByteArray frame = channel.SerialReadData();
+        QVERIFY(frame.size() >= 9);
+        frame = readFrame([&, first = frame]() mutable {
+            if (!first.isEmpty())
+                return std::exchange(first, QByteArray());
+            channel.serialReadSize = 1;
+            return channel.SerialReadData();
+        });
+        QJsonArray values;
+        QVERIFY(PrinterAPI::parseJsonArray(ReadCurrentSettings, frame, values));
+
+        // The firmware speed and back.
+        channel.setSerialBaudRate(390625);
+        auto serial =
+            std::dynamic_pointer_cast<SerialTransport>(channel.transport(DataChannel::SERIAL));
+        QVERIFY(serial);
+        channel.setOrgSerialBaudRate();
+        QVERIFY(send(channel, PrinterAPI::request(ExitConfigMode)));
+        channel.serialReadSize = 10;
+        QCOMPARE(channel.SerialReadData(), PrinterAPI::expectedReply(ExitConfigMode));
+        QVERIFY(!printer->inConfigMode());
+    }
+
+    void serialMissingPort()
+    {
+        SerialTransport serial;
+        ChannelConfig config;
+        config.serial.portName = "/nonexistent/ttyRRV0";
+        QVERIFY(!serial.open(config));
+        QVERIFY(!serial.lastError().isEmpty());
+        config.serial.portName.clear();
+        QVERIFY(!serial.open(config));
+        QVERIFY(!serial.lastError().isEmpty());
+    }
+
+    void serialSilentPrinterReadsNothing()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        printer->setFault(SimulatedPrinter::Silent);
+        SimPtyPort *pty = nullptr;
+        QString path;
+        SimThread sim(
+            [&]() {
+                pty = new SimPtyPort(printer, SimPtyPort::SerialMode);
+                if (pty->open())
+                    path = pty->slavePath();
+            },
+            [&]() { delete pty; });
+        SerialTransport serial;
+        ChannelConfig config;
+        config.serial.portName = path;
+        QVERIFY(serial.open(config));
+        QVERIFY(serial.write(PrinterAPI::request(EnterConfigMode)));
+        QVERIFY(serial.read(1024, 10, 100).isEmpty());
+    }
+
+    void usbConversation()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        QTemporaryDir dir;
+        SimPtyPort *pty = nullptr;
+        QString error;
+        bool ok = false;
+        SimThread sim(
+            [&]() {
+                pty = new SimPtyPort(printer, SimPtyPort::UsbMode);
+                ok = pty->open(&error) &&
+                     pty->createUsbTree(dir.path(), "lp0", "Acme", "LP-4T", "SN0001", &error);
+            },
+            [&]() { delete pty; });
+        QVERIFY2(ok, qPrintable(error));
+        const UsbPrinterLister lister(dir.filePath("sys"), dir.filePath("dev"));
+        const QList<USBDeviceInfo> found = lister.list();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.at(0).printerName(), QString("Acme LP-4T"));
+        QCOMPARE(found.at(0).serialNum(), QString("SN0001"));
+
+        DataChannel channel;
+        channel.setUsbLister([&]() { return lister.list(); });
+        channel.setPortType(DataChannel::USB);
+        QVERIFY(
+            channel.openChannel(channel.queryUSBDevices().at(0).devicePath(), DataChannel::USB));
+        conversation(channel, *printer);
+        // Nothing more to come: the read fails instead of returning zero bytes.
+        uchar buf[16];
+        uint got = 99;
+        QVERIFY(!channel.readData(buf, sizeof buf, &got));
+        QCOMPARE(got, 0u);
+    }
+
+    void usbMissingDevice()
+    {
+        UsbTransport usb;
+        ChannelConfig config;
+        config.path = "/nonexistent/usb/lp9";
+        QVERIFY(!usb.open(config));
+        QVERIFY(usb.lastError().contains("lp9"));
+        config.path.clear();
+        QVERIFY(!usb.open(config));
+        QVERIFY(!usb.isOpen());
+    }
+
+    void lptWritesToFifo()
+    {
+        QTemporaryDir dir;
+        const QByteArray fifo = dir.filePath("lp0").toLocal8Bit();
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        DataChannel channel;
+        channel.setPortType(DataChannel::LPT);
+        channel.setLptDevice(QString::fromLocal8Bit(fifo));
+        // No reader: nobody there to print, the write fails instead of blocking.
+        QVERIFY(!send(channel, PrinterAPI::request(PrintTestPage)));
+        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QVERIFY(send(channel, PrinterAPI::request(PrintTestPage)));
+        QVERIFY(send(channel, PrinterAPI::request(LabelPosition)));
+        char buf[64];
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        QCOMPARE(QByteArray(buf, int(qMax<ssize_t>(0, n))),
+                 PrinterAPI::request(PrintTestPage) + PrinterAPI::request(LabelPosition));
+        // The parallel port mostly answers nothing: the read ends at its time-out, empty.
+        uchar rbuf[16];
+        uint got = 0;
+        QVERIFY(!channel.readData(rbuf, sizeof rbuf, &got));
+        channel.closeChannel();
+        ::close(reader);
+    }
+
+    void lptToPseudoTerminalPrinter()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        SimPtyPort *pty = nullptr;
+        QString path;
+        SimThread sim(
+            [&]() {
+                pty = new SimPtyPort(printer, SimPtyPort::SerialMode);
+                if (pty->open())
+                    path = pty->slavePath();
+            },
+            [&]() { delete pty; });
+        LptTransport lpt;
+        ChannelConfig config;
+        config.lptDevice = path;
+        QVERIFY(lpt.open(config));
+        QVERIFY(lpt.write(PrinterAPI::request(PrintTestPage)));
+        QVERIFY(!lpt.read(1024, 1, DataChannel::LptReadTimeoutMs).isEmpty());
+        QCOMPARE(printer->testPageCount(), 1);
+        ChannelConfig missing;
+        missing.lptDevice = "/nonexistent/lp7";
+        QVERIFY(!lpt.open(missing));
+        QVERIFY(!lpt.lastError().isEmpty());
+    }
+
+    void firmwareOverTcpCompletesOnClose()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        quint16 port = 0;
+        SimTcpServer *server = nullptr;
+        SimThread sim(
+            [&]() {
+                server = new SimTcpServer(printer);
+                server->listen(QHostAddress::LocalHost, 0);
+                port = server->port();
+            },
+            [&]() { delete server; });
+        DataChannel channel;
+        channel.setWifiConfig("127.0.0.1", port);
+        QVERIFY(channel.openChannel(QString(), DataChannel::WIFI));
+        QVERIFY(send(channel, PrinterAPI::request(EnterEthernetUpdate)));
+        channel.closeChannel();
+        QByteArray image(70000, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i % 251);
+        QVERIFY(channel.openChannel(QString(), DataChannel::WIFI));
+        for (int offset = 0; offset < image.size(); offset += 32768)
+            QVERIFY(send(channel, image.mid(offset, 32768)));
+        channel.closeChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(printer->completedDownloads(), 1, 5000);
+        QCOMPARE(printer->capturedImage(), image);
+        QCOMPARE(printer->capturedTarget(), SimulatedPrinter::EthernetTarget);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransports)
+#include "tst_transports.moc"

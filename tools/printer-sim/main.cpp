@@ -1,0 +1,182 @@
+// rureruvud-printer-sim: the simulated printer on a TCP port and, on request, a serial
+// pseudo-terminal and a USB printer stand-in. Serves until SIGINT or SIGTERM.
+
+#include "protocoltrace.h"
+#include "simptyport.h"
+#include "simtcpserver.h"
+#include "simulatedprinter.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint16 DefaultTcpPort = 9100;
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe work here: wake the event loop.
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("rureruvud-printer-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated label printer for Rureruvud: answers the configuration "
+                       "protocol on a TCP port, and optionally on a serial pseudo-terminal and a "
+                       "USB printer stand-in. Keeps its state until it is stopped."));
+    parser.addHelpOption();
+    const QCommandLineOption tcpOption(
+        QStringLiteral("tcp"),
+        QStringLiteral("Listen on HOST:PORT (default 127.0.0.1:9100; port 0 "
+                       "picks a free one)."),
+        QStringLiteral("HOST:PORT"), QStringLiteral("127.0.0.1:%1").arg(DefaultTcpPort));
+    const QCommandLineOption serialOption(
+        QStringLiteral("serial"),
+        QStringLiteral("Also serve a pseudo-terminal as a serial port and print its path."));
+    const QCommandLineOption usbOption(
+        QStringLiteral("usb"),
+        QStringLiteral("Also serve a USB printer stand-in: a pseudo-terminal plus a fake sysfs "
+                       "tree and /dev folder under DIR (point RRV_USB_SYSFS_ROOT at DIR/sys and "
+                       "RRV_USB_DEV_DIR at DIR/dev)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"),
+        QStringLiteral("Load deviceinfo.json, template.json and values.json from DIR instead of "
+                       "the built-in sample printer."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("Misbehave: %1. Optional parameter after a colon, e.g. slow:2000.")
+            .arg(SimulatedPrinter::faultNames().join(QStringLiteral(", "))),
+        QStringLiteral("MODE"));
+    const QCommandLineOption traceOption(
+        QStringLiteral("trace"),
+        QStringLiteral("Print one line per command received; written values as JSON with "
+                       "secrets masked."));
+    parser.addOptions({tcpOption, serialOption, usbOption, dataOption, faultOption, traceOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    auto printer = std::make_shared<SimulatedPrinter>();
+    if (parser.isSet(dataOption)) {
+        QString error;
+        if (!printer->loadData(parser.value(dataOption), &error)) {
+            err << "rureruvud-printer-sim: " << error << Qt::endl;
+            return 2;
+        }
+    }
+    if (parser.isSet(faultOption)) {
+        const QString spec = parser.value(faultOption);
+        const QString name = spec.section(QLatin1Char(':'), 0, 0);
+        const QString param = spec.section(QLatin1Char(':'), 1);
+        SimulatedPrinter::Fault fault = SimulatedPrinter::NoFault;
+        bool ok = true;
+        const int parameter = param.isEmpty() ? -1 : param.toInt(&ok);
+        if (!SimulatedPrinter::faultFromName(name, &fault) || !ok || (parameter < -1)) {
+            err << "rureruvud-printer-sim: unknown fault \"" << spec << "\"; one of "
+                << SimulatedPrinter::faultNames().join(QStringLiteral(", ")) << Qt::endl;
+            return 2;
+        }
+        printer->setFault(fault, parameter);
+    }
+    if (parser.isSet(traceOption)) {
+        // Written values are printed masked; tracing is the operator's explicit wish.
+        ProtocolTrace::setEnabled(true);
+        printer->setTraceHandler([](const QString &line) { out() << line << Qt::endl; });
+    }
+
+    const QString tcp = parser.value(tcpOption);
+    const int colon = tcp.lastIndexOf(QLatin1Char(':'));
+    bool portOk = false;
+    const int port = colon > 0 ? tcp.mid(colon + 1).toInt(&portOk) : -1;
+    QHostAddress host(colon > 0 ? tcp.left(colon) : QString());
+    if (!portOk || port < 0 || port > 65535 || host.isNull()) {
+        err << "rureruvud-printer-sim: --tcp wants HOST:PORT with a numeric address, got \"" << tcp
+            << "\"" << Qt::endl;
+        return 2;
+    }
+    SimTcpServer server(printer);
+    if (!server.listen(host, quint16(port))) {
+        err << "rureruvud-printer-sim: cannot listen on " << tcp << ": " << server.errorString()
+            << Qt::endl;
+        return 1;
+    }
+    out() << "tcp: " << server.address().toString() << ":" << server.port() << Qt::endl;
+
+    SimPtyPort serial(printer, SimPtyPort::SerialMode);
+    if (parser.isSet(serialOption)) {
+        QString error;
+        if (!serial.open(&error)) {
+            err << "rureruvud-printer-sim: serial: " << error << Qt::endl;
+            return 1;
+        }
+        out() << "serial: " << serial.slavePath() << Qt::endl;
+    }
+    SimPtyPort usb(printer, SimPtyPort::UsbMode);
+    if (parser.isSet(usbOption)) {
+        const QString dir = QDir(parser.value(usbOption)).absolutePath();
+        QString error;
+        const QJsonObject info = printer->deviceInfo();
+        const QString name = info.value(QStringLiteral("printerName")).toString();
+        if (!usb.open(&error) ||
+            !usb.createUsbTree(dir, QStringLiteral("lp0"), name.section(QLatin1Char(' '), 0, 0),
+                               name.section(QLatin1Char(' '), 1),
+                               info.value(QStringLiteral("serialNumber")).toString(), &error)) {
+            err << "rureruvud-printer-sim: usb: " << error << Qt::endl;
+            return 1;
+        }
+        out() << "usb: " << dir << "/dev/usb/lp0 -> " << usb.slavePath()
+              << " (RRV_USB_SYSFS_ROOT=" << dir << "/sys RRV_USB_DEV_DIR=" << dir << "/dev)"
+              << Qt::endl;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        err << "rureruvud-printer-sim: cannot set up signal handling" << Qt::endl;
+        return 1;
+    }
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [&]() {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    out() << "ready" << Qt::endl;
+    const int rc = QCoreApplication::exec();
+    server.close();
+    serial.close();
+    usb.close();
+    out() << "stopped" << Qt::endl;
+    return rc;
+}
