@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
         qCDebug(lcDefault) << "no translation loaded";
     app.installTranslator(translator.get());
 
-    qCDebug(lcDefault) << "==============================Mission Start==============================";
+    qCDebug(lcDefault)
+        << "==============================Mission Start==============================";
     const QStringList args = app.arguments();
     qCDebug(lcDefault) << "argc: " << argc;
     qCDebug(lcDefault) << "argv1: " << (args.size() > 1 ? args.at(1) : QString());

@@ -57,7 +57,8 @@ constexpr int BusyOffsetY = 320;
 constexpr int BusySide = 75;
 constexpr int RestartPauseMs = 100;
 
-const QRect StackHome(0, MainWindow::TitleBarHeight, MainWindow::WindowWidth, MainWindow::PanelHeight);
+const QRect StackHome(0, MainWindow::TitleBarHeight, MainWindow::WindowWidth,
+                      MainWindow::PanelHeight);
 const QRect StackBesidePrinterPanel(MainWindow::PrinterPanelWidth, MainWindow::TitleBarHeight,
                                     MainWindow::WindowWidth - MainWindow::PrinterPanelWidth,
                                     MainWindow::PanelHeight);
@@ -165,7 +166,8 @@ void MainWindow::applyKeySettings()
 {
     // The built-in keys can be replaced by the installation (32 hexadecimal digits each); the
     // defaults stay the printers' own.
-    const QByteArray key1 = KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/key1")));
+    const QByteArray key1 =
+        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/key1")));
     if (!key1.isEmpty())
         KeyStore::setKey1(key1);
     const QByteArray fileKey =
@@ -263,7 +265,8 @@ void MainWindow::buildSidePanels()
 {
     // Both panels sit under the page stack; sliding the stack aside uncovers one of them.
     m_connectConfig = new ConnectConfig(m_config, this);
-    m_connectConfig->setGeometry(ConnectionPanelX, TitleBarHeight, ConnectionPanelWidth, PanelHeight);
+    m_connectConfig->setGeometry(ConnectionPanelX, TitleBarHeight, ConnectionPanelWidth,
+                                 PanelHeight);
     m_connectConfig->stackUnder(m_pageStack);
 
     m_deviceList = new ListWidget(this);
@@ -281,7 +284,8 @@ void MainWindow::buildAnimations()
     // connection panel narrows it; resetMainWidget() brings it back.
     m_slideAnimation = new QPropertyAnimation(m_pageStack, "geometry", this);
     connect(this, &MainWindow::showPrinterInfo, this, [this] { slideTo(StackBesidePrinterPanel); });
-    connect(this, &MainWindow::showConnectConfig, this, [this] { slideTo(StackBesideConnectionPanel); });
+    connect(this, &MainWindow::showConnectConfig, this,
+            [this] { slideTo(StackBesideConnectionPanel); });
     connect(this, &MainWindow::resetMainWidget, this, [this] { slideTo(StackHome); });
 }
 
@@ -337,19 +341,25 @@ void MainWindow::connectSignals()
     });
     connect(m_connectConfig, &ConnectConfig::sendMessagebox, this, &MainWindow::showTip);
 
-    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this, [this](bool) { onSaveSettings(); });
+    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
+            [this](bool) { onSaveSettings(); });
     connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this, &MainWindow::freshAdmin);
-    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this, &MainWindow::onResetSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this, &MainWindow::onExportSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this, &MainWindow::onImportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
+            &MainWindow::onResetSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
+            &MainWindow::onExportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
+            &MainWindow::onImportSettings);
     connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
             [this] { runOperation(DataDispatcher::TEST_PAGE); });
     connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
             &MainWindow::labelPositioning);
-    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this, &MainWindow::onUpdateFirmware);
+    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this,
+            &MainWindow::onUpdateFirmware);
 
     connect(m_connectPanel, &ConnectPanel::connectPrinter, this, &MainWindow::onConnect);
-    connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this, [this] { doDisconnect(false); });
+    connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this,
+            [this] { doDisconnect(false); });
     connect(m_connectPanel, &ConnectPanel::showConnectConfig, this, [this] {
         m_connectConfig->show();
         emit resetMainWidget();
@@ -462,7 +472,8 @@ void MainWindow::showWaitDlg(int delay)
 void MainWindow::placeTip(QWidget *tip) const
 {
     if (geometry() == m_screenArea)
-        tip->move((m_screenArea.width() - tip->width()) / 2, (m_screenArea.height() - tip->height()) / 2);
+        tip->move((m_screenArea.width() - tip->width()) / 2,
+                  (m_screenArea.height() - tip->height()) / 2);
     else
         tip->move(x() + TipOffsetX, y() + TipOffsetY);
 }
@@ -470,7 +481,8 @@ void MainWindow::placeTip(QWidget *tip) const
 void MainWindow::placeBusy(QWidget *busy) const
 {
     if (geometry() == m_screenArea)
-        busy->move((m_screenArea.width() - busy->width()) / 2, (m_screenArea.height() - busy->height()) / 2);
+        busy->move((m_screenArea.width() - busy->width()) / 2,
+                   (m_screenArea.height() - busy->height()) / 2);
     else
         busy->setGeometry(x() + BusyOffsetX, y() + BusyOffsetY, BusySide, BusySide);
 }
@@ -727,10 +739,11 @@ void MainWindow::openSettingsPage()
 
 void MainWindow::returnHome(bool askUnsaved)
 {
-    if (askUnsaved && m_pageStack->currentWidget() == m_adminSettings
-        && !m_engine->unsavedChanges().isEmpty()) {
+    if (askUnsaved && m_pageStack->currentWidget() == m_adminSettings &&
+        !m_engine->unsavedChanges().isEmpty()) {
         placeTip(m_tip);
-        m_tip->setMessage(tr("Some paramter not be saved\nDo you want to save ?"), TipKind::Question);
+        m_tip->setMessage(tr("Some paramter not be saved\nDo you want to save ?"),
+                          TipKind::Question);
         if (m_tip->exec() == 1) {
             onSaveSettings();
             // "Restart the printer" after the save has already gone home and disconnected.
@@ -773,7 +786,8 @@ void MainWindow::onSaveSucceeded()
 void MainWindow::onResetSettings()
 {
     placeTip(m_tip);
-    m_tip->setMessage(tr("Restoring default values will restart the printer"), TipKind::RestoreChoice);
+    m_tip->setMessage(tr("Restoring default values will restart the printer"),
+                      TipKind::RestoreChoice);
     if (m_tip->exec() != 1)
         return;
     // The printer's confirmation leads to onResetSucceeded(), which disconnects and goes home.
@@ -851,7 +865,8 @@ void MainWindow::onImportSettings()
     if (values.isEmpty()) {
         qCWarning(lcDefault) << "import failed:" << error;
         QMessageBox::warning(nullptr, QStringLiteral("Waring"),
-                             QCoreApplication::translate("QObject", "Import error！"), QMessageBox::Ok);
+                             QCoreApplication::translate("QObject", "Import error！"),
+                             QMessageBox::Ok);
         return;
     }
 
@@ -963,7 +978,8 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if ((event->buttons() & Qt::LeftButton) && localPoint(event).y() < DragBandHeight && m_dragging) {
+    if ((event->buttons() & Qt::LeftButton) && localPoint(event).y() < DragBandHeight &&
+        m_dragging) {
         move(globalPoint(event) - m_pressPoint);
         event->accept();
         return;

@@ -91,8 +91,14 @@ public:
     // Seams for tests: the sibling tool's pipe name, the file choosers and the extra busy time
     // after a connect.
     void setPipeName(const QString &name) { m_pipe = SiblingPipe(name); }
-    void setSaveFileChooser(std::function<QString()> chooser) { m_chooseSaveFile = std::move(chooser); }
-    void setOpenFileChooser(std::function<QString()> chooser) { m_chooseOpenFile = std::move(chooser); }
+    void setSaveFileChooser(std::function<QString()> chooser)
+    {
+        m_chooseSaveFile = std::move(chooser);
+    }
+    void setOpenFileChooser(std::function<QString()> chooser)
+    {
+        m_chooseOpenFile = std::move(chooser);
+    }
     void setAfterConnectBusyMs(int ms) { m_afterConnectBusyMs = ms; }
 
     void showTip(int kind, const QString &text);

@@ -44,24 +44,29 @@ class SimPrinterHost
 public:
     SimPrinterHost() : printer(std::make_shared<SimulatedPrinter>())
     {
-        m_server = new SimTcpServer(printer);
-        m_server->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+        // The server is made on its own thread, so that everything it owns lives there.
+        m_context.moveToThread(&m_thread);
         m_thread.start();
         QMetaObject::invokeMethod(
-            m_server, [this] { m_listening = m_server->listen(QHostAddress::LocalHost, 0); },
+            &m_context,
+            [this] {
+                m_server = new SimTcpServer(printer);
+                m_listening = m_server->listen(QHostAddress::LocalHost, 0);
+                port = m_server->port();
+            },
             Qt::BlockingQueuedConnection);
-        port = m_server->port();
     }
     ~SimPrinterHost()
     {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
     void stopListening()
     {
-        QMetaObject::invokeMethod(m_server, [this] { m_server->close(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_server->close(); }, Qt::BlockingQueuedConnection);
     }
     bool listening() const { return m_listening; }
 
@@ -70,6 +75,7 @@ public:
 
 private:
     QThread m_thread;
+    QObject m_context;
     SimTcpServer *m_server = nullptr;
     bool m_listening = false;
 };
@@ -84,8 +90,8 @@ public:
         m_server->moveToThread(&m_thread);
         QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
         m_thread.start();
-        QMetaObject::invokeMethod(m_server, [this] { m_server->listen(name); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { m_server->listen(name); }, Qt::BlockingQueuedConnection);
     }
     ~PipeHost()
     {
@@ -95,8 +101,8 @@ public:
     QStringList received() const
     {
         QStringList r;
-        QMetaObject::invokeMethod(m_server, [&] { r = m_server->received(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [&] { r = m_server->received(); }, Qt::BlockingQueuedConnection);
         return r;
     }
     QString name;
@@ -134,8 +140,7 @@ private:
         QVERIFY2(!window.printerPanel()->printerName().isEmpty(), "connect failed");
     }
 
-    template <typename T>
-    T *control(MainWindow &window, const char *key)
+    template <typename T> T *control(MainWindow &window, const char *key)
     {
         return qobject_cast<T *>(window.engine()->findControlByKey(QString::fromLatin1(key)));
     }
@@ -258,7 +263,8 @@ private slots:
         control<AdOptionCombobox>(*window, "mediaType")->setCurrentText("Black Mark");
         control<AdoptionSpinBox>(*window, "labelLength")->setValue(52.5);
         control<AdOptionEdit>(*window, "mediaModelName")->setText("Shelf tags");
-        control<AdOptionCombobox>(*window, "printSpeed")->setCurrentText(QString::fromUtf8("自定义"));
+        control<AdOptionCombobox>(*window, "printSpeed")
+            ->setCurrentText(QString::fromUtf8("自定义"));
         AdOptionEdit *custom = nullptr;
         for (const auto &page : window->engine()->pageControls)
             for (const ControlType &item : page)
@@ -271,7 +277,8 @@ private slots:
         QVERIFY(window->onSaveSettings());
         QVERIFY(pilot.saw("Parameter setting succeeded!"));
         const QJsonObject written = sim.printer->lastWrite();
-        QCOMPARE(written.keys(), (QStringList{"labelLength", "mediaModelName", "mediaType", "printSpeed"}));
+        QCOMPARE(written.keys(),
+                 (QStringList{"labelLength", "mediaModelName", "mediaType", "printSpeed"}));
         QCOMPARE(sim.printer->value("mediaType"), QString("Black Mark"));
         QCOMPARE(sim.printer->value("labelLength"), QString("52.5"));
         QCOMPARE(sim.printer->value("mediaModelName"), QString("Shelf tags"));
