@@ -1,0 +1,81 @@
+// Rureruvud: configuration tool for label and receipt printers.
+
+#include "filelog.h"
+#include "logcategory.h"
+#include "mainwindow.h"
+#include "singleinstance.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Serial auto-connect takes the port and five numbers after it.
+constexpr int SerialAutoConnectArgs = 8;
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Rureruvud"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rureruvud"));
+    // The operator's log folder, one file a day, so that a log can be sent to support.
+    FileLog::install();
+
+    auto translator = std::make_unique<QTranslator>();
+    const QString qmPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Rureruvud.qm");
+    qCDebug(lcDefault) << qmPath;
+    if (!translator->load(qmPath))
+        qCDebug(lcDefault) << "no translation loaded";
+    app.installTranslator(translator.get());
+
+    qCDebug(lcDefault)
+        << "==============================Mission Start==============================";
+    const QStringList args = app.arguments();
+    qCDebug(lcDefault) << "argc: " << argc;
+    qCDebug(lcDefault) << "argv1: " << (args.size() > 1 ? args.at(1) : QString());
+    qCDebug(lcDefault) << "argvs: " << static_cast<void *>(argv);
+
+    auto guard = std::make_unique<SingleInstanceGuard>();
+    if (!guard->tryAcquire()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
+                             QCoreApplication::translate("QObject", "Program already running!"),
+                             QMessageBox::Ok);
+        return 0;
+    }
+
+    const QString command = args.size() > 1 ? args.at(1).trimmed() : QString();
+    const bool autoConnect = command == QLatin1String("autoConnect");
+    const QString printerIndex = autoConnect && args.size() > 3 ? args.at(3) : QStringLiteral("0");
+    auto window = std::make_unique<MainWindow>(autoConnect, printerIndex);
+
+    if (command == QLatin1String("autoConnectSerialPort")) {
+        if (args.size() < SerialAutoConnectArgs) {
+            // Never read past the arguments: without all six line settings nothing is guessed.
+            QTextStream(stderr) << "Rureruvud: autoConnectSerialPort needs PORT BAUD PARITY "
+                                   "DATABITS STOPBITS FLOWCONTROL; starting without connecting\n";
+        } else {
+            window->connectSerial(args.at(2), args.at(3).toInt(), args.at(4).toInt(),
+                                  args.at(5).toInt(), args.at(6).toInt(), args.at(7).toInt());
+        }
+    } else if (command == QLatin1String("autoConnectNetwork")) {
+        if (args.size() < 3)
+            QTextStream(stderr) << "Rureruvud: autoConnectNetwork needs HOST; starting without "
+                                   "connecting\n";
+        else
+            window->connectNetwork(args.at(2));
+    }
+
+    window->show();
+    const int result = app.exec();
+    window.reset();
+    guard.reset();
+    translator.reset();
+    FileLog::uninstall();
+    return result;
+}

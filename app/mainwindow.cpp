@@ -1,0 +1,995 @@
+#include "mainwindow.h"
+
+#include "aboutpanlewidget.h"
+#include "adminsettingswidget.h"
+#include "componentresources.h"
+#include "configfile.h"
+#include "connectconfig.h"
+#include "connectpanel.h"
+#include "dialogresources.h"
+#include "errortexts.h"
+#include "keystore.h"
+#include "listwidget.h"
+#include "logcategory.h"
+#include "logobar.h"
+#include "optionbar.h"
+#include "printerinfo.h"
+#include "protocoltrace.h"
+#include "settingsfile.h"
+#include "settingsformresources.h"
+#include "stylesheet.h"
+#include "tipwidget.h"
+#include "updatefirmware.h"
+#include "waittingdlg.h"
+#include "widgetengine.h"
+#include "windowhandler.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Tip and busy dialog offsets from the window's top-left corner when the window does not fill
+// the screen.
+constexpr int TipOffsetX = 371;
+constexpr int TipOffsetY = 240;
+constexpr int PortNoticeOffsetX = 362;
+constexpr int BusyOffsetX = 480;
+constexpr int BusyOffsetY = 320;
+constexpr int BusySide = 75;
+constexpr int RestartPauseMs = 100;
+
+const QRect StackHome(0, MainWindow::TitleBarHeight, MainWindow::WindowWidth,
+                      MainWindow::PanelHeight);
+const QRect StackBesidePrinterPanel(MainWindow::PrinterPanelWidth, MainWindow::TitleBarHeight,
+                                    MainWindow::WindowWidth - MainWindow::PrinterPanelWidth,
+                                    MainWindow::PanelHeight);
+const QRect StackBesideConnectionPanel(0, MainWindow::TitleBarHeight, MainWindow::ConnectionPanelX,
+                                       MainWindow::PanelHeight);
+
+// The parallel port names of the connection panel as Linux device nodes ("LPT1" is /dev/lp0).
+QString lptDeviceFor(const QString &name)
+{
+    bool ok = false;
+    const int n = name.mid(3).toInt(&ok);
+    if (name.startsWith(QLatin1String("LPT")) && ok && n >= 1)
+        return QStringLiteral("/dev/lp%1").arg(n - 1);
+    return name;
+}
+
+QPoint globalPoint(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->globalPosition().toPoint();
+#else
+    return globalPoint(event);
+#endif
+}
+
+QPoint localPoint(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->position().toPoint();
+#else
+    return event->pos();
+#endif
+}
+
+} // namespace
+
+MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *parent)
+    : QMainWindow(parent)
+{
+    initComponentResources();
+    initDialogResources();
+    initSettingsFormResources();
+
+    // 1-2: flags are cleared in the header; the settings store.
+    m_config = new ConfigFile(this);
+    applyKeySettings();
+
+    // 3: the screen area, for placing tips and the busy dialog.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_screenArea = screen->availableGeometry();
+
+    // 4: the busy dialog and the shared tip.
+    m_busy = new WaittingDlg;
+    m_tip = new TipWidget(this);
+
+    // 5: the frameless window.
+    resize(WindowWidth, WindowHeight);
+    setMinimumHeight(WindowHeight);
+    setMinimumWidth(WindowWidth);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setProperty("canMove", true);
+
+    // 6-7: the dispatcher and the form engine with their threads.
+    createDispatcher();
+    createEngine();
+
+    // 8-9
+    setMouseTracking(true);
+    buildUi();
+
+    m_chooseSaveFile = [this] {
+        return QFileDialog::getSaveFileName(
+            this, tr("Save as"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            QStringLiteral("cfg(*.cfg)"));
+    };
+    m_chooseOpenFile = [this] {
+        return QFileDialog::getOpenFileName(
+            this, tr("load"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            QStringLiteral("cfg(*.cfg)"));
+    };
+
+    // 10
+    if (autoConnect) {
+        m_dispatcher->setDefaultPrinter(printerIndex.toInt());
+        QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    // The worker threads have nothing running between operations; stop them before their
+    // objects go.
+    for (QThread *thread : {m_dispatcherThread, m_engineThread}) {
+        thread->quit();
+        thread->wait();
+    }
+    delete m_dispatcher;
+    delete m_dispatcherThread;
+    delete m_engine;
+    delete m_engineThread;
+    delete m_busy;
+}
+
+void MainWindow::applyKeySettings()
+{
+    // The built-in keys can be replaced by the installation (32 hexadecimal digits each); the
+    // defaults stay the printers' own.
+    const QByteArray key1 =
+        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/key1")));
+    if (!key1.isEmpty())
+        KeyStore::setKey1(key1);
+    const QByteArray fileKey =
+        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/filekey")));
+    if (!fileKey.isEmpty())
+        KeyStore::setFileKey(fileKey);
+    if (m_config->getIntValue(QStringLiteral("Log/protocolTrace")) == 1)
+        ProtocolTrace::setEnabled(true);
+}
+
+void MainWindow::createDispatcher()
+{
+    m_dispatcher = new DataDispatcher;
+    m_dispatcher->setConfig(m_config);
+    m_dispatcher->loadPortType();
+    m_dispatcherThread = new QThread;
+    m_dispatcher->moveToThread(m_dispatcherThread);
+    connect(m_dispatcherThread, &QThread::started, m_dispatcher, &DataDispatcher::startDispatch);
+    connect(m_dispatcher, &DataDispatcher::dispatchCompleted, m_dispatcherThread, &QThread::quit,
+            Qt::DirectConnection);
+    connect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
+    connect(m_dispatcher, &DataDispatcher::lackOfPaperToContinue, m_busy, &QDialog::close);
+    connect(m_dispatcher, &DataDispatcher::communicateError, this, &MainWindow::onCommunicateError);
+    connect(m_dispatcher, &DataDispatcher::signalSaveEdsSucceedTips, this,
+            [this] { whenIdle([this] { onSaveSucceeded(); }); });
+    connect(m_dispatcher, &DataDispatcher::signalResetEdsSucceedTips, this,
+            [this] { whenIdle([this] { onResetSucceeded(); }); });
+}
+
+void MainWindow::createEngine()
+{
+    // The engine stays on the GUI thread, where its widgets must be made: its thread only
+    // frames the work, whose started() reaches startEngine() as a queued call.
+    m_engine = new WidgetEngine;
+    m_engineThread = new QThread;
+    connect(m_engineThread, &QThread::started, m_engine, &WidgetEngine::startEngine);
+    connect(m_engine, &WidgetEngine::workCompleted, m_engineThread, &QThread::quit);
+    connect(m_engineThread, &QThread::finished, m_busy, &WaittingDlg::finish);
+    connect(m_engine, &WidgetEngine::communicateError, this, &MainWindow::onCommunicateError);
+}
+
+void MainWindow::buildUi()
+{
+    buildHomePage();
+
+    m_titleBar = new WindowHandler(this);
+    m_titleBar->setFixedHeight(TitleBarHeight);
+    m_titleBar->setStyleSheet(StyleSheet::plainPanel(QStringLiteral("#34495E")));
+    setMenuWidget(m_titleBar);
+
+    buildSidePanels();
+
+    m_adminSettings = new AdminSettingsWidget;
+    m_engine->SetadminSetWidget(m_adminSettings);
+    m_aboutPage = new AboutPanleWidget(m_config);
+    m_firmwarePage = new UpdateFirmware;
+    m_pageStack->addWidget(m_adminSettings);
+    m_pageStack->addWidget(m_aboutPage);
+    m_pageStack->addWidget(m_firmwarePage);
+
+    buildAnimations();
+    connectSignals();
+    m_connectConfig->loadConfig();
+
+    setWindowIcon(QIcon(QStringLiteral(":/images/rureruvud.png")));
+    setWindowTitle(tr("Rureruvud"));
+}
+
+void MainWindow::buildHomePage()
+{
+    qApp->setStyleSheet(QStringLiteral("*{font-family: \"\";}"));
+    m_homePage = new QWidget;
+    m_homePage->setStyleSheet(StyleSheet::plainPanel(QStringLiteral("white")));
+    m_homeLayout = new QVBoxLayout;
+    m_homeLayout->setAlignment(Qt::AlignTop);
+    m_homeLayout->setContentsMargins(2, 0, 1, 2);
+    m_logoBar = new LogoBar(m_homePage);
+    m_connectPanel = new ConnectPanel(m_homePage);
+    m_connectPanel->setDisconnectEnabled(false);
+    m_optionBar = new OptionBar(m_homePage);
+    m_homeLayout->addWidget(m_logoBar);
+    m_homeLayout->addWidget(m_connectPanel);
+    m_homeLayout->addWidget(m_optionBar);
+    m_homeCentering = new QHBoxLayout(m_homePage);
+    m_homeCentering->setContentsMargins(0, 0, 0, 0);
+    m_homeCentering->addLayout(m_homeLayout);
+    m_homeCentering->setAlignment(m_homeLayout, Qt::AlignHCenter);
+
+    m_pageStack = new QStackedWidget;
+    m_pageStack->addWidget(m_homePage);
+    setCentralWidget(m_pageStack);
+}
+
+void MainWindow::buildSidePanels()
+{
+    // Both panels sit under the page stack; sliding the stack aside uncovers one of them.
+    m_connectConfig = new ConnectConfig(m_config, this);
+    m_connectConfig->setGeometry(ConnectionPanelX, TitleBarHeight, ConnectionPanelWidth,
+                                 PanelHeight);
+    m_connectConfig->stackUnder(m_pageStack);
+
+    m_deviceList = new ListWidget(this);
+    m_dispatcherDeviceList = new ListWidget(this);
+    m_dispatcher->setDeviceDialog(m_dispatcherDeviceList, m_dispatcherDeviceList);
+
+    m_printerInfo = new PrinterInfo(this);
+    m_printerInfo->setGeometry(0, TitleBarHeight, PrinterPanelWidth, PanelHeight);
+    m_printerInfo->stackUnder(m_pageStack);
+}
+
+void MainWindow::buildAnimations()
+{
+    // Two sliding panels share the page stack: the printer panel pushes it right, the
+    // connection panel narrows it; resetMainWidget() brings it back.
+    m_slideAnimation = new QPropertyAnimation(m_pageStack, "geometry", this);
+    connect(this, &MainWindow::showPrinterInfo, this, [this] { slideTo(StackBesidePrinterPanel); });
+    connect(this, &MainWindow::showConnectConfig, this,
+            [this] { slideTo(StackBesideConnectionPanel); });
+    connect(this, &MainWindow::resetMainWidget, this, [this] { slideTo(StackHome); });
+}
+
+void MainWindow::slideTo(const QRect &geometry)
+{
+    if (isMaximized() || m_pageStack->currentWidget() != m_homePage)
+        return; // the side panels belong to the home page at its normal size
+    m_slideAnimation->stop();
+    m_slideAnimation->setStartValue(m_pageStack->geometry());
+    m_slideAnimation->setEndValue(geometry);
+    m_slideAnimation->start();
+}
+
+void MainWindow::connectSignals()
+{
+    connect(m_titleBar, &WindowHandler::closeWindow, this, &MainWindow::onCloseWindow);
+    connect(m_titleBar, &WindowHandler::maximizeWindow, this, &QWidget::showMaximized);
+    connect(m_titleBar, &WindowHandler::doubleClickMax, this, &QWidget::showMaximized);
+    connect(m_titleBar, &WindowHandler::minimizeWindow, this, &QWidget::showMinimized);
+    connect(m_titleBar, &WindowHandler::normalWindow, this, &QWidget::showNormal);
+    connect(m_titleBar, &WindowHandler::doubleClickNormal, this, &QWidget::showNormal);
+    connect(m_titleBar, &WindowHandler::backToHome, this, [this] { returnHome(true); });
+
+    // Port settings reach the dispatcher by direct calls while its worker is idle.
+    connect(m_connectConfig, &ConnectConfig::connectPortChanged, this, [this](int portType) {
+        whenIdle([this, portType] { m_dispatcher->setPortType(DataChannel::Type(portType)); });
+    });
+    connect(m_connectConfig, &ConnectConfig::serialConfigChanged, this,
+            [this](QString port, int baud, int parity, int dataBits, int stopBits, int flow) {
+                whenIdle([=] {
+                    m_dispatcher->setSerialProperties(
+                        port, QSerialPort::BaudRate(baud), QSerialPort::Parity(parity),
+                        QSerialPort::DataBits(dataBits), QSerialPort::StopBits(stopBits),
+                        QSerialPort::FlowControl(flow));
+                });
+            });
+    connect(m_connectConfig, &ConnectConfig::wifiConfigChanged, this, [this](QString ip, int port) {
+        whenIdle([=] { m_dispatcher->setWificonfig(ip, port); });
+    });
+    // The parallel port's name picks the device node the writes go to.
+    connect(m_connectConfig, &ConnectConfig::lptPortChanged, this, [this](QString name) {
+        whenIdle([=] { m_dispatcher->setLptDevice(lptDeviceFor(name)); });
+    });
+    connect(m_connectConfig, &ConnectConfig::Portsettingok, this, [this] {
+        auto *tip = new TipWidget(this);
+        tip->move(x() + PortNoticeOffsetX, y() + TipOffsetY);
+        tip->setMessage(tr("Port setting successful!"), TipKind::Success);
+        if (tip->exec() == 1) {
+            showNormal();
+            emit resetMainWidget();
+        }
+        tip->deleteLater();
+    });
+    connect(m_connectConfig, &ConnectConfig::sendMessagebox, this, &MainWindow::showTip);
+
+    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
+            [this](bool) { onSaveSettings(); });
+    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this, &MainWindow::freshAdmin);
+    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
+            &MainWindow::onResetSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
+            &MainWindow::onExportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
+            &MainWindow::onImportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
+            [this] { runOperation(DataDispatcher::TEST_PAGE); });
+    connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
+            &MainWindow::labelPositioning);
+    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this,
+            &MainWindow::onUpdateFirmware);
+
+    connect(m_connectPanel, &ConnectPanel::connectPrinter, this, &MainWindow::onConnect);
+    connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this,
+            [this] { doDisconnect(false); });
+    connect(m_connectPanel, &ConnectPanel::showConnectConfig, this, [this] {
+        m_connectConfig->show();
+        emit resetMainWidget();
+        emit showConnectConfig();
+        m_connectConfig->reannouncePort();
+    });
+
+    connect(m_optionBar, &OptionBar::showSettings, this, &MainWindow::openSettingsPage);
+    connect(m_optionBar, &OptionBar::showTestings, this, &MainWindow::onShowTestings);
+    connect(m_optionBar, &OptionBar::showUpgradeFw, this, &MainWindow::onUpgradeFirmware);
+    connect(m_optionBar, &OptionBar::showAbout, this, &MainWindow::showAbout);
+    connect(m_optionBar, &OptionBar::printTest, this, [this] {
+        if (connectedGuard(true))
+            emit m_adminSettings->printTestSettings();
+    });
+    connect(m_optionBar, &OptionBar::labelPositionSignal, this, [this] {
+        if (connectedGuard(true))
+            emit m_adminSettings->lablePositionSettings();
+    });
+
+    connect(this, &MainWindow::freshAdmin, this, &MainWindow::openSettingsPage);
+    connect(this, &MainWindow::closeConfig, this, [this] { returnHome(true); });
+    connect(this, &MainWindow::moveNormal, this, &QWidget::showNormal);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running operations
+
+bool MainWindow::startOperation()
+{
+    if (m_operationRunning) {
+        qCWarning(lcDefault) << "an operation is still running; request ignored";
+        return false;
+    }
+    m_operationRunning = true;
+    // The flag reports only the operation about to run.
+    m_errorFlag = false;
+    return true;
+}
+
+void MainWindow::endOperation(QThread *thread)
+{
+    thread->wait(ThreadEndWaitMs);
+    m_operationRunning = false;
+    runDeferredReactions();
+}
+
+bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode)
+{
+    if (!startOperation())
+        return false;
+    m_dispatcher->setDispatchMode(mode);
+    m_dispatcherThread->start(QThread::InheritPriority);
+    showWaitDlg(0);
+    const bool ok = !m_errorFlag;
+    endOperation(m_dispatcherThread);
+    return ok;
+}
+
+bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
+{
+    if (!startOperation())
+        return false;
+    m_dispatcher->setDispatchMode(mode, data);
+    m_dispatcherThread->start(QThread::InheritPriority);
+    showWaitDlg(0);
+    const bool ok = !m_errorFlag;
+    endOperation(m_dispatcherThread);
+    return ok;
+}
+
+bool MainWindow::runEngine(int mode)
+{
+    if (!startOperation())
+        return false;
+    m_engine->setEngineMode(mode);
+    m_engineThread->start(QThread::InheritPriority);
+    showWaitDlg(0);
+    const bool ok = !m_errorFlag;
+    endOperation(m_engineThread);
+    return ok;
+}
+
+void MainWindow::whenIdle(std::function<void()> reaction)
+{
+    if (m_operationRunning)
+        m_deferred.append(std::move(reaction));
+    else
+        reaction();
+}
+
+void MainWindow::runDeferredReactions()
+{
+    // A reaction may start an operation of its own, which runs further reactions when it ends.
+    while (!m_deferred.isEmpty() && !m_operationRunning) {
+        const std::function<void()> reaction = m_deferred.takeFirst();
+        reaction();
+    }
+}
+
+void MainWindow::showWaitDlg(int delay)
+{
+    placeBusy(m_busy);
+    m_busy->setDelay(delay);
+    // The worker's finished() reaches finish() as a queued call, so it is handled inside this
+    // modal loop even when the worker ends before the dialog is up.
+    m_busy->exec();
+}
+
+void MainWindow::placeTip(QWidget *tip) const
+{
+    if (geometry() == m_screenArea)
+        tip->move((m_screenArea.width() - tip->width()) / 2,
+                  (m_screenArea.height() - tip->height()) / 2);
+    else
+        tip->move(x() + TipOffsetX, y() + TipOffsetY);
+}
+
+void MainWindow::placeBusy(QWidget *busy) const
+{
+    if (geometry() == m_screenArea)
+        busy->move((m_screenArea.width() - busy->width()) / 2,
+                   (m_screenArea.height() - busy->height()) / 2);
+    else
+        busy->setGeometry(x() + BusyOffsetX, y() + BusyOffsetY, BusySide, BusySide);
+}
+
+void MainWindow::showTip(int kind, const QString &text)
+{
+    placeTip(m_tip);
+    m_tip->setMessage(text, kind);
+    m_tip->exec();
+}
+
+void MainWindow::pauseEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void MainWindow::onCommunicateError(int code)
+{
+    m_errorFlag = true;
+    if (!ErrorTexts::isShown(code))
+        return; // the operator cancelled the device choice: nothing to tell
+    showTip(TipKind::Error, ErrorTexts::message(code));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connecting
+
+bool MainWindow::isConnected() const
+{
+    return !m_printerInfo->printerName().isEmpty();
+}
+
+bool MainWindow::connectedGuard(bool freshTip)
+{
+    if (isConnected())
+        return true;
+    if (freshTip) {
+        // The print-test and label-position functions use a fresh message box, which then
+        // serves as the shared one.
+        auto *tip = new TipWidget(this);
+        m_tip->deleteLater();
+        m_tip = tip;
+    }
+    showTip(TipKind::Error, tr("Please Connect To A Printer."));
+    return false;
+}
+
+void MainWindow::onConnect()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 difference = now - m_lastConnectTime;
+    qCDebug(lcDefault) << "ignore connect printer event: " << now << " - " << m_lastConnectTime
+                       << " = " << difference;
+    if (difference < ConnectGuardMs)
+        return;
+    if (m_operationRunning)
+        return;
+    m_lastConnectTime = now;
+
+    const SiblingPipe::Answer answer = m_pipe.requestConnect();
+    if (answer == SiblingPipe::Answer::Busy || answer == SiblingPipe::Answer::Failed) {
+        onCommunicateError(DataDispatcher::ERR_PRINT_TOOL_BUSY);
+        return;
+    }
+
+    if (runOperation(DataDispatcher::CONNECT)) {
+        m_connectPanel->setDisconnectEnabled(true);
+        loadPrinterInfo();
+        exitConfigMode();
+        // Keep the busy dialog up a little longer while the printer leaves its configuration
+        // mode.
+        QTimer::singleShot(m_afterConnectBusyMs, Qt::CoarseTimer, m_busy, &WaittingDlg::finish);
+        showWaitDlg(0);
+    } else {
+        m_connectPanel->setDisconnectEnabled(false);
+        m_errorFlag = false;
+    }
+}
+
+void MainWindow::loadPrinterInfo()
+{
+    m_printerInfo->showDeviceInfo(m_dispatcher->m_deviceInfo);
+    pauseEvents(EventPauseMs);
+    applyExtraButtons(m_dispatcher->m_deviceInfo);
+    emit resetMainWidget();
+    emit showPrinterInfo();
+}
+
+void MainWindow::applyExtraButtons(const QString &json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qCDebug(lcDefault) << "simp_json_error: " << error.error;
+        return;
+    }
+    const QJsonValue buttons = doc.object().value(QStringLiteral("extraBtns"));
+    if (buttons.isArray()) {
+        const QJsonArray names = buttons.toArray();
+        for (const QJsonValue &name : names) {
+            if (name.isString())
+                m_optionBar->showExtraButton(name.toString());
+        }
+    }
+    pauseEvents(EventPauseMs);
+}
+
+void MainWindow::doDisconnect(bool skipDispatch)
+{
+    if (!skipDispatch)
+        runOperation(DataDispatcher::DISCONNECT);
+    emit resetMainWidget();
+    m_printerInfo->forget();
+    m_connectPanel->setDisconnectEnabled(false);
+    m_pipe.notifyDisconnected();
+}
+
+void MainWindow::connectSerial(const QString &portName, int baudRate, int parity, int dataBits,
+                               int stopBits, int flowControl)
+{
+    m_dispatcher->setPortType(DataChannel::SERIAL);
+    m_dispatcher->setSerialProperties(portName, QSerialPort::BaudRate(baudRate),
+                                      QSerialPort::Parity(parity), QSerialPort::DataBits(dataBits),
+                                      QSerialPort::StopBits(stopBits),
+                                      QSerialPort::FlowControl(flowControl));
+    QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
+}
+
+void MainWindow::connectNetwork(const QString &address)
+{
+    m_dispatcher->setPortType(DataChannel::WIFI);
+    m_dispatcher->setWificonfig(address, ConnectConfig::NetworkPort);
+    QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
+}
+
+void MainWindow::onCloseWindow()
+{
+    if (m_operationRunning)
+        return;
+    if (isConnected())
+        doDisconnect(false);
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing in the middle of an operation would pull the dispatcher from under its worker.
+    if (m_operationRunning) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+void MainWindow::showWorkPage(QWidget *page)
+{
+    emit resetMainWidget();
+    m_pageStack->setGeometry(StackHome);
+    m_pageStack->setCurrentWidget(page);
+    m_titleBar->setHomeFlag(false);
+    m_titleBar->setBackButtonVisible(true);
+    m_titleBar->setSizeButtonVisible(true);
+    showMaximized();
+}
+
+void MainWindow::showHomePage()
+{
+    m_pageStack->setCurrentWidget(m_homePage);
+    m_titleBar->setHomeFlag(true);
+    m_titleBar->setBackButtonVisible(false);
+    m_titleBar->setSizeButtonVisible(false);
+    showNormal();
+}
+
+void MainWindow::showAbout()
+{
+    showWorkPage(m_aboutPage);
+}
+
+void MainWindow::onShowTestings()
+{
+    showTip(TipKind::Error, tr("Function development in progress"));
+}
+
+void MainWindow::exitConfigMode()
+{
+    runOperation(DataDispatcher::EXIT_CONFIG_MODE);
+}
+
+QString MainWindow::portName() const
+{
+    switch (m_dispatcher->channel()->portType()) {
+    case DataChannel::USB:
+        return QStringLiteral("USB");
+    case DataChannel::SERIAL:
+        return tr("Serial Port");
+    case DataChannel::LPT:
+        return QStringLiteral("LPT");
+    case DataChannel::WIFI:
+        return tr("Network");
+    }
+    return QString();
+}
+
+void MainWindow::fillSettingsHeader()
+{
+    m_adminSettings->modelValueLabel()->setText(m_printerInfo->printerName());
+    m_adminSettings->firmwareValueLabel()->setText(m_printerInfo->firmwareVersion());
+    // The port the printer is really reached through, not always "USB".
+    m_adminSettings->portValueLabel()->setText(portName());
+}
+
+void MainWindow::readSettings()
+{
+    if (!runOperation(DataDispatcher::READ_REAL_DATA))
+        return;
+    m_engine->analysisSettingsAndDefault(m_dispatcher->m_realData);
+    if (!runOperation(DataDispatcher::READ_TEMPLATE))
+        return;
+    m_engine->analysisReadMenu(m_dispatcher->m_templateData);
+    m_engine->clearOptions();
+    if (!runEngine(GENERATE_OPTIONS))
+        return;
+    showWorkPage(m_adminSettings);
+    m_adminSettings->setSectionList(m_engine->pageTitleList);
+    m_adminSettings->setPages(&m_engine->pageWidgetList);
+    if (m_errorFlag)
+        return;
+    fillSettingsHeader();
+}
+
+void MainWindow::openSettingsPage()
+{
+    if (!connectedGuard(false))
+        return;
+    readSettings();
+    if (m_errorFlag) {
+        // The read stopped half-way: do not leave the printer in its configuration mode unless
+        // the settings pages are up (their "Back to Home." leaves it).
+        if (m_pageStack->currentWidget() != m_adminSettings)
+            exitConfigMode();
+        return;
+    }
+    auto *notice = new TipWidget(this);
+    notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
+    notice->exec();
+    delete notice;
+}
+
+void MainWindow::returnHome(bool askUnsaved)
+{
+    if (askUnsaved && m_pageStack->currentWidget() == m_adminSettings &&
+        !m_engine->unsavedChanges().isEmpty()) {
+        placeTip(m_tip);
+        m_tip->setMessage(tr("Some paramter not be saved\nDo you want to save ?"),
+                          TipKind::Question);
+        if (m_tip->exec() == 1) {
+            onSaveSettings();
+            // "Restart the printer" after the save has already gone home and disconnected.
+            if (m_pageStack->currentWidget() == m_homePage)
+                return;
+        }
+    }
+    showHomePage();
+    exitConfigMode();
+}
+
+bool MainWindow::onSaveSettings()
+{
+    if (!m_engine->CheckOptions())
+        return false;
+    QJsonObject values;
+    m_engine->getCurrentOptions(values, false);
+    m_dispatcher->SetParameters(values);
+    return runOperation(DataDispatcher::WRITE);
+}
+
+void MainWindow::onSaveSucceeded()
+{
+    // The printer acknowledged the write: what was sent is now the printer's value.
+    m_engine->acceptSavedValues();
+    auto *tip = new TipWidget(this);
+    placeTip(tip);
+    tip->setMessage(tr("Parameter setting succeeded!"), TipKind::RestartChoice);
+    tip->exec();
+    const bool restart = tip->isConfirmed();
+    delete tip;
+    qCDebug(lcDefault) << (m_errorFlag ? "true" : "false");
+    if (restart) {
+        m_connectPanel->onDisconnect();
+        QThread::msleep(RestartPauseMs);
+        returnHome(false);
+    }
+}
+
+void MainWindow::onResetSettings()
+{
+    placeTip(m_tip);
+    m_tip->setMessage(tr("Restoring default values will restart the printer"),
+                      TipKind::RestoreChoice);
+    if (m_tip->exec() != 1)
+        return;
+    // The printer's confirmation leads to onResetSucceeded(), which disconnects and goes home.
+    // A failed reset leaves the pages as they are.
+    runOperation(DataDispatcher::RESET);
+}
+
+void MainWindow::onResetSucceeded()
+{
+    m_connectPanel->onDisconnect();
+    returnHome(false);
+}
+
+void MainWindow::onExportSettings()
+{
+    QString name = m_chooseSaveFile ? m_chooseSaveFile() : QString();
+    if (name.isEmpty())
+        return;
+    m_lastFile = name;
+    if (!name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
+        name += QStringLiteral(".cfg");
+    QJsonObject values;
+    m_engine->getCurrentOptions(values, true);
+    QString error;
+    if (!SettingsFile::write(name, values, &error)) {
+        qCWarning(lcDefault) << "export failed:" << error;
+        showTip(TipKind::Error, tr("Export fail"));
+        return;
+    }
+    showTip(TipKind::Success, tr("Export Successfully"));
+}
+
+QJsonObject MainWindow::importableValues(const QJsonObject &fileValues) const
+{
+    // Only settings this printer knows and lets the operator change are written: a file from
+    // another model may carry keys this one does not have, and read-only values are the
+    // printer's own.
+    QJsonObject out;
+    for (auto it = fileValues.constBegin(); it != fileValues.constEnd(); ++it) {
+        if (!m_engine->currentValues.contains(it.key())) {
+            qCDebug(lcDefault) << "import: unknown key skipped:" << it.key();
+            continue;
+        }
+        bool readOnly = false;
+        for (const auto &page : m_engine->pageControls) {
+            for (const ControlType &item : page) {
+                if (item.getkey() == it.key() && item.getrw() == QLatin1String("r"))
+                    readOnly = true;
+            }
+        }
+        if (readOnly) {
+            qCDebug(lcDefault) << "import: read-only key skipped:" << it.key();
+            continue;
+        }
+        out.insert(it.key(), it.value().isString() ? it.value() : QJsonValue(QString()));
+    }
+    return out;
+}
+
+void MainWindow::onImportSettings()
+{
+    const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
+    if (name.isEmpty() || !name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
+        return;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcDefault) << "open fail~";
+        return;
+    }
+    file.close();
+    QJsonObject fileValues;
+    QString error;
+    SettingsFile::read(name, fileValues, &error);
+    const QJsonObject values = importableValues(fileValues);
+    if (values.isEmpty()) {
+        qCWarning(lcDefault) << "import failed:" << error;
+        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
+                             QCoreApplication::translate("QObject", "Import error！"),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    QJsonObject current;
+    m_engine->getCurrentOptions(current, true);
+    const QString language = QStringLiteral("language");
+    if (values.contains(language) && current.contains(language)) {
+        const QString from = current.value(language).toString();
+        const QString to = values.value(language).toString();
+        qCDebug(lcDefault) << "importValue from " << from << " to " << to;
+        if (from != to) {
+            // The language goes first, on its own: the printer switches its menu language
+            // before it takes the other values.
+            m_dispatcher->SetParameters(QJsonObject{{language, to}});
+            if (!runOperation(DataDispatcher::WRITE_NO_TIPS))
+                return;
+        }
+    }
+    m_dispatcher->SetParameters(values);
+    runOperation(DataDispatcher::WRITE_NO_TIPS);
+    emit freshAdmin();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tests and firmware
+
+void MainWindow::labelPositioning()
+{
+    qCDebug(lcDefault) << "MainWindow::labelPositioning()";
+    runOperation(DataDispatcher::LABEL_POSITION);
+}
+
+void MainWindow::onUpgradeFirmware()
+{
+    if (!connectedGuard(false))
+        return;
+    runOperation(DataDispatcher::ENTER_CONFIG_MODE);
+    if (m_dispatcher->m_configModeEntered)
+        showWorkPage(m_firmwarePage);
+    else
+        qCDebug(lcDefault) << "open fail~";
+}
+
+void MainWindow::onUpdateFirmware(int kind)
+{
+    if (kind == UpdateFirmware::RfidFirmware) {
+        // There is no transfer for an RFID module: say so, and run nothing.
+        showTip(TipKind::Warning, tr("This printer model offers no RFID module upgrade."));
+        return;
+    }
+    if (m_operationRunning)
+        return;
+    placeTip(m_tip);
+    const auto progress = connect(m_dispatcher, &DataDispatcher::transferDataCount, m_firmwarePage,
+                                  &UpdateFirmware::setProgress);
+    const auto finished = connect(m_dispatcherThread, &QThread::finished, m_firmwarePage,
+                                  &UpdateFirmware::finishProgress);
+
+    QFile file(m_firmwarePage->firmwarePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        showTip(TipKind::Error, tr("Firmware cannot be read!"));
+    } else {
+        const qint64 size = file.size();
+        m_firmwarePage->showFileSize(size);
+        const QByteArray image = file.readAll();
+        file.close();
+        static const DataDispatcher::DISPATCH_MODE modes[] = {DataDispatcher::UPDATE_FIRMWARE,
+                                                              DataDispatcher::UPDATE_WIFI,
+                                                              DataDispatcher::UPDATE_ETHERNET};
+        startOperation();
+        m_dispatcher->setDispatchMode(modes[qBound(0, kind, 2)], image);
+        // The busy dialog is not used here: the progress dialog stands in for it.
+        disconnect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
+        m_dispatcherThread->start(QThread::InheritPriority);
+        m_firmwarePage->startProgress(size);
+        connect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
+        endOperation(m_dispatcherThread);
+
+        if (m_dispatcher->m_transferResult) {
+            placeTip(m_tip);
+            m_tip->setMessage(tr("Complete!\nPrinter will be restarted"), TipKind::Success);
+            if (m_tip->exec() != 0)
+                m_firmwarePage->hideFileSize();
+        } else {
+            showTip(TipKind::Warning, tr("Firmware Update Error!"));
+        }
+    }
+    disconnect(progress);
+    disconnect(finished);
+    returnHome(false);
+    doDisconnect(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dragging the frameless window
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && localPoint(event).y() < TitleBarHeight) {
+        m_pressPoint = globalPoint(event) - frameGeometry().topLeft();
+        m_dragging = true;
+        event->accept();
+        return;
+    }
+    m_pressPoint = QPoint();
+    m_dragging = false;
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if ((event->buttons() & Qt::LeftButton) && localPoint(event).y() < DragBandHeight &&
+        m_dragging) {
+        move(globalPoint(event) - m_pressPoint);
+        event->accept();
+        return;
+    }
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressPoint = QPoint();
+    m_dragging = false;
+    event->accept();
+}

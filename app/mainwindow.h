@@ -1,0 +1,219 @@
+#pragma once
+
+#include "datadispatcher.h"
+#include "siblingpipe.h"
+
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class AboutPanleWidget;
+class AdminSettingsWidget;
+class ConfigFile;
+class ConnectConfig;
+class ConnectPanel;
+class ListWidget;
+class LogoBar;
+class OptionBar;
+class PrinterInfo;
+class QHBoxLayout;
+class QPropertyAnimation;
+class QStackedWidget;
+class QThread;
+class QVBoxLayout;
+class TipWidget;
+class UpdateFirmware;
+class WaittingDlg;
+class WidgetEngine;
+class WindowHandler;
+
+// The one window of the tool and the conductor of every printer operation. Each action becomes
+// the same short sequence: choose a dispatch mode, start the dispatcher's worker thread and wait
+// in the modal busy dialog until the thread has finished; then look at the error flag and the
+// dispatcher's results and update the pages.
+//
+// Two rules keep the threads apart. No operation starts while another runs: a reaction to a
+// dispatcher signal that would start one (a restart after a save, a disconnect after a reset)
+// waits until the running operation has finished. And the dispatcher is touched only while its
+// worker is idle, by direct calls: its thread runs no event loop between operations, so a queued
+// call would never arrive.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int WindowWidth = 1024;
+    static constexpr int WindowHeight = 720;
+    static constexpr int TitleBarHeight = 30;
+    static constexpr int DragBandHeight = 70;
+    static constexpr int PrinterPanelWidth = 300;
+    static constexpr int ConnectionPanelX = 720;
+    static constexpr int ConnectionPanelWidth = 304;
+    static constexpr int PanelHeight = 690;
+    static constexpr int AutoConnectDelayMs = 500;
+    static constexpr int ConnectGuardMs = 1000;
+    // The busy dialog stays up this long after a connect while the printer leaves its
+    // configuration mode.
+    static constexpr int AfterConnectBusyMs = 2000;
+    static constexpr int EventPauseMs = 20;
+    // A worker thread that has emitted finished() is at its very end; this bounds the wait for
+    // it to be restartable.
+    static constexpr int ThreadEndWaitMs = 2000;
+
+    MainWindow(bool autoConnect = false, const QString &printerIndex = QStringLiteral("0"),
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void connectSerial(const QString &portName, int baudRate, int parity, int dataBits,
+                       int stopBits, int flowControl);
+    void connectNetwork(const QString &address);
+
+    // The window's parts, for tests and for the screenshots script.
+    DataDispatcher *dispatcher() const { return m_dispatcher; }
+    WidgetEngine *engine() const { return m_engine; }
+    AdminSettingsWidget *settingsPages() const { return m_adminSettings; }
+    ConnectPanel *connectPanel() const { return m_connectPanel; }
+    ConnectConfig *connectionPanel() const { return m_connectConfig; }
+    PrinterInfo *printerPanel() const { return m_printerInfo; }
+    OptionBar *functionBar() const { return m_optionBar; }
+    UpdateFirmware *firmwarePage() const { return m_firmwarePage; }
+    QStackedWidget *pageStack() const { return m_pageStack; }
+    QWidget *homePage() const { return m_homePage; }
+    TipWidget *sharedTip() const { return m_tip; }
+    WindowHandler *titleBar() const { return m_titleBar; }
+    ConfigFile *config() const { return m_config; }
+    bool errorFlag() const { return m_errorFlag; }
+    bool isOperationRunning() const { return m_operationRunning; }
+
+    // Seams for tests: the sibling tool's pipe name, the file choosers and the extra busy time
+    // after a connect.
+    void setPipeName(const QString &name) { m_pipe = SiblingPipe(name); }
+    void setSaveFileChooser(std::function<QString()> chooser)
+    {
+        m_chooseSaveFile = std::move(chooser);
+    }
+    void setOpenFileChooser(std::function<QString()> chooser)
+    {
+        m_chooseOpenFile = std::move(chooser);
+    }
+    void setAfterConnectBusyMs(int ms) { m_afterConnectBusyMs = ms; }
+
+    void showTip(int kind, const QString &text);
+    void showWaitDlg(int delay);
+    void onCommunicateError(int code);
+    void doDisconnect(bool skipDispatch);
+    void readSettings();
+    void openSettingsPage();
+    void fillSettingsHeader();
+    // Leaves the settings or firmware page. askUnsaved is false on the paths where the printer
+    // restarts (reset, "Restart the printer", firmware): the question would be pointless there.
+    void returnHome(bool askUnsaved = true);
+    void exitConfigMode();
+    bool onSaveSettings();
+    void onResetSettings();
+    void onExportSettings();
+    void onImportSettings();
+    void onSaveSucceeded();
+    void onResetSucceeded();
+    void loadPrinterInfo();
+    void applyExtraButtons(const QString &json);
+    void onUpdateFirmware(int kind);
+    void onUpgradeFirmware();
+    void showAbout();
+    void onShowTestings();
+    void onCloseWindow();
+
+signals:
+    void resetMainWidget();
+    void showConnectConfig();
+    void showPrinterInfo();
+    void hideWaitDlg();
+    void showDialogs();
+    void closeConfig();
+    void freshAdmin();
+    void moveNormal();
+    void savePrinterCompleted();
+
+public slots:
+    void labelPositioning();
+    void onConnect();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createDispatcher();
+    void createEngine();
+    void buildUi();
+    void buildHomePage();
+    void buildSidePanels();
+    void buildAnimations();
+    void connectSignals();
+    void applyKeySettings();
+
+    // Runs one dispatcher operation behind the busy dialog; false when it raised an error or
+    // could not start because another operation runs.
+    bool runOperation(DataDispatcher::DISPATCH_MODE mode);
+    bool runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data);
+    bool startOperation();
+    void endOperation(QThread *thread);
+    bool runEngine(int mode);
+    // Runs the reaction now when no operation runs, otherwise once the running one has ended.
+    void whenIdle(std::function<void()> reaction);
+    void runDeferredReactions();
+
+    bool isConnected() const;
+    // The connected guard: false (after telling the operator) when no printer is connected.
+    bool connectedGuard(bool freshTip);
+    void placeTip(QWidget *tip) const;
+    void placeBusy(QWidget *busy) const;
+    void pauseEvents(int ms);
+    void showHomePage();
+    void showWorkPage(QWidget *page);
+    QString portName() const;
+    void slideTo(const QRect &geometry);
+    QJsonObject importableValues(const QJsonObject &fileValues) const;
+
+    AdminSettingsWidget *m_adminSettings = nullptr;
+    ConnectPanel *m_connectPanel = nullptr;
+    WidgetEngine *m_engine = nullptr;
+    QThread *m_engineThread = nullptr;
+    DataDispatcher *m_dispatcher = nullptr;
+    QThread *m_dispatcherThread = nullptr;
+    bool m_errorFlag = false;
+    QRect m_screenArea;
+    QStackedWidget *m_pageStack = nullptr;
+    QPropertyAnimation *m_slideAnimation = nullptr;
+    QWidget *m_homePage = nullptr;
+    QVBoxLayout *m_homeLayout = nullptr;
+    QHBoxLayout *m_homeCentering = nullptr;
+    UpdateFirmware *m_firmwarePage = nullptr;
+    AboutPanleWidget *m_aboutPage = nullptr;
+    TipWidget *m_tip = nullptr;
+    WaittingDlg *m_busy = nullptr;
+    WindowHandler *m_titleBar = nullptr;
+    LogoBar *m_logoBar = nullptr;
+    OptionBar *m_optionBar = nullptr;
+    PrinterInfo *m_printerInfo = nullptr;
+    ConnectConfig *m_connectConfig = nullptr;
+    ListWidget *m_deviceList = nullptr;
+    ListWidget *m_dispatcherDeviceList = nullptr;
+    ConfigFile *m_config = nullptr;
+    QString m_lastFile;
+    qint64 m_lastConnectTime = 0;
+
+    bool m_operationRunning = false;
+    QList<std::function<void()>> m_deferred;
+    SiblingPipe m_pipe;
+    QPoint m_pressPoint;
+    bool m_dragging = false;
+    int m_afterConnectBusyMs = AfterConnectBusyMs;
+    std::function<QString()> m_chooseSaveFile;
+    std::function<QString()> m_chooseOpenFile;
+};

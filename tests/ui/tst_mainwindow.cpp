@@ -1,0 +1,481 @@
+// The real window against the simulated printer on TCP loopback: connecting, the sibling tool's
+// pipe, disconnecting, the settings actions, tests and firmware. The protocol waits run at a
+// tenth of their real length; one connect runs at the real pacing.
+
+#include "adminsettingswidget.h"
+#include "adoptioncombobox.h"
+#include "adoptionedit.h"
+#include "adoptionspinbox.h"
+#include "connectpanel.h"
+#include "datadispatcher.h"
+#include "dialogpilot.h"
+#include "mainwindow.h"
+#include "optionbar.h"
+#include "pipestubserver.h"
+#include "printerinfo.h"
+#include "settingsfile.h"
+#include "simtcpserver.h"
+#include "simulatedprinter.h"
+#include "updatefirmware.h"
+#include "widgetengine.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+#include <QUuid>
+#include <QtTest>
+
+namespace {
+
+constexpr double FastPace = 0.1;
+
+QString uniqueName(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+// A simulated printer behind a TCP port, served from a thread of its own.
+class SimPrinterHost
+{
+public:
+    SimPrinterHost() : printer(std::make_shared<SimulatedPrinter>())
+    {
+        // The server is made on its own thread, so that everything it owns lives there.
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                m_server = new SimTcpServer(printer);
+                m_listening = m_server->listen(QHostAddress::LocalHost, 0);
+                port = m_server->port();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~SimPrinterHost()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void stopListening()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_server->close(); }, Qt::BlockingQueuedConnection);
+    }
+    bool listening() const { return m_listening; }
+
+    std::shared_ptr<SimulatedPrinter> printer;
+    quint16 port = 0;
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    SimTcpServer *m_server = nullptr;
+    bool m_listening = false;
+};
+
+class PipeHost
+{
+public:
+    explicit PipeHost(const QString &reply) : name(uniqueName("rrv_pipe_"))
+    {
+        m_server = new PipeStubServer;
+        m_server->setReply(reply);
+        m_server->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_server, [this] { m_server->listen(name); }, Qt::BlockingQueuedConnection);
+    }
+    ~PipeHost()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QStringList received() const
+    {
+        QStringList r;
+        QMetaObject::invokeMethod(
+            m_server, [&] { r = m_server->received(); }, Qt::BlockingQueuedConnection);
+        return r;
+    }
+    QString name;
+
+private:
+    QThread m_thread;
+    PipeStubServer *m_server = nullptr;
+};
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> makeWindow(SimPrinterHost &sim, double pace = FastPace)
+    {
+        auto window = std::make_unique<MainWindow>();
+        m_pacer = std::make_unique<ScaledPacer>(pace);
+        if (pace != 1.0)
+            window->dispatcher()->setPacer(m_pacer.get());
+        window->dispatcher()->setPortType(DataChannel::WIFI);
+        window->dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), sim.port);
+        window->setPipeName(uniqueName("rrv_nopipe_"));
+        window->setAfterConnectBusyMs(20);
+        window->firmwarePage()->setFinishDelay(20);
+        window->show();
+        return window;
+    }
+
+    void connectTo(MainWindow &window)
+    {
+        window.onConnect();
+        QVERIFY2(!window.printerPanel()->printerName().isEmpty(), "connect failed");
+    }
+
+    template <typename T> T *control(MainWindow &window, const char *key)
+    {
+        return qobject_cast<T *>(window.engine()->findControlByKey(QString::fromLatin1(key)));
+    }
+
+    std::unique_ptr<ScaledPacer> m_pacer;
+
+private slots:
+    void connectShowsInformationAndExtraButtons()
+    {
+        SimPrinterHost sim;
+        QVERIFY(sim.listening());
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        QCOMPARE(window->printerPanel()->printerName(), QString("LP-4T Label Printer"));
+        QVERIFY(window->connectPanel()->disconnectButton()->isEnabled());
+        QVERIFY(window->functionBar()->button("PrintTestPage")->isVisibleTo(window->functionBar()));
+        QVERIFY(window->functionBar()->button("lablePosition")->isVisibleTo(window->functionBar()));
+        QVERIFY(!window->functionBar()->button("Test")->isVisibleTo(window->functionBar()));
+        // The window leaves the configuration mode after reading the information.
+        QVERIFY(!sim.printer->inConfigMode());
+        QVERIFY(pilot.texts().isEmpty());
+    }
+
+    void secondConnectWithinASecondIsOnlyLogged()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        const int exchanges = sim.printer->keyExchangeCount();
+        window->onConnect();
+        QCOMPARE(sim.printer->keyExchangeCount(), exchanges);
+    }
+
+    void busySiblingToolRefusesTheConnect()
+    {
+        SimPrinterHost sim;
+        PipeHost pipe(QStringLiteral("Bussy"));
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        window->setPipeName(pipe.name);
+        window->onConnect();
+        QVERIFY(window->printerPanel()->printerName().isEmpty());
+        QVERIFY(sim.printer->commandLog().isEmpty());
+        QCOMPARE(pilot.texts(),
+                 QStringList{"communicate Error: The Dozavuzoz printing tool is currently in use"});
+        QCOMPARE(pipe.received(), QStringList{"RequestConnect"});
+    }
+
+    void disconnectStartsTheCountdownAndTellsTheSiblingTool()
+    {
+        SimPrinterHost sim;
+        PipeHost pipe(QStringLiteral("Free"));
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        window->setPipeName(pipe.name);
+        connectTo(*window);
+        sim.printer->clearCommandLog();
+        window->connectPanel()->disconnectButton()->click();
+        QVERIFY(window->connectPanel()->isCountingDown());
+        QVERIFY(!window->connectPanel()->connectButton()->isEnabled());
+        QVERIFY(window->printerPanel()->printerName().isEmpty());
+        QVERIFY(sim.printer->commandLog().contains("Disconnect"));
+        QTRY_COMPARE(pipe.received(), (QStringList{"RequestConnect", "Disconnected"}));
+    }
+
+    void errorCodesAndTheirTips_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2") << 2 << "communicate Error: Open Port Error";
+        QTest::newRow("3 has no text") << 3 << "communicate Error: ";
+        QTest::newRow("13 shows nothing") << 13 << "";
+    }
+    void errorCodesAndTheirTips()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        window->onCommunicateError(code);
+        QVERIFY(window->errorFlag());
+        QCOMPARE(pilot.texts(), text.isEmpty() ? QStringList() : QStringList{text});
+    }
+
+    void refusedConnectionShowsOpenPortError()
+    {
+        SimPrinterHost sim;
+        sim.stopListening();
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        window->onConnect();
+        QCOMPARE(pilot.texts(), QStringList{"communicate Error: Open Port Error"});
+        QVERIFY(!window->connectPanel()->disconnectButton()->isEnabled());
+        QVERIFY(!window->errorFlag());
+    }
+
+    void connectAtTheRealPacing()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim, 1.0);
+        connectTo(*window);
+        QCOMPARE(window->printerPanel()->value("FWVersion"), QString("V2.31.7"));
+        QVERIFY(pilot.texts().isEmpty());
+    }
+
+    void saveWritesExactlyTheChangedKeys()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+        QVERIFY(pilot.saw("The printer is in setup mode and cannot print!"));
+
+        control<AdOptionCombobox>(*window, "mediaType")->setCurrentText("Black Mark");
+        control<AdoptionSpinBox>(*window, "labelLength")->setValue(52.5);
+        control<AdOptionEdit>(*window, "mediaModelName")->setText("Shelf tags");
+        control<AdOptionCombobox>(*window, "printSpeed")
+            ->setCurrentText(QString::fromUtf8("自定义"));
+        AdOptionEdit *custom = nullptr;
+        for (const auto &page : window->engine()->pageControls)
+            for (const ControlType &item : page)
+                if (item.getkey() == "printSpeed")
+                    custom = qobject_cast<AdOptionEdit *>(item.customWidget);
+        QVERIFY(custom);
+        custom->setText("3.5");
+
+        pilot.script({DialogPilot::Cancel}); // "Continue setting"
+        QVERIFY(window->onSaveSettings());
+        QVERIFY(pilot.saw("Parameter setting succeeded!"));
+        const QJsonObject written = sim.printer->lastWrite();
+        QCOMPARE(written.keys(),
+                 (QStringList{"labelLength", "mediaModelName", "mediaType", "printSpeed"}));
+        QCOMPARE(sim.printer->value("mediaType"), QString("Black Mark"));
+        QCOMPARE(sim.printer->value("labelLength"), QString("52.5"));
+        QCOMPARE(sim.printer->value("mediaModelName"), QString("Shelf tags"));
+        QCOMPARE(sim.printer->value("printSpeed"), QString("3.5"));
+        // Saved values are no longer "unsaved": leaving asks nothing.
+        QVERIFY(window->engine()->unsavedChanges().isEmpty());
+    }
+
+    void leavingWithUnsavedChangesAsksAndSaves()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        control<AdOptionEdit>(*window, "hostName")->setText("label-7");
+        pilot.clear();
+        pilot.script({DialogPilot::Confirm, DialogPilot::Cancel});
+        window->returnHome(true);
+        QVERIFY(pilot.saw("Some paramter not be saved\nDo you want to save ?"));
+        QCOMPARE(sim.printer->value("hostName"), QString("label-7"));
+        QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
+        QVERIFY(!sim.printer->inConfigMode());
+    }
+
+    void resetRestoresDefaultsAndDisconnects()
+    {
+        SimPrinterHost sim;
+        sim.printer->setValue("darkness", "25");
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        pilot.script({DialogPilot::Confirm}); // "Restore and restart"
+        window->onResetSettings();
+        QCOMPARE(sim.printer->resetCount(), 1);
+        QCOMPARE(sim.printer->value("darkness"), sim.printer->defaultValue("darkness"));
+        QVERIFY(window->printerPanel()->printerName().isEmpty());
+        QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
+    }
+
+    void exportThenImportIntoAnotherPrinter()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("lp4t");
+        SimPrinterHost first;
+        first.printer->setValue("darkness", "21");
+        first.printer->setValue("hostName", "line-3");
+        DialogPilot pilot;
+        {
+            auto window = makeWindow(first);
+            connectTo(*window);
+            window->openSettingsPage();
+            window->setSaveFileChooser([&] { return file; });
+            window->onExportSettings();
+            QVERIFY(pilot.saw("Export Successfully"));
+        }
+        QJsonObject exported;
+        QVERIFY(SettingsFile::read(file + ".cfg", exported));
+        QCOMPARE(exported.value("darkness").toString(), QString("21"));
+
+        SimPrinterHost second;
+        auto window = makeWindow(second);
+        connectTo(*window);
+        window->openSettingsPage();
+        window->setOpenFileChooser([&] { return file + ".cfg"; });
+        window->onImportSettings();
+        QCOMPARE(second.printer->value("darkness"), QString("21"));
+        QCOMPARE(second.printer->value("hostName"), QString("line-3"));
+        // Read-only values stay the printer's own.
+        QVERIFY(!second.printer->lastWrite().contains("macAddress"));
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+    }
+
+    void importWithAnotherLanguageWritesTwice()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("de.cfg");
+        QVERIFY(SettingsFile::write(file, QJsonObject{{"language", "Deutsch"}, {"darkness", "9"}}));
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        const int writesBefore = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        window->onImportSettings();
+        QCOMPARE(sim.printer->writeCount(), writesBefore + 2);
+        QCOMPARE(sim.printer->value("language"), QString("Deutsch"));
+        QCOMPARE(sim.printer->value("darkness"), QString("9"));
+    }
+
+    void damagedSettingsFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("broken.cfg");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("00000020") + QByteArray(20, 'x'));
+        f.close();
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        const int writesBefore = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        window->onImportSettings();
+        QVERIFY(pilot.saw(QString::fromUtf8("Import error！")));
+        QCOMPARE(sim.printer->writeCount(), writesBefore);
+    }
+
+    void printTestAndLabelPositionReachThePrinter()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->functionBar()->button("PrintTestPage")->click();
+        window->functionBar()->button("lablePosition")->click();
+        QCOMPARE(sim.printer->testPageCount(), 1);
+        QCOMPARE(sim.printer->labelPositionCount(), 1);
+        QVERIFY(pilot.texts().isEmpty());
+    }
+
+    void printTestNeedsAPrinter()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        emit window->functionBar()->printTest();
+        QCOMPARE(pilot.texts(), QStringList{"Please Connect To A Printer."});
+        QCOMPARE(sim.printer->testPageCount(), 0);
+    }
+
+    void firmwareImageArrivesByteForByte()
+    {
+        QTemporaryDir dir;
+        QByteArray image(5000, Qt::Uninitialized);
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char((i * 7 + 3) & 0xFF); // every byte value, 0x11 and 0x13 included
+        const QString path = dir.filePath("fw.bin");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(image);
+        f.close();
+
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->onUpgradeFirmware();
+        QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
+        window->firmwarePage()->setFileChooser([&] { return path; });
+        window->firmwarePage()->onBrowse();
+        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        QTRY_COMPARE(sim.printer->capturedImage(), image);
+        QCOMPARE(window->firmwarePage()->lastProgress(), image.size());
+        QVERIFY(pilot.saw("Complete!\nPrinter will be restarted"));
+        QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
+        QVERIFY(window->printerPanel()->printerName().isEmpty());
+    }
+
+    void firmwareOverABrokenLineReportsAnError()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fw.bin");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'f'));
+        f.close();
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->onUpgradeFirmware();
+        window->firmwarePage()->setFileChooser([&] { return path; });
+        window->firmwarePage()->onBrowse();
+        sim.stopListening(); // the printer is gone when the image should follow
+        window->onUpdateFirmware(UpdateFirmware::WifiFirmware);
+        QVERIFY(pilot.saw("Firmware Update Error!"));
+    }
+
+    void rfidTargetRunsNothing()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->onUpgradeFirmware();
+        sim.printer->clearCommandLog();
+        window->onUpdateFirmware(UpdateFirmware::RfidFirmware);
+        QVERIFY(pilot.saw("RFID"));
+        QVERIFY(sim.printer->commandLog().isEmpty());
+        QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
+    }
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
