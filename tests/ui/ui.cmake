@@ -3,3 +3,14 @@ if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
     rrv_add_qtest(tst_mainwindow SOURCES tst_mainwindow.cpp dialogpilot.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
 endif()
+
+# Pictures of the window at work (scripts/screenshots.sh).
+if(TARGET rrv_mainwindow AND TARGET rrv_printersim)
+    add_executable(ui_screenshots ui_screenshots.cpp dialogpilot.h)
+    target_include_directories(ui_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(ui_screenshots PRIVATE rrv_mainwindow rrv_printersim)
+    # The shipped settings beside it, as beside the program (they offer every port kind).
+    add_custom_command(TARGET ui_screenshots POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/app/config.ini
+                $<TARGET_FILE_DIR:ui_screenshots>/config.ini)
+endif()

@@ -1,0 +1,165 @@
+// Takes pictures of the window at work against the simulated printer, for looking at the
+// layout: ui_screenshots OUTDIR. Runs on any platform plugin (offscreen or Xvfb).
+
+#include "adminsettingswidget.h"
+#include "adoptioncombobox.h"
+#include "adoptionedit.h"
+#include "connectconfig.h"
+#include "connectpanel.h"
+#include "datadispatcher.h"
+#include "dialogpilot.h"
+#include "mainwindow.h"
+#include "printerinfo.h"
+#include "simtcpserver.h"
+#include "simulatedprinter.h"
+#include "tipwidget.h"
+#include "updatefirmware.h"
+#include "widgetengine.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+QString g_out;
+
+void settle(int ms = 400)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void save(QWidget *widget, const QString &name)
+{
+    const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget->grab().save(path);
+    QTextStream(stdout) << path << Qt::endl;
+}
+
+void showSection(MainWindow &window, int row)
+{
+    window.settingsPages()->sectionList()->setCurrentRow(row);
+    settle(200);
+}
+
+int sectionRow(MainWindow &window, const QString &title)
+{
+    return window.engine()->pageTitleList.indexOf(title);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
+    QDir().mkpath(g_out);
+
+    auto printer = std::make_shared<SimulatedPrinter>();
+    SimTcpServer server(printer);
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 1;
+
+    ScaledPacer pacer(0.2);
+    DialogPilot pilot;
+    MainWindow window;
+    window.dispatcher()->setPacer(&pacer);
+    window.dispatcher()->setPortType(DataChannel::WIFI);
+    window.dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), server.port());
+    window.setAfterConnectBusyMs(50);
+    window.firmwarePage()->setFinishDelay(50);
+    window.move(0, 0);
+    window.show();
+    settle();
+    save(&window, QStringLiteral("01-home"));
+
+    emit window.connectPanel()->showConnectConfig();
+    window.connectionPanel()->portCombo()->setCurrentText(QStringLiteral("Network"));
+    settle(800);
+    save(&window, QStringLiteral("02-connection-panel"));
+    emit window.resetMainWidget();
+    settle(600);
+    // The panel announced its own choice; point the dispatcher back at the simulated printer.
+    window.dispatcher()->setPortType(DataChannel::WIFI);
+    window.dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), server.port());
+
+    window.onConnect();
+    settle(800);
+    save(&window, QStringLiteral("03-printer-info"));
+
+    window.openSettingsPage();
+    settle();
+    window.resize(1280, 800);
+    settle();
+    showSection(window, sectionRow(window, QStringLiteral("Media")));
+    save(&window, QStringLiteral("04-settings-media"));
+
+    showSection(window, sectionRow(window, QStringLiteral("Print Quality")));
+    if (auto *speed = qobject_cast<AdOptionCombobox *>(window.engine()->findControlByKey("printSpeed")))
+        speed->setCurrentText(QString::fromUtf8("自定义"));
+    settle(200);
+    save(&window, QStringLiteral("05-settings-custom-entry"));
+
+    showSection(window, sectionRow(window, QStringLiteral("Network")));
+    save(&window, QStringLiteral("06-settings-children-shown"));
+    if (auto *mode = qobject_cast<AdOptionCombobox *>(window.engine()->findControlByKey("ipMode")))
+        mode->setCurrentText(QStringLiteral("DHCP"));
+    settle(200);
+    save(&window, QStringLiteral("07-settings-children-hidden"));
+
+    pilot.script({DialogPilot::Cancel});
+    window.returnHome(true);
+    settle();
+
+    // The firmware page during a transfer: the progress dialog painted over the page.
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("printer.bin"));
+    QFile f(image);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QByteArray(64 * 1024, '\x5a'));
+    f.close();
+    window.onUpgradeFirmware();
+    window.firmwarePage()->setFileChooser([image] { return image; });
+    window.firmwarePage()->onBrowse();
+    bool taken = false;
+    QObject::connect(window.dispatcher(), &DataDispatcher::transferDataCount, &window, [&](int count) {
+        if (taken || count < 32 * 1024)
+            return;
+        taken = true;
+        QPixmap page = window.grab();
+        if (auto *progress = window.firmwarePage()->findChild<QProgressDialog *>()) {
+            QPainter painter(&page);
+            painter.drawPixmap(window.mapFromGlobal(progress->mapToGlobal(QPoint(0, 0))), progress->grab());
+        }
+        page.save(g_out + QStringLiteral("/08-firmware-transfer.png"));
+    });
+    window.onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+
+    // Each kind of message.
+    const QStringList texts{QStringLiteral("communicate Error: Open Port Error"),
+                            QStringLiteral("Export Successfully"),
+                            QStringLiteral("Firmware Update Error!"),
+                            QStringLiteral("Some paramter not be saved\nDo you want to save ?"),
+                            QStringLiteral("Do you want to update firmware ?"),
+                            QStringLiteral("The printer is in setup mode and cannot print!"),
+                            QStringLiteral("Parameter setting succeeded!"),
+                            QStringLiteral("Restoring default values will restart the printer")};
+    for (int kind = 0; kind < texts.size(); ++kind) {
+        TipWidget tip;
+        tip.setMessage(texts.at(kind), kind);
+        tip.show();
+        settle(100);
+        save(&tip, QStringLiteral("tip-%1").arg(kind));
+    }
+    return 0;
+}
