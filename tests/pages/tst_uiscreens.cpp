@@ -2,6 +2,7 @@
 #include "configfile.h"
 #include "connectconfig.h"
 #include "connectpanel.h"
+#include "listwidget.h"
 #include "logobar.h"
 #include "optionbar.h"
 #include "printerinfo.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -40,6 +42,7 @@ private slots:
     void printerPanel();
     void firmwarePage();
     void aboutPage();
+    void deviceSelect();
 
 private:
     void save(QWidget *widget, const QString &name);
@@ -225,6 +228,19 @@ void TestUiScreens::aboutPage()
     page.tabs()->setCurrentIndex(1);
     QApplication::processEvents();
     save(&page, "about-help");
+}
+
+void TestUiScreens::deviceSelect()
+{
+    ListWidget dialog;
+    dialog.setDeviceNames(
+        {"LP-4T Label Printer (USB001)", "LP-4T Label Printer (USB002)", "RP-80 Receipt Printer"});
+    dialog.list()->setCurrentRow(1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    checkCaptionsFit(&dialog);
+    save(&dialog, "device-select");
+    dialog.close();
 }
 
 QTEST_MAIN(TestUiScreens)
