@@ -154,6 +154,41 @@ private slots:
         QVERIFY(!rig.channel.isOpen());
     }
 
+    // Device information longer than one read buffer (1024 bytes) arrives whole: over USB
+    // the body is read at its own size, over TCP the rest is read until the frame is complete.
+    void longDeviceInformation_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::newRow("usb") << DataChannel::USB << QList<int>{150, 150, 150};
+        QTest::newRow("serial") << DataChannel::SERIAL << QList<int>{1000, 1000, 1000};
+        QTest::newRow("tcp") << DataChannel::WIFI << QList<int>{3000, 150, 1000};
+    }
+
+    void longDeviceInformation()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(QList<int>, waits);
+
+        Rig rig(type);
+        QJsonObject info = sampleInfo();
+        info.insert(QStringLiteral("notes"), QString(3000, QLatin1Char('n')));
+        const QByteArray big = frame(ReadDeviceInfo, QJsonDocument(info), sessionKey(), false);
+        QVERIFY(big.size() > 3000);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), 30);
+        rig.transport->answer(big, 80);
+
+        QVERIFY(rig.dispatcher->connectToPrinter());
+        QCOMPARE(rig.codes(), QList<int>());
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(), info);
+        if (type == DataChannel::WIFI) {
+            for (const auto &read : rig.transport->reads())
+                QVERIFY(read.maxBytes <= 1024);
+        }
+    }
+
     void connectFailures_data()
     {
         QTest::addColumn<DataChannel::Type>("type");
