@@ -38,10 +38,30 @@ bool readValues(CliSession &session)
     return session.run(DataDispatcher::READ_REAL_DATA);
 }
 
-void values(CliSession &session, const QStringList &, const CliOptions &)
+// Passwords and passphrases are not printed unless asked for: a terminal's scroll-back and a
+// script's log are no place for them.
+QJsonArray maskedValues(const QJsonArray &values)
 {
-    if (readValues(session))
-        CliSession::printJson(parsed(session.dispatcher()->m_realData).array());
+    QJsonArray out;
+    for (const QJsonValue &value : values) {
+        QJsonObject item = value.toObject();
+        if (ProtocolTrace::isSecretName(item.value(QStringLiteral("key")).toString())) {
+            for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
+                if (item.contains(field))
+                    item.insert(field, QStringLiteral("***"));
+            }
+        }
+        out.append(item);
+    }
+    return out;
+}
+
+void values(CliSession &session, const QStringList &, const CliOptions &options)
+{
+    if (readValues(session)) {
+        const QJsonArray all = parsed(session.dispatcher()->m_realData).array();
+        CliSession::printJson(options.showSecrets ? all : maskedValues(all));
+    }
     session.leaveConfigMode();
 }
 
