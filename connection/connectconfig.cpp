@@ -49,8 +49,8 @@ const QString DefaultServerIp = QStringLiteral("192.168.0.1");
 const QString DefaultWifiPort = QStringLiteral("9100");
 const QString StoredDefault = QStringLiteral("-1");
 
-constexpr int TitleY = 18;
-constexpr int PortRowY = 60;
+constexpr int HeaderY = 12;
+constexpr int HeaderGap = 12;
 constexpr int RowHeight = 26;
 constexpr int SmallButtonWidth = 80;
 // The serial page's three buttons share its width; "Port Refresh" needs the most.
@@ -118,6 +118,10 @@ ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister ser
     setStyleSheet(QStringLiteral("QWidget#ConnectConfig{background-color: %1; "
                                  "border-left: 1px solid #bdc3c7;}"
                                  "QLabel{color: %2;}"
+                                 // Pixel sizes keep the fixed-size sub-pages fitting whatever
+                                 // the platform's default font.
+                                 "QLabel, QComboBox, QLineEdit, QListWidget, QGroupBox"
+                                 "{font-size: 12px;}"
                                  "QGroupBox{background-color: #ffffff; border: 1px solid #bdc3c7; "
                                  "border-radius: 4px; margin-top: 12px; padding-top: 8px;}")
                       .arg(PanelColour, TextColour) +
@@ -170,16 +174,24 @@ ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister ser
 
 void ConnectConfig::buildPortChoice()
 {
-    m_titleLabel = new QLabel(tr("Connection Config"), this);
+    // The title and the port choice share the band above the sub-pages; a layout sizes the
+    // label to its text whatever the platform's font.
+    auto *header = new QWidget(this);
+    header->setGeometry(PageX, HeaderY, PageWidth, PageY - HeaderY - HeaderGap);
+    m_titleLabel = new QLabel(tr("Connection Config"), header);
     m_titleLabel->setStyleSheet(StyleSheet::label(18, QStringLiteral("bold"), TextColour));
-    m_titleLabel->setGeometry(PageX, TitleY, PageWidth, RowHeight + 4);
-
-    m_portLabel = new QLabel(tr("Connect Port"), this);
-    m_portLabel->setGeometry(PageX, PortRowY, 100, RowHeight);
-    m_portCombo = new QComboBox(this);
+    m_portLabel = new QLabel(tr("Connect Port"), header);
+    m_portCombo = new QComboBox(header);
     for (int i = 0; i < PortKindCount; ++i)
         m_portCombo->addItem(m_portNames.at(i), QString::fromLatin1(EnglishPortNames[i]));
-    m_portCombo->setGeometry(PageX + 104, PortRowY, PageWidth - 104, RowHeight);
+    m_portCombo->setFixedHeight(RowHeight);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_portLabel);
+    row->addWidget(m_portCombo, 1);
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_titleLabel);
+    column->addLayout(row);
 }
 
 QGroupBox *ConnectConfig::makePage(const QString &title)

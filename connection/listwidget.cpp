@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int Margin = 12;
 const QString PanelColour = QStringLiteral("#f0f0f0");
+const QString EdgeColour = QStringLiteral("#34495E");
 
 QPoint globalPoint(const QMouseEvent *event)
 {
@@ -27,9 +29,7 @@ ListWidget::ListWidget(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("ListWidget"));
-    setStyleSheet(QStringLiteral("QDialog#ListWidget{border: 1px solid #34495E; "
-                                 "background-color: %1;}")
-                      .arg(PanelColour));
+    setStyleSheet(QStringLiteral("QDialog#ListWidget{background-color: %1;}").arg(PanelColour));
 
     m_titleLabel = new QLabel(tr("Device Select"), this);
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -117,6 +117,14 @@ void ListWidget::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     QDialog::mouseMoveEvent(event);
+}
+
+void ListWidget::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(EdgeColour));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ListWidget::mouseReleaseEvent(QMouseEvent *event)

@@ -46,6 +46,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Without a window frame the dialog draws its own edge.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void onConfirm();

@@ -327,6 +327,10 @@ void DataDispatcher::dispatch()
     emit dispatchCompleted();
 }
 
+// No operation starts this watchdog: while an operation runs it blocks the worker, whose event
+// loop therefore cannot deliver a timer. Every read has its own time-out and every loop a bound
+// instead, so each operation ends in bounded time; the one open-ended wait, the operator's
+// device choice, has its own limit (ERR_TIMEOUT).
 void DataDispatcher::timerEvent(QTimerEvent *event)
 {
     if (m_timerId != 0 && event->timerId() == m_timerId) {

@@ -176,7 +176,10 @@ QWidget *AboutPanleWidget::buildFaqTab()
     m_faqTable->setFocusPolicy(Qt::NoFocus);
     m_faqTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_faqTable->setWordWrap(true);
-    m_faqTable->setStyleSheet(QStringLiteral("QTableWidget::item{padding: 4px;}"));
+    // A pixel size keeps the answers inside their fixed row heights whatever the platform's
+    // default font.
+    m_faqTable->setStyleSheet(QStringLiteral("QTableWidget, QHeaderView{font-size: 12px;}"
+                                             "QTableWidget::item{padding: 4px;}"));
     m_faqTable->horizontalHeader()->setFixedHeight(HeaderHeight);
     m_faqTable->setColumnWidth(0, QuestionsWidth);
     m_faqTable->setColumnWidth(1, SolutionWidth);

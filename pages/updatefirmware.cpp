@@ -29,7 +29,8 @@ UpdateFirmware::UpdateFirmware(QWidget *parent, const QString &logFolder)
     setObjectName(QStringLiteral("UpdateFirmware"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#UpdateFirmware{background-color: #ffffff;}"
-                                 "QLabel{color: %1; font-size: 13px;}")
+                                 "QLabel{color: %1; font-size: 13px;}"
+                                 "QComboBox, QLineEdit{font-size: 12px;}")
                       .arg(TextColour));
 
     m_titleLabel = new QLabel(tr("Firmware Update"), this);

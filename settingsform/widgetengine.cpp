@@ -601,7 +601,6 @@ void WidgetEngine::connectRefRanges()
 WidgetEngine::RowValue WidgetEngine::readRow(const ControlType &item) const
 {
     RowValue result;
-    const QString ctrl = item.getctrl();
     if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
         result.text = combo->currentText();
         result.changed = combo->isChanged();
@@ -616,13 +615,13 @@ WidgetEngine::RowValue WidgetEngine::readRow(const ControlType &item) const
         result.text = edit->text();
         result.changed = edit->isChanged();
     } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(item.valueWidget)) {
-        if (!spin->text().isEmpty()) {
+        // The number text without the unit: an emptied box sends empty text.
+        if (!spin->cleanText().isEmpty()) {
             result.text =
                 TemplateModel::numberText(spin->value(), spin->decimals(), item.getRange().step);
         }
         result.changed = spin->isChanged();
     }
-    Q_UNUSED(ctrl);
     return result;
 }
 

@@ -109,6 +109,9 @@ void BM_Form(benchmark::State &state)
         layOut(pages);
         state.PauseTiming();
         qDeleteAll(pages);
+        // Events the widgets posted (layout requests and the like) would pile up from one
+        // iteration to the next and slow every later one: deliver them outside the timing.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.SetComplexityN(n);
@@ -132,6 +135,7 @@ void BM_StylePage(benchmark::State &state)
         page->adjustSize();
         state.PauseTiming();
         delete page;
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
@@ -182,6 +186,9 @@ void BM_Bare(benchmark::State &state)
         layOut(pages);
         state.PauseTiming();
         qDeleteAll(pages);
+        // Events the widgets posted (layout requests and the like) would pile up from one
+        // iteration to the next and slow every later one: deliver them outside the timing.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.SetComplexityN(n);

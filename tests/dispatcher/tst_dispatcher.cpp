@@ -23,6 +23,15 @@ Q_DECLARE_METATYPE(DataDispatcher::DISPATCH_MODE)
 
 namespace {
 
+// n copies of a wait (Qt 5's QList has no such constructor).
+QList<int> repeated(int n, int value)
+{
+    QList<int> out;
+    for (int i = 0; i < n; ++i)
+        out.append(value);
+    return out;
+}
+
 QByteArray req(int id)
 {
     return PrinterAPI::request(id);
@@ -154,6 +163,41 @@ private slots:
         QVERIFY(!rig.channel.isOpen());
     }
 
+    // Device information longer than one read buffer (1024 bytes) arrives whole: over USB
+    // the body is read at its own size, over TCP the rest is read until the frame is complete.
+    void longDeviceInformation_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::newRow("usb") << DataChannel::USB << QList<int>{150, 150, 150};
+        QTest::newRow("serial") << DataChannel::SERIAL << QList<int>{1000, 1000, 1000};
+        QTest::newRow("tcp") << DataChannel::WIFI << QList<int>{3000, 150, 1000};
+    }
+
+    void longDeviceInformation()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(QList<int>, waits);
+
+        Rig rig(type);
+        QJsonObject info = sampleInfo();
+        info.insert(QStringLiteral("notes"), QString(3000, QLatin1Char('n')));
+        const QByteArray big = frame(ReadDeviceInfo, QJsonDocument(info), sessionKey(), false);
+        QVERIFY(big.size() > 3000);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), 30);
+        rig.transport->answer(big, 80);
+
+        QVERIFY(rig.dispatcher->connectToPrinter());
+        QCOMPARE(rig.codes(), QList<int>());
+        QCOMPARE(rig.clock.waits(), waits);
+        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(), info);
+        if (type == DataChannel::WIFI) {
+            for (const auto &read : rig.transport->reads())
+                QVERIFY(read.maxBytes <= 1024);
+        }
+    }
+
     void connectFailures_data()
     {
         QTest::addColumn<DataChannel::Type>("type");
@@ -253,7 +297,7 @@ private slots:
             << Pieces{{e.left(4), 20}, {e.mid(4, 3), 1100}, {e.mid(7), 1250}}
             << QList<int>{1000, 100, 100, 500} << QList<int>();
         QTest::newRow("last byte never comes")
-            << Pieces{{e.left(9), 20}} << (QList<int>{1000} + QList<int>(50, 100)) << QList<int>{2};
+            << Pieces{{e.left(9), 20}} << (QList<int>{1000} + repeated(50, 100)) << QList<int>{2};
         QTest::newRow("11 bytes") << Pieces{{e + QByteArray(1, '\x01'), 20}} << QList<int>{1000}
                                   << QList<int>{2};
         QTest::newRow("10 and 1 more") << Pieces{{e.left(5), 20}, {e.mid(5) + "x", 1050}}
@@ -615,7 +659,7 @@ private slots:
         rig.dispatcher->m_realData = QStringLiteral("earlier");
         rig.dispatcher->readAdminRealData();
         QCOMPARE(rig.codes(), codes);
-        QCOMPARE(rig.clock.waits(), (QList<int>{1500, 150, 1000} + QList<int>(10, 100)));
+        QCOMPARE(rig.clock.waits(), (QList<int>{1500, 150, 1000} + repeated(10, 100)));
         // No read ever asks for more than the frame still lacks.
         int collected = 0;
         const auto reads = rig.transport->reads();
@@ -702,12 +746,12 @@ private slots:
         QTest::newRow("serial template silent")
             << DataChannel::SERIAL << T << QList<Pieces>{echo, none, none} << QList<int>{7}
             << QList<QByteArray>{enter, req(ReadMenuTemplate), exit}
-            << (QList<int>{1000, 500} + QList<int>(50, 1000) + QList<int>{500});
+            << (QList<int>{1000, 500} + repeated(50, 1000) + QList<int>{500});
         QTest::newRow("serial settings head never complete")
             << DataChannel::SERIAL << S << QList<Pieces>{echo, {{keyReply(), 30}}, {{"1D", 80}}}
             << QList<int>{2}
             << QList<QByteArray>{enter, req(GetEncryptKey), req(ReadCurrentSettings)}
-            << (QList<int>{500, 1000, 1000} + QList<int>(50, 500));
+            << (QList<int>{500, 1000, 1000} + repeated(50, 500));
         QTest::newRow("tcp key fails: key error, then open error")
             << DataChannel::WIFI << S << QList<Pieces>{echo, none} << QList<int>{8, 2}
             << QList<QByteArray>{enter, req(GetEncryptKey)} << QList<int>{1000, 150};
@@ -922,12 +966,12 @@ private slots:
                                     << QList<int>{1024, 1024} << QList<int>{50, 50} << true;
         QTest::newRow("5 x 32768 bytes")
             << 2 << 5 * 32768 << -1 << QList<int>{32768, 65536, 98304, 131072, 163840}
-            << QList<int>(5, 32768) << QList<int>(5, 200) << true;
+            << repeated(5, 32768) << repeated(5, 200) << true;
         QTest::newRow("slow sender")
             << 3 << 2 * 32768 + 10 << -1 << QList<int>{32768, 65546} << QList<int>{32768, 32768, 10}
             << QList<int>{3000, 3000} << true;
         QTest::newRow("failed write at packet 3")
-            << 1 << 10 * 1024 << 3 << QList<int>{1024, 2048} << QList<int>(4, 1024)
+            << 1 << 10 * 1024 << 3 << QList<int>{1024, 2048} << repeated(4, 1024)
             << QList<int>{50, 50, 50} << false;
         QTest::newRow("failed last write")
             << 1 << 1500 << 1 << QList<int>() << QList<int>{1024, 476} << QList<int>{50} << false;

@@ -20,6 +20,15 @@ Q_DECLARE_METATYPE(SimulatedPrinter::Fault)
 
 namespace {
 
+// n copies of a wait (Qt 5's QList has no such constructor).
+QList<int> repeated(int n, int value)
+{
+    QList<int> out;
+    for (int i = 0; i < n; ++i)
+        out.append(value);
+    return out;
+}
+
 using Mode = DataDispatcher::DISPATCH_MODE;
 
 QList<int> toInts(const QSignalSpy &spy)
@@ -178,10 +187,10 @@ private slots:
         // pieces (USB bodies of 1024 or 4096 bytes, TCP values of 1024).
         switch (type) {
         case DataChannel::USB:
-            QCOMPARE(valueWaits, QList<int>({1500, 150, 100, 1000}) +
-                                     QList<int>(ceilDiv(values - 9, 1024) - 1, 100));
+            QCOMPARE(valueWaits, (QList<int>{1500, 150, 100, 1000} +
+                                  repeated(ceilDiv(values - 9, 1024) - 1, 100)));
             QCOMPARE(templateWaits,
-                     QList<int>({550, 1000}) + QList<int>(ceilDiv(tmpl - 9, 4096) - 1, 100));
+                     (QList<int>{550, 1000} + repeated(ceilDiv(tmpl - 9, 4096) - 1, 100)));
             break;
         case DataChannel::SERIAL:
             QCOMPARE(valueWaits, (QList<int>{500, 1000, 1000}));
@@ -189,7 +198,7 @@ private slots:
             break;
         default:
             QCOMPARE(valueWaits,
-                     QList<int>({1000, 150, 1000}) + QList<int>(ceilDiv(values, 1024) - 1, 1000));
+                     (QList<int>{1000, 150, 1000} + repeated(ceilDiv(values, 1024) - 1, 1000)));
             QCOMPARE(templateWaits, (QList<int>{1000, 1000}));
             break;
         }
@@ -333,7 +342,7 @@ private slots:
         QList<int> waits{100, ready};
         if (type == DataChannel::SERIAL)
             waits.append(50);
-        waits += QList<int>(image.size() / packet, pause);
+        waits += repeated(image.size() / packet, pause);
         if (type == DataChannel::SERIAL) {
             waits.append(50);
             QCOMPARE(rig.transport->baudRates().first(), 390625);

@@ -83,7 +83,7 @@ private slots:
         QVERIFY2(info.exitCode == 0, info.err.constData());
         QCOMPARE(info.json().object(), printer->deviceInfo());
 
-        const CliRun values = CliRun::run({"--usb", "0", "values"}, 60000, env);
+        const CliRun values = CliRun::run({"--usb", "0", "values", "--show-secrets"}, 60000, env);
         QVERIFY2(values.exitCode == 0, values.err.constData());
         QCOMPARE(values.json().array(), printer->values());
 

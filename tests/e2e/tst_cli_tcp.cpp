@@ -52,7 +52,8 @@ private slots:
     void valuesSetAndReadBack()
     {
         const QString before = m_printer->value(QStringLiteral("gapLength"));
-        const CliRun values = CliRun::run(port() << QStringLiteral("values"));
+        const CliRun values =
+            CliRun::run(port() << QStringLiteral("values") << QStringLiteral("--show-secrets"));
         QCOMPARE(values.exitCode, 0);
         QCOMPARE(values.json().array(), m_printer->values());
 
@@ -66,6 +67,12 @@ private slots:
         const CliRun again = CliRun::run(port() << QStringLiteral("values"));
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(valueOf(again.json().array(), QStringLiteral("gapLength")), QStringLiteral("4.5"));
+        // Without --show-secrets a passphrase reads ***.
+        const QString passphrase = m_printer->value(QStringLiteral("wifiPassphrase"));
+        QVERIFY(!passphrase.isEmpty());
+        QCOMPARE(valueOf(again.json().array(), QStringLiteral("wifiPassphrase")),
+                 QStringLiteral("***"));
+        QVERIFY(!again.out.contains(passphrase.toUtf8()));
 
         const CliRun reset = CliRun::run(port() << QStringLiteral("reset"));
         QCOMPARE(reset.exitCode, 0);

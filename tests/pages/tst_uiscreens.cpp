@@ -2,6 +2,7 @@
 #include "configfile.h"
 #include "connectconfig.h"
 #include "connectpanel.h"
+#include "listwidget.h"
 #include "logobar.h"
 #include "optionbar.h"
 #include "printerinfo.h"
@@ -15,10 +16,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +44,7 @@ private slots:
     void printerPanel();
     void firmwarePage();
     void aboutPage();
+    void deviceSelect();
 
 private:
     void save(QWidget *widget, const QString &name);
@@ -77,6 +82,18 @@ void TestUiScreens::checkCaptionsFit(QWidget *root)
                                 .arg(button->text())
                                 .arg(needed)
                                 .arg(button->width())));
+    }
+    const auto labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() ||
+            label->textFormat() == Qt::RichText)
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("label cut: \"%1\" needs %2 of %3 px")
+                                .arg(label->text())
+                                .arg(needed)
+                                .arg(label->contentsRect().width())));
     }
 }
 
@@ -188,6 +205,7 @@ void TestUiScreens::printerPanel()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QVERIFY(!panel.printerName().isEmpty());
     QVERIFY(!panel.rowKeys().isEmpty());
+    checkCaptionsFit(&panel);
     save(&panel, "printer-info");
 }
 
@@ -218,13 +236,43 @@ void TestUiScreens::aboutPage()
     page.setFixedSize(1024, 690);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    checkCaptionsFit(&page);
     save(&page, "about");
     page.tabs()->setCurrentIndex(page.tabs()->count() - 1);
     QApplication::processEvents();
+    // Every answer fits its fixed row height.
+    QTableWidget *table = page.faqTable();
+    QVERIFY(table);
+    const QFontMetrics metrics(table->font());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, table->columnWidth(column) - 10, 10000),
+                                     Qt::TextWordWrap, table->item(row, column)->text());
+            QVERIFY2(needed.height() + 8 <= table->rowHeight(row),
+                     qPrintable(QStringLiteral("row %1 needs %2 of %3 px")
+                                    .arg(row)
+                                    .arg(needed.height() + 8)
+                                    .arg(table->rowHeight(row))));
+        }
+    }
     save(&page, "about-faq");
     page.tabs()->setCurrentIndex(1);
     QApplication::processEvents();
     save(&page, "about-help");
+}
+
+void TestUiScreens::deviceSelect()
+{
+    ListWidget dialog;
+    dialog.setDeviceNames(
+        {"LP-4T Label Printer (USB001)", "LP-4T Label Printer (USB002)", "RP-80 Receipt Printer"});
+    dialog.list()->setCurrentRow(1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    checkCaptionsFit(&dialog);
+    save(&dialog, "device-select");
+    dialog.close();
 }
 
 QTEST_MAIN(TestUiScreens)

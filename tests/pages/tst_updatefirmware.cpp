@@ -1,4 +1,5 @@
 #include "firmwarelog.h"
+#include "modalanswerer.h"
 #include "updatefirmware.h"
 
 #include <QComboBox>
@@ -44,6 +45,8 @@ private slots:
     void browse();
     void start_data();
     void start();
+    void startAsksThroughMessageBox_data();
+    void startAsksThroughMessageBox();
     void sizeText_data();
     void sizeText();
     void sizeLabels();
@@ -199,6 +202,32 @@ void TestUpdateFirmware::start()
         QCOMPARE(started.at(0).at(0).toInt(), target);
     QCOMPARE(readAll(dir.filePath("log.txt")).contains("startDownloadFw: /fw/module.bin"),
              confirmed);
+}
+
+void TestUpdateFirmware::startAsksThroughMessageBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("started");
+    QTest::newRow("Confirm") << "Confirm(0)" << 1;
+    QTest::newRow("Cancel") << "Cancel(C)" << 0;
+    QTest::newRow("closed") << QString() << 0;
+}
+
+void TestUpdateFirmware::startAsksThroughMessageBox()
+{
+    QFETCH(QString, button);
+    QFETCH(int, started);
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    page.show();
+    QSignalSpy spy(&page, &UpdateFirmware::updateFirmwareStarted);
+    ModalAnswerer answerer(button.isEmpty() ? ModalAnswerer::closeDialog()
+                                            : ModalAnswerer::pressButton(button));
+    page.startButton()->click();
+    QCOMPARE(answerer.answered(), 1);
+    QCOMPARE(answerer.classNames().value(0), QStringLiteral("TipWidget"));
+    QVERIFY(answerer.texts().value(0).contains("Do you want to update firmware ?"));
+    QCOMPARE(spy.count(), started);
 }
 
 void TestUpdateFirmware::sizeText_data()

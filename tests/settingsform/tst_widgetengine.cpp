@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
 #include <QSignalSpy>
@@ -370,6 +371,9 @@ void TstWidgetEngine::numberFormatting()
     QVERIFY(control<AdoptionSpinBox>("numnone")->minimum() <= -1e6);
     num05->setValue(7.5);
     QCOMPARE(collect(false).value("num05").toString(), QStringLiteral("7.5"));
+    // An emptied box sends empty text, whatever its unit.
+    num05->findChild<QLineEdit *>()->clear();
+    QCOMPARE(collect(true).value("num05").toString(), QString());
 }
 
 void TstWidgetEngine::collectChangedOnly()

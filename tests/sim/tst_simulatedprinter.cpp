@@ -339,6 +339,21 @@ private slots:
         QCOMPARE(readAfter(rig, 100), PrinterAPI::expectedReply(EnterConfigMode));
     }
 
+    void realTimeReadsWaitForTheReply()
+    {
+        auto printer = std::make_shared<SimulatedPrinter>();
+        SimulatedTransport transport(printer, DataChannel::SERIAL); // no clock: real time
+        QVERIFY(transport.open(ChannelConfig()));
+        printer->setReplyDelay(EnterConfigMode, 30);
+        QVERIFY(transport.write(PrinterAPI::request(EnterConfigMode)));
+        // A read with no time to wait finds nothing yet; one that may wait gets the echo.
+        QVERIFY(transport.read(1024, 10, 0).isEmpty());
+        QCOMPARE(transport.read(1024, 10, 2000), PrinterAPI::expectedReply(EnterConfigMode));
+        QCOMPARE(transport.pendingBytes(), 0);
+        transport.close();
+        QVERIFY(!transport.write("x"));
+    }
+
     void openFailureGivesReason()
     {
         Rig rig;

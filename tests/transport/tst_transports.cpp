@@ -355,6 +355,20 @@ private slots:
         QVERIFY(!serial.lastError().isEmpty());
     }
 
+    void serialBusyPort()
+    {
+        Bench bench;
+        QVERIFY2(bench.start(DataChannel::SERIAL), qPrintable(bench.error));
+        SerialTransport second;
+        ChannelConfig config;
+        config.serial.portName = bench.pty->slavePath();
+        // The first channel holds the port: a second program cannot take it.
+        QVERIFY(!second.open(config));
+        QVERIFY(!second.lastError().isEmpty());
+        bench.channel.closeChannel();
+        QVERIFY2(second.open(config), qPrintable(second.lastError()));
+    }
+
     void serialSilentPrinterReadsNothing()
     {
         auto printer = std::make_shared<SimulatedPrinter>();

@@ -38,10 +38,30 @@ bool readValues(CliSession &session)
     return session.run(DataDispatcher::READ_REAL_DATA);
 }
 
-void values(CliSession &session, const QStringList &, const CliOptions &)
+// Passwords and passphrases are not printed unless asked for: a terminal's scroll-back and a
+// script's log are no place for them.
+QJsonArray maskedValues(const QJsonArray &values)
 {
-    if (readValues(session))
-        CliSession::printJson(parsed(session.dispatcher()->m_realData).array());
+    QJsonArray out;
+    for (const QJsonValue &value : values) {
+        QJsonObject item = value.toObject();
+        if (ProtocolTrace::isSecretName(item.value(QStringLiteral("key")).toString())) {
+            for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
+                if (item.contains(field))
+                    item.insert(field, QStringLiteral("***"));
+            }
+        }
+        out.append(item);
+    }
+    return out;
+}
+
+void values(CliSession &session, const QStringList &, const CliOptions &options)
+{
+    if (readValues(session)) {
+        const QJsonArray all = parsed(session.dispatcher()->m_realData).array();
+        CliSession::printJson(options.showSecrets ? all : maskedValues(all));
+    }
     session.leaveConfigMode();
 }
 
@@ -86,7 +106,7 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
     session.leaveConfigMode();
 }
 
-void reset(CliSession &session, const QStringList &, const CliOptions &)
+void resetDefaults(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::RESET) && session.runner().resetCount() > 0)
         CliSession::printJson(QJsonObject{{"reset", true}});
@@ -169,21 +189,35 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
 
 const QList<CliCommand> &cliCommands()
 {
+    using Run = std::function<void(CliSession &, const QStringList &, const CliOptions &)>;
+    const auto command = [](const char *name, const char *arguments, const char *description,
+                            int minArgs, int maxArgs, Run run) {
+        CliCommand c;
+        c.name = QString::fromLatin1(name);
+        c.arguments = QString::fromLatin1(arguments);
+        c.description = QString::fromLatin1(description);
+        c.minArgs = minArgs;
+        c.maxArgs = maxArgs;
+        c.run = std::move(run);
+        return c;
+    };
     static const QList<CliCommand> commands{
-        {"info", "", "Connects and prints the printer's device information.", 0, 0, info},
-        {"values", "", "Prints the current and default value of every setting.", 0, 0, values},
-        {"template", "", "Prints the printer's menu template.", 0, 0, menuTemplate},
-        {"set", "KEY=VALUE...",
-         "Writes settings (after reading the current values, which must name every KEY).", 1, -1,
-         set},
-        {"reset", "", "Restores the printer's default settings (the printer restarts).", 0, 0,
-         reset},
-        {"test-page", "", "Prints the printer's test page.", 0, 0, testPage},
-        {"label-position", "", "Runs label positioning.", 0, 0, labelPosition},
-        {"firmware", "FILE",
-         "Loads a firmware image into the printer, or with --target into its Wi-Fi or Ethernet "
-         "module; progress on stderr. The printer restarts afterwards; nothing more is sent.",
-         1, 1, firmware},
+        command("info", "", "Connects and prints the printer's device information.", 0, 0, info),
+        command("values", "", "Prints the current and default value of every setting.", 0, 0,
+                values),
+        command("template", "", "Prints the printer's menu template.", 0, 0, menuTemplate),
+        command("set", "KEY=VALUE...",
+                "Writes settings (after reading the current values, which must name every KEY).", 1,
+                -1, set),
+        command("reset", "", "Restores the printer's default settings (the printer restarts).", 0,
+                0, resetDefaults),
+        command("test-page", "", "Prints the printer's test page.", 0, 0, testPage),
+        command("label-position", "", "Runs label positioning.", 0, 0, labelPosition),
+        command("firmware", "FILE",
+                "Loads a firmware image into the printer, or with --target into its Wi-Fi or "
+                "Ethernet module; progress on stderr. The printer restarts afterwards; nothing "
+                "more is sent.",
+                1, 1, firmware),
     };
     return commands;
 }

@@ -11,7 +11,8 @@ class CliSession;
 // What a command needs beyond its own arguments.
 struct CliOptions
 {
-    QString firmwareTarget; // --target
+    QString firmwareTarget;   // --target
+    bool showSecrets = false; // --show-secrets
 };
 
 // One command of the command line: its name, what it takes, and what it does. Adding a command

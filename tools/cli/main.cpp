@@ -172,8 +172,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    tr("Traces the protocol on stderr (values of passwords and "
                                       "keys stay masked)."));
-    parser.addOptions(
-        {help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target, trace});
+    const QCommandLineOption showSecrets(
+        QStringLiteral("show-secrets"),
+        tr("values: print passwords and passphrases as they are (they read *** otherwise)."));
+    parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
+                       trace, showSecrets});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -278,6 +281,7 @@ int main(int argc, char *argv[])
 
     CliOptions options;
     options.firmwareTarget = parser.value(target);
+    options.showSecrets = parser.isSet(showSecrets);
     command->run(session, args, options);
     return session.exitCode();
 }

@@ -351,13 +351,17 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::receive(const QByteArray &bytes
         }
     }
     m_sessionBytesIn += in.size();
+    if (m_fault == Silent) {
+        // A printer that does not listen: nothing is taken in, nothing changes.
+        return {};
+    }
     if (m_download != NoDownload) {
         m_image.append(in);
         return {};
     }
     m_input.append(in);
     QList<Reply> replies = process(link);
-    if (m_lineDown || m_fault == Silent)
+    if (m_lineDown)
         return {};
     return replies;
 }

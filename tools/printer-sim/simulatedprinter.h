@@ -36,7 +36,7 @@ public:
     // Misbehaviours a test can switch on; the parameter's meaning is given per mode.
     enum Fault {
         NoFault,
-        Silent,          // never answers anything
+        Silent,          // takes in nothing and never answers
         Slow,            // every reply comes parameter ms later than usual (default 2000)
         WrongEcho,       // the EnterConfigMode echo has its last byte changed
         BadCheckSum,     // data frames carry a wrong check sum
@@ -140,7 +140,8 @@ public:
     USBDeviceInfo usbDeviceInfo(const QString &devicePath) const;
 
     // One line per command received (the command-line tool's --trace); written values are
-    // given with secrets masked.
+    // given with secrets masked. The handler runs with the printer locked: it must not call
+    // back into the printer.
     void setTraceHandler(std::function<void(const QString &)> handler);
 
 private:
