@@ -880,6 +880,24 @@ private slots:
         }
     }
 
+    // An empty values object still goes out: compressed, enciphered, and acknowledged.
+    void writeEmptyValues()
+    {
+        Rig rig(DataChannel::WIFI);
+        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->SetParameters(QJsonObject());
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060101"), 50);
+        QSignalSpy saved(rig.dispatcher.get(), &DataDispatcher::signalSaveEdsSucceedTips);
+        QVERIFY(rig.dispatcher->writeSettings());
+        QCOMPARE(saved.count(), 1);
+        const QByteArray sent = rig.transport->writtenBytes().value(1);
+        QVERIFY(sent.startsWith(QByteArray::fromHex("1d06010101")));
+        QJsonObject values{{"stale", "x"}};
+        QVERIFY(PrinterAPI::parseWriteRequest(sent, sessionKey(), values));
+        QCOMPARE(values, QJsonObject());
+    }
+
     void writeOverLptFails()
     {
         Rig rig(DataChannel::LPT);
