@@ -46,6 +46,8 @@ public:
     void answer(const QByteArray &bytes, int delayMs = 0) { answer({Piece{bytes, delayMs}}); }
     void noAnswer() { m_script.append(QList<Piece>()); }
     void setOpenFails(bool fails) { m_openFails = fails; }
+    // Every open after the first `count` ones fails (a printer that goes away).
+    void failOpensAfter(int count) { m_openFailsAfter = count; }
     // The write with this index (counted from 0 over the transport's life) fails.
     void failWrite(int index) { m_failingWrites.insert(index); }
 
@@ -53,7 +55,7 @@ public:
     {
         ++m_openCount;
         m_lastConfig = config;
-        if (m_openFails)
+        if (m_openFails || (m_openFailsAfter >= 0 && m_openCount > m_openFailsAfter))
             return false;
         m_open = true;
         return true;
@@ -153,5 +155,6 @@ private:
     int m_openCount = 0;
     int m_closeCount = 0;
     bool m_openFails = false;
+    int m_openFailsAfter = -1;
     bool m_open = false;
 };

@@ -880,6 +880,24 @@ private slots:
         }
     }
 
+    // An empty values object still goes out: compressed, enciphered, and acknowledged.
+    void writeEmptyValues()
+    {
+        Rig rig(DataChannel::WIFI);
+        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->SetParameters(QJsonObject());
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060101"), 50);
+        QSignalSpy saved(rig.dispatcher.get(), &DataDispatcher::signalSaveEdsSucceedTips);
+        QVERIFY(rig.dispatcher->writeSettings());
+        QCOMPARE(saved.count(), 1);
+        const QByteArray sent = rig.transport->writtenBytes().value(1);
+        QVERIFY(sent.startsWith(QByteArray::fromHex("1d06010101")));
+        QJsonObject values{{"stale", "x"}};
+        QVERIFY(PrinterAPI::parseWriteRequest(sent, sessionKey(), values));
+        QCOMPARE(values, QJsonObject());
+    }
+
     void writeOverLptFails()
     {
         Rig rig(DataChannel::LPT);
@@ -1079,6 +1097,39 @@ private slots:
         if (type == DataChannel::SERIAL)
             QCOMPARE(rig.transport->baudRates(), (QList<int>{390625, 38400}));
         QVERIFY(!rig.channel.isOpen());
+    }
+
+    // The port does not open again for the image: the printer's own firmware reports it over
+    // serial; the modules, and anything over TCP, end silently with a false result.
+    void firmwareSecondOpenFails_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("serial printer")
+            << DataChannel::SERIAL << int(DataDispatcher::UPDATE_FIRMWARE) << QList<int>{2};
+        QTest::newRow("serial wifi")
+            << DataChannel::SERIAL << int(DataDispatcher::UPDATE_WIFI) << QList<int>();
+        QTest::newRow("serial ethernet")
+            << DataChannel::SERIAL << int(DataDispatcher::UPDATE_ETHERNET) << QList<int>();
+        QTest::newRow("tcp printer")
+            << DataChannel::WIFI << int(DataDispatcher::UPDATE_FIRMWARE) << QList<int>();
+    }
+
+    void firmwareSecondOpenFails()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, mode);
+        QFETCH(QList<int>, codes);
+        Rig rig(type);
+        rig.transport->failOpensAfter(1);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), QByteArray(3000, 'x'));
+        rig.dispatcher->m_transferResult = true;
+        rig.dispatcher->dispatch();
+        QVERIFY(!rig.dispatcher->m_transferResult);
+        QCOMPARE(rig.codes(), codes);
+        QCOMPARE(rig.transport->writes().size(), 1); // the mode command only
+        QCOMPARE(rig.transport->openCount(), 2);
     }
 
     void loadPortType_data()

@@ -111,6 +111,20 @@ private slots:
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
     }
 
+    // --trace prints the protocol on stderr, with the values of secret settings masked.
+    void traceMasksSecrets()
+    {
+        const QString secret = QStringLiteral("N3wPassphrase42");
+        const CliRun run = CliRun::run(port() << QStringLiteral("--trace") << QStringLiteral("set")
+                                              << QStringLiteral("wifiPassphrase=") + secret);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(m_printer->value(QStringLiteral("wifiPassphrase")), secret);
+        QVERIFY(run.err.contains("EnterConfigMode") || run.err.contains("isEnteredConfigMode"));
+        QVERIFY(run.err.contains("***"));
+        QVERIFY(!run.err.contains(secret.toUtf8()));
+        QVERIFY(!run.out.contains(secret.toUtf8()));
+    }
+
     void firmware()
     {
         QTemporaryDir dir;
