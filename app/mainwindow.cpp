@@ -80,7 +80,7 @@ QPoint globalPoint(const QMouseEvent *event)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     return event->globalPosition().toPoint();
 #else
-    return globalPoint(event);
+    return event->globalPos();
 #endif
 }
 
@@ -464,9 +464,21 @@ void MainWindow::showWaitDlg(int delay)
 {
     placeBusy(m_busy);
     m_busy->setDelay(delay);
-    // The worker's finished() reaches finish() as a queued call, so it is handled inside this
-    // modal loop even when the worker ends before the dialog is up.
-    m_busy->exec();
+    // The worker's finished() reaches finish() as a queued call. It can be handled while the
+    // dialog is still being shown (some platforms run events then), before QDialog::exec()
+    // would have started its loop, which would then wait for ever; so the dialog is shown
+    // modally and this loop is skipped when the dialog has already finished.
+    bool finished = false;
+    QEventLoop loop;
+    const auto connection = connect(m_busy, &QDialog::finished, &loop, [&finished, &loop] {
+        finished = true;
+        loop.quit();
+    });
+    m_busy->setModal(true);
+    m_busy->show();
+    if (!finished)
+        loop.exec(QEventLoop::DialogExec);
+    disconnect(connection);
 }
 
 void MainWindow::placeTip(QWidget *tip) const
@@ -506,7 +518,11 @@ void MainWindow::onCommunicateError(int code)
     m_errorFlag = true;
     if (!ErrorTexts::isShown(code))
         return; // the operator cancelled the device choice: nothing to tell
-    showTip(TipKind::Error, ErrorTexts::message(code));
+    // The message waits until the busy dialog is down. A message box run inside the busy
+    // dialog's loop can keep that loop from ever ending (Qt 5 does not end an outer dialog's
+    // loop that was closed while an inner one ran), and the window would hang.
+    const QString text = ErrorTexts::message(code);
+    whenIdle([this, text] { showTip(TipKind::Error, text); });
 }
 
 // ---------------------------------------------------------------------------------------------

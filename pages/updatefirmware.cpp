@@ -4,6 +4,7 @@
 #include "tipwidget.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -195,7 +196,19 @@ void UpdateFirmware::startProgress(qint64 size)
         mapToGlobal(QPoint((width() - ProgressWidth) / 2, height() / 2 + ProgressBelowMiddle));
     dialog->move(corner);
     m_lastProgress = 0;
-    dialog->exec();
+    // Shown modally with a loop of our own: the end of a short transfer may close the dialog
+    // while it is still being shown, before QDialog::exec() would have started its loop (which
+    // would then never end).
+    bool finished = false;
+    QEventLoop loop;
+    connect(dialog, &QDialog::finished, &loop, [&finished, &loop] {
+        finished = true;
+        loop.quit();
+    });
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    if (!finished)
+        loop.exec(QEventLoop::DialogExec);
     delete dialog;
 }
 

@@ -44,9 +44,6 @@ public:
 private:
     void poll()
     {
-        // A shared message box comes back for the next message once it has been hidden.
-        if (m_lastAnswered && !m_lastAnswered->isVisible())
-            m_lastAnswered = nullptr;
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog || !dialog->isVisible() || dialog == m_lastAnswered)
             return;
@@ -55,6 +52,13 @@ private:
         if (!tip && !box)
             return;
         m_lastAnswered = dialog;
+        // A shared message box may be shown again at once for the next message: it counts as
+        // new as soon as it has finished.
+        auto *asDialog = static_cast<QDialog *>(dialog);
+        m_finishedConnection = QObject::connect(asDialog, &QDialog::finished, this, [this] {
+            QObject::disconnect(m_finishedConnection);
+            m_lastAnswered = nullptr;
+        });
         const Answer answer = m_script.isEmpty() ? Close : m_script.takeFirst();
         if (tip) {
             m_texts.append(tip->messageLabel()->text());
@@ -77,4 +81,5 @@ private:
     QList<Answer> m_script;
     QStringList m_texts;
     QPointer<QWidget> m_lastAnswered;
+    QMetaObject::Connection m_finishedConnection;
 };

@@ -105,7 +105,8 @@ int main(int argc, char *argv[])
     save(&window, QStringLiteral("04-settings-media"));
 
     showSection(window, sectionRow(window, QStringLiteral("Print Quality")));
-    if (auto *speed = qobject_cast<AdOptionCombobox *>(window.engine()->findControlByKey("printSpeed")))
+    if (auto *speed =
+            qobject_cast<AdOptionCombobox *>(window.engine()->findControlByKey("printSpeed")))
         speed->setCurrentText(QString::fromUtf8("自定义"));
     settle(200);
     save(&window, QStringLiteral("05-settings-custom-entry"));
@@ -132,17 +133,19 @@ int main(int argc, char *argv[])
     window.firmwarePage()->setFileChooser([image] { return image; });
     window.firmwarePage()->onBrowse();
     bool taken = false;
-    QObject::connect(window.dispatcher(), &DataDispatcher::transferDataCount, &window, [&](int count) {
-        if (taken || count < 32 * 1024)
-            return;
-        taken = true;
-        QPixmap page = window.grab();
-        if (auto *progress = window.firmwarePage()->findChild<QProgressDialog *>()) {
-            QPainter painter(&page);
-            painter.drawPixmap(window.mapFromGlobal(progress->mapToGlobal(QPoint(0, 0))), progress->grab());
-        }
-        page.save(g_out + QStringLiteral("/08-firmware-transfer.png"));
-    });
+    QObject::connect(
+        window.dispatcher(), &DataDispatcher::transferDataCount, &window, [&](int count) {
+            if (taken || count < 32 * 1024)
+                return;
+            taken = true;
+            QPixmap page = window.grab();
+            if (auto *progress = window.firmwarePage()->findChild<QProgressDialog *>()) {
+                QPainter painter(&page);
+                painter.drawPixmap(window.mapFromGlobal(progress->mapToGlobal(QPoint(0, 0))),
+                                   progress->grab());
+            }
+            page.save(g_out + QStringLiteral("/08-firmware-transfer.png"));
+        });
     window.onUpdateFirmware(UpdateFirmware::PrinterFirmware);
 
     // Each kind of message.
