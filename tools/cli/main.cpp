@@ -120,6 +120,22 @@ bool lookup(const QString &text, const QList<QPair<QString, Enum>> &table, Enum 
     return false;
 }
 
+// The protocol's log lines are the trace: on with --trace, whatever the environment's logging
+// rules say, and off otherwise, so that stderr carries only the operator's texts.
+bool g_trace = false;
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+
+void categoryFilter(QLoggingCategory *category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "default") == 0) {
+        category->setEnabled(QtDebugMsg, g_trace);
+        category->setEnabled(QtInfoMsg, g_trace);
+        category->setEnabled(QtWarningMsg, g_trace);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -186,9 +202,8 @@ int main(int argc, char *argv[])
     }
 
     ProtocolTrace::setEnabled(parser.isSet(trace));
-    QLoggingCategory::setFilterRules(parser.isSet(trace) ? QStringLiteral("default.debug=true")
-                                                         : QStringLiteral("default.debug=false\n"
-                                                                          "default.warning=false"));
+    g_trace = parser.isSet(trace);
+    g_previousFilter = QLoggingCategory::installFilter(categoryFilter);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
