@@ -838,28 +838,12 @@ void MainWindow::onExportSettings()
 
 QJsonObject MainWindow::importableValues(const QJsonObject &fileValues) const
 {
-    // Only settings this printer knows and lets the operator change are written: a file from
-    // another model may carry keys this one does not have, and read-only values are the
-    // printer's own.
-    QJsonObject out;
-    for (auto it = fileValues.constBegin(); it != fileValues.constEnd(); ++it) {
-        if (!m_engine->currentValues.contains(it.key())) {
-            qCDebug(lcDefault) << "import: unknown key skipped:" << it.key();
-            continue;
-        }
-        bool readOnly = false;
-        for (const auto &page : m_engine->pageControls) {
-            for (const ControlType &item : page) {
-                if (item.getkey() == it.key() && item.getrw() == QLatin1String("r"))
-                    readOnly = true;
-            }
-        }
-        if (readOnly) {
-            qCDebug(lcDefault) << "import: read-only key skipped:" << it.key();
-            continue;
-        }
-        out.insert(it.key(), it.value().isString() ? it.value() : QJsonValue(QString()));
-    }
+    QStringList skipped;
+    const QJsonObject out =
+        TemplateModel::importableValues(fileValues, m_engine->currentValues,
+                                        TemplateModel::readOnlyKeys(m_engine->pageItems), &skipped);
+    if (!skipped.isEmpty())
+        qCDebug(lcDefault) << "import: unknown or read-only keys skipped:" << skipped;
     return out;
 }
 

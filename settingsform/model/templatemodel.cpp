@@ -436,4 +436,47 @@ QString numberText(double value, int decimals, const QString &step)
     return text;
 }
 
+namespace {
+
+void collectReadOnly(const ControlType &item, QSet<QString> &out, int depth)
+{
+    // Templates nest a few levels; a bound keeps a damaged one from recursing without end.
+    constexpr int MaxDepth = 64;
+    if (depth > MaxDepth)
+        return;
+    if (item.getrw() == QLatin1String("r"))
+        out.insert(item.getkey());
+    for (const ControlType::ChildGroup &group : item.allChildren()) {
+        for (const ControlType &child : group)
+            collectReadOnly(child, out, depth + 1);
+    }
+}
+
+} // namespace
+
+QSet<QString> readOnlyKeys(const ItemTable &pageItems)
+{
+    QSet<QString> out;
+    for (const auto &page : pageItems) {
+        for (const ControlType &item : page)
+            collectReadOnly(item, out, 0);
+    }
+    return out;
+}
+
+QJsonObject importableValues(const QJsonObject &fileValues, const ValueTable &currentValues,
+                             const QSet<QString> &readOnly, QStringList *skipped)
+{
+    QJsonObject out;
+    for (auto it = fileValues.constBegin(); it != fileValues.constEnd(); ++it) {
+        if (!currentValues.contains(it.key()) || readOnly.contains(it.key())) {
+            if (skipped)
+                skipped->append(it.key());
+            continue;
+        }
+        out.insert(it.key(), it.value().isString() ? it.value() : QJsonValue(QString()));
+    }
+    return out;
+}
+
 } // namespace TemplateModel

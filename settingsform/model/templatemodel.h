@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +83,16 @@ QList<FormRow> planForm(const SectionTable &sectionNames, const ItemTable &pageI
 // The visible rows that carry a value control: what an export of an untouched form holds.
 QList<FormRow> visibleItems(const SectionTable &sectionNames, const ItemTable &pageItems,
                             const ValueTable &currentValues, const OptionTable &showOptions);
+
+// Keys of the read-only ("rw": "r") items of a template, children at any depth included.
+QSet<QString> readOnlyKeys(const ItemTable &pageItems);
+
+// What a settings file may write to a printer: only keys the printer reports a value for (a
+// file from another model may carry keys this one does not have) and that are not read-only
+// (those values are the printer's own). Values that are not JSON strings become empty text.
+// The keys left out are added to `skipped` when given.
+QJsonObject importableValues(const QJsonObject &fileValues, const ValueTable &currentValues,
+                             const QSet<QString> &readOnly, QStringList *skipped = nullptr);
 
 // Decimals a number control gets from its step: "1" 0, "0.1" 1, "0.01" 2, else `fallback`.
 int stepDecimals(const QString &step, int fallback);

@@ -2,6 +2,8 @@
 
 #include "clisession.h"
 #include "protocoltrace.h"
+#include "settingsfile.h"
+#include "templatemodel.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -185,6 +187,105 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     // operator has answered its message.
 }
 
+// The template and values as the form engine would take them: values first (their key
+// exchange), then the template, parsed into the model's tables.
+struct PrinterTables
+{
+    TemplateModel::SectionTable sections;
+    TemplateModel::ItemTable items;
+    TemplateModel::ValueTable current;
+    TemplateModel::ValueTable defaults;
+    TemplateModel::OptionTable options;
+};
+
+bool readTables(CliSession &session, PrinterTables &tables)
+{
+    if (!readValues(session) || !session.run(DataDispatcher::READ_TEMPLATE))
+        return false;
+    TemplateModel::readSettingsAndDefault(session.dispatcher()->m_realData, tables.current,
+                                          tables.defaults, tables.options);
+    TemplateModel::readMenu(session.dispatcher()->m_templateData, tables.sections, tables.items,
+                            tables.current);
+    return true;
+}
+
+// The window's export rule: a name without the ".cfg" suffix gets it.
+QString cfgName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive)
+               ? name
+               : name + QStringLiteral(".cfg");
+}
+
+void exportSettings(CliSession &session, const QStringList &args, const CliOptions &)
+{
+    PrinterTables tables;
+    if (!readTables(session, tables)) {
+        session.leaveConfigMode();
+        return;
+    }
+    // What the window's export of an untouched form holds: the printer's reported value of
+    // every item the form shows.
+    QJsonObject values;
+    const QList<TemplateModel::FormRow> rows =
+        TemplateModel::visibleItems(tables.sections, tables.items, tables.current, tables.options);
+    for (const TemplateModel::FormRow &row : rows)
+        values.insert(row.item.getkey(), tables.current.value(row.item.getkey()));
+    session.leaveConfigMode();
+    const QString path = cfgName(args.first());
+    QString error;
+    if (values.isEmpty() || !SettingsFile::write(path, values, &error)) {
+        session.fail(CliSession::ExitOtherError,
+                     QCoreApplication::translate("MainWindow", "Export fail") +
+                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+        return;
+    }
+    CliSession::printJson(QJsonObject{{"exported", path}, {"settings", values.size()}});
+}
+
+void applySettings(CliSession &session, const QStringList &args, const CliOptions &)
+{
+    QJsonObject fileValues;
+    QString error;
+    if (!SettingsFile::read(args.first(), fileValues, &error)) {
+        session.fail(CliSession::ExitUsage,
+                     QCoreApplication::translate("QObject", "Import error！") +
+                         QStringLiteral(": ") + error);
+        return;
+    }
+    PrinterTables tables;
+    if (!readTables(session, tables)) {
+        session.leaveConfigMode();
+        return;
+    }
+    QStringList skipped;
+    const QJsonObject values = TemplateModel::importableValues(
+        fileValues, tables.current, TemplateModel::readOnlyKeys(tables.items), &skipped);
+    if (values.isEmpty()) {
+        session.fail(CliSession::ExitUsage,
+                     QCoreApplication::translate("QObject", "Import error！") +
+                         tr(": nothing in the file applies to this printer"));
+        session.leaveConfigMode();
+        return;
+    }
+    // As the window's import: a different language goes first, on its own.
+    const QString language = QStringLiteral("language");
+    if (values.contains(language) && tables.current.contains(language) &&
+        tables.current.value(language) != values.value(language).toString()) {
+        session.dispatcher()->SetParameters(QJsonObject{{language, values.value(language)}});
+        if (!session.run(DataDispatcher::WRITE_NO_TIPS)) {
+            session.leaveConfigMode();
+            return;
+        }
+    }
+    session.dispatcher()->SetParameters(values);
+    if (session.run(DataDispatcher::WRITE_NO_TIPS)) {
+        CliSession::printJson(QJsonObject{{"applied", ProtocolTrace::masked(values)},
+                                          {"skipped", QJsonArray::fromStringList(skipped)}});
+    }
+    session.leaveConfigMode();
+}
+
 } // namespace
 
 const QList<CliCommand> &cliCommands()
@@ -218,6 +319,15 @@ const QList<CliCommand> &cliCommands()
                 "Ethernet module; progress on stderr. The printer restarts afterwards; nothing "
                 "more is sent.",
                 1, 1, firmware),
+        command("export", "FILE.cfg",
+                "Writes the printer's reported values of every item its settings form shows to "
+                "a settings file (\".cfg\" is appended when missing).",
+                1, 1, exportSettings),
+        command("apply", "FILE.cfg",
+                "Writes a settings file's values to the printer as the window's import does: "
+                "keys the printer does not have and read-only keys are skipped, a different "
+                "\"language\" is written first on its own.",
+                1, 1, applySettings),
     };
     return commands;
 }

@@ -1,0 +1,103 @@
+#include "clirun.h"
+#include "settingsfile.h"
+#include "simtcpserver.h"
+#include "simulatedprinter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Settings files from the command line: export from one simulated printer, apply to another,
+// and files the window writes (any values object in the settings-file format) applied headless.
+class TestCliFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Printer
+    {
+        std::shared_ptr<SimulatedPrinter> sim = std::make_shared<SimulatedPrinter>();
+        std::unique_ptr<SimTcpServer> server;
+        QStringList port;
+
+        Printer()
+        {
+            server = std::make_unique<SimTcpServer>(sim);
+            if (server->listen(QHostAddress::LocalHost, 0))
+                port = {QStringLiteral("--tcp"),
+                        QStringLiteral("127.0.0.1:%1").arg(server->port())};
+        }
+    };
+
+private slots:
+    void exportThenApplyToAnotherPrinter()
+    {
+        QTemporaryDir dir;
+        Printer first;
+        Printer second;
+        QVERIFY(!first.port.isEmpty() && !second.port.isEmpty());
+        first.sim->setValue(QStringLiteral("darkness"), QStringLiteral("22"));
+        first.sim->setValue(QStringLiteral("mediaType"), QStringLiteral("Black Mark"));
+
+        const QString base = dir.filePath(QStringLiteral("lp4t"));
+        const CliRun exported = CliRun::run(first.port << QStringLiteral("export") << base);
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.json().object().value("exported").toString(), base + ".cfg");
+        QJsonObject file;
+        QVERIFY(SettingsFile::read(base + ".cfg", file));
+        QCOMPARE(file.value("darkness").toString(), QString("22"));
+        // Only what the form shows: the children of the media type now chosen, not the others.
+        QVERIFY(file.contains("markLength"));
+        QVERIFY(!file.contains("gapLength"));
+        QVERIFY(!first.sim->inConfigMode());
+
+        const CliRun applied = CliRun::run(second.port << QStringLiteral("apply") << base + ".cfg");
+        QCOMPARE(applied.exitCode, 0);
+        QCOMPARE(second.sim->value("darkness"), QString("22"));
+        QCOMPARE(second.sim->value("mediaType"), QString("Black Mark"));
+        // Read-only values stay the printer's own and are listed as skipped.
+        const QJsonArray skipped = applied.json().object().value("skipped").toArray();
+        QVERIFY(skipped.contains(QJsonValue("macAddress")));
+        QVERIFY(!second.sim->lastWrite().contains("macAddress"));
+        QVERIFY(!second.sim->inConfigMode());
+    }
+
+    void applyWritesAnotherLanguageFirst()
+    {
+        QTemporaryDir dir;
+        Printer printer;
+        const QString path = dir.filePath(QStringLiteral("window.cfg"));
+        QVERIFY(SettingsFile::write(
+            path,
+            QJsonObject{{"language", "Deutsch"}, {"darkness", "7"}, {"notAKeyOfThisModel", "1"}}));
+        const int before = printer.sim->writeCount();
+        const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(printer.sim->writeCount(), before + 2);
+        QCOMPARE(printer.sim->value("language"), QString("Deutsch"));
+        QCOMPARE(printer.sim->value("darkness"), QString("7"));
+        QVERIFY(run.json().object().value("skipped").toArray().contains(
+            QJsonValue("notAKeyOfThisModel")));
+    }
+
+    void damagedFileWritesNothing()
+    {
+        QTemporaryDir dir;
+        Printer printer;
+        const QString path = dir.filePath(QStringLiteral("broken.cfg"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("0000002000") + QByteArray(7, 'x'));
+        f.close();
+        const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains("Import error"));
+        QVERIFY(printer.sim->commandLog().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliFiles)
+#include "tst_cli_files.moc"
