@@ -1,0 +1,36 @@
+// Start-up to the first shown window: "bench_startup rureruvud" builds and shows the real main
+// window, "bench_startup minimal" a bare QMainWindow, each in a fresh process started the same
+// way. The process quits as soon as the window has been shown and its first events have run,
+// and prints its peak resident memory. run.sh times both and prints the ratio.
+
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const bool full = argc > 1 && std::strcmp(argv[1], "rureruvud") == 0;
+    std::unique_ptr<QMainWindow> window;
+    if (full)
+        window = std::make_unique<MainWindow>();
+    else
+        window = std::make_unique<QMainWindow>();
+    window->resize(1024, 720);
+    window->show();
+    QTimer::singleShot(0, &app, [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
+        QCoreApplication::quit();
+    });
+    return app.exec();
+}
