@@ -442,6 +442,28 @@ private slots:
         QVERIFY(window->printerPanel()->printerName().isEmpty());
     }
 
+    void firmwareLineDroppedMidImage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fw.bin");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(16 * 1024, 'f'));
+        f.close();
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->onUpgradeFirmware();
+        window->firmwarePage()->setFileChooser([&] { return path; });
+        window->firmwarePage()->onBrowse();
+        // The printer takes 2000 bytes of the image, then the line drops.
+        sim.printer->setFault(SimulatedPrinter::DropLine, 2000);
+        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        QVERIFY(pilot.saw("Firmware Update Error!"));
+        QVERIFY(sim.printer->capturedImage().size() < 16 * 1024);
+    }
+
     void firmwareOverABrokenLineReportsAnError()
     {
         QTemporaryDir dir;
