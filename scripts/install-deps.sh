@@ -7,7 +7,7 @@ PACKAGES=(
     # build tools
     build-essential cmake ninja-build pkg-config git clang-format
     # Qt 6 (default) and Qt 5.15 side by side
-    qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qttools5-dev-tools
     libgl-dev
     # payload compression and cipher
