@@ -15,7 +15,7 @@ PACKAGES=(
     # benchmarks and fuzzing (clang with libFuzzer and the sanitizer runtimes)
     libbenchmark-dev clang libclang-rt-14-dev
     # GUI checks and screenshots without a display
-    xvfb xauth x11-apps imagemagick
+    xvfb xauth x11-apps imagemagick fonts-dejavu-core
     # end-to-end helpers
     python3 python3-lzo openssl
 )
