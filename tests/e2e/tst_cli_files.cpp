@@ -27,8 +27,8 @@ private:
         {
             server = std::make_unique<SimTcpServer>(sim);
             if (server->listen(QHostAddress::LocalHost, 0))
-                port = {QStringLiteral("--tcp"),
-                        QStringLiteral("127.0.0.1:%1").arg(server->port())};
+                port = QStringList{QStringLiteral("--tcp"),
+                                   QStringLiteral("127.0.0.1:%1").arg(server->port())};
         }
     };
 
