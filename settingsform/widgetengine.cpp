@@ -59,6 +59,20 @@ AdoptionLabel *makeCellLabel(const QString &text, const QString &tip, int width,
 
 } // namespace
 
+namespace {
+
+// Sets a control's changed mark and the look that goes with it.
+template <typename Control> void markChanged(Control *control, bool changed)
+{
+    control->setChanged(changed);
+    if (changed)
+        control->setChangedLook();
+    else
+        control->setNormalLook();
+}
+
+} // namespace
+
 WidgetEngine::WidgetEngine(QObject *parent) : QObject(parent)
 {
     initSettingsFormResources();
@@ -696,43 +710,23 @@ void WidgetEngine::acceptSavedValues()
             combo->setReferenceIndex(pending.comboIndex);
             combo->setReferenceText(pending.comboText);
             const bool still = combo->currentIndex() != pending.comboIndex;
-            combo->setChanged(still);
-            if (still) {
-                combo->setChangedLook();
-            } else {
-                combo->setNormalLook();
-            }
+            markChanged(combo, still);
             if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget)) {
                 if (pending.comboText == TemplateModel::customEntry()) {
                     editor->setReferenceText(pending.text);
                     const bool edited = editor->text() != pending.text;
-                    editor->setChanged(edited);
-                    if (edited) {
-                        editor->setChangedLook();
-                    } else {
-                        editor->setNormalLook();
-                    }
+                    markChanged(editor, edited);
                 }
             }
         } else if (auto *edit = qobject_cast<AdOptionEdit *>(item.valueWidget)) {
             edit->setReferenceText(pending.text);
             const bool still = edit->text() != pending.text;
-            edit->setChanged(still);
-            if (still) {
-                edit->setChangedLook();
-            } else {
-                edit->setNormalLook();
-            }
+            markChanged(edit, still);
         } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(item.valueWidget)) {
             spin->setReferenceNumber(pending.number);
             spin->setReferenceText(spin->textFromValue(pending.number) + spin->suffix());
             const bool still = spin->value() != pending.number;
-            spin->setChanged(still);
-            if (still) {
-                spin->setChangedLook();
-            } else {
-                spin->setNormalLook();
-            }
+            markChanged(spin, still);
         }
         currentValues.insert(item.getkey(), pending.text);
     }
