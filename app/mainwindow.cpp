@@ -47,6 +47,17 @@
 
 namespace {
 
+// At most this many lines of a list go into a message box; the rest are counted.
+constexpr int MaxListedLines = 12;
+
+QString shortList(const QStringList &lines)
+{
+    if (lines.size() <= MaxListedLines)
+        return lines.join(QLatin1Char('\n'));
+    return lines.mid(0, MaxListedLines).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+           MainWindow::tr("... and %1 more").arg(lines.size() - MaxListedLines);
+}
+
 // Tip and busy dialog offsets from the window's top-left corner when the window does not fill
 // the screen.
 constexpr int TipOffsetX = 371;
@@ -836,17 +847,6 @@ void MainWindow::onExportSettings()
     showTip(TipKind::Success, tr("Export Successfully"));
 }
 
-QJsonObject MainWindow::importableValues(const QJsonObject &fileValues) const
-{
-    QStringList skipped;
-    const QJsonObject out =
-        TemplateModel::importableValues(fileValues, m_engine->currentValues,
-                                        TemplateModel::readOnlyKeys(m_engine->pageItems), &skipped);
-    if (!skipped.isEmpty())
-        qCDebug(lcDefault) << "import: unknown or read-only keys skipped:" << skipped;
-    return out;
-}
-
 void MainWindow::onImportSettings()
 {
     const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
@@ -861,14 +861,29 @@ void MainWindow::onImportSettings()
     QJsonObject fileValues;
     QString error;
     SettingsFile::read(name, fileValues, &error);
-    const QJsonObject values = importableValues(fileValues);
-    if (values.isEmpty()) {
+    // The file's values are judged by the same rule as the form's: keys this printer lacks or
+    // keeps read-only are left out, and a value it would not accept stops the whole import.
+    const TemplateModel::ValueCheck check = TemplateModel::checkValues(
+        fileValues, TemplateModel::rulesByKey(m_engine->pageItems, m_engine->showOptions),
+        m_engine->currentValues, TemplateModel::UnwritableKeys::Skip);
+    if (!check.skipped.isEmpty())
+        qCDebug(lcDefault) << "import: unknown or read-only keys skipped:" << check.skipped;
+    QString detail;
+    if (!check.ok()) {
+        detail = tr("Nothing was written. These values cannot be written to this printer:") +
+                 QLatin1Char('\n') + shortList(check.refusedLines());
+    } else if (check.accepted.isEmpty()) {
         qCWarning(lcDefault) << "import failed:" << error;
+        detail = error.isEmpty() ? tr("Nothing in the file applies to this printer.") : error;
+    }
+    if (!detail.isEmpty()) {
         QMessageBox::warning(nullptr, QStringLiteral("Waring"),
-                             QCoreApplication::translate("QObject", "Import error！"),
+                             QCoreApplication::translate("QObject", "Import error！") +
+                                 QLatin1Char('\n') + detail,
                              QMessageBox::Ok);
         return;
     }
+    const QJsonObject &values = check.accepted;
 
     QJsonObject current;
     m_engine->getCurrentOptions(current, true);
@@ -886,7 +901,8 @@ void MainWindow::onImportSettings()
         }
     }
     m_dispatcher->SetParameters(values);
-    runOperation(DataDispatcher::WRITE_NO_TIPS);
+    if (!runOperation(DataDispatcher::WRITE_NO_TIPS))
+        return;
     emit freshAdmin();
 }
 

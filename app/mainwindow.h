@@ -178,7 +178,6 @@ private:
     void showWorkPage(QWidget *page);
     QString portName() const;
     void slideTo(const QRect &geometry);
-    QJsonObject importableValues(const QJsonObject &fileValues) const;
 
     AdminSettingsWidget *m_adminSettings = nullptr;
     ConnectPanel *m_connectPanel = nullptr;

@@ -61,8 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (plan.selected >= plan.entries.size())
                 std::abort();
         }
-        TemplateModel::numberText(row.item.getRange().min.toDouble(), 2, row.item.getRange().step);
-        TemplateModel::validatorDecimals(row.item.getRange().step);
+        // Whatever the rule accepts, it writes in a form it accepts again, unchanged.
+        if (row.rule.accepts(row.value)) {
+            const QString written = row.rule.writtenText(row.value);
+            if (!row.rule.accepts(written) || row.rule.writtenText(written) != written)
+                std::abort();
+        }
+        if (row.outside == row.rule.accepts(row.value) && row.rule.kind() != ValueRule::Kind::None)
+            std::abort();
     }
     TemplateModel::visibleItems(sections, items, everything, offered);
     return 0;

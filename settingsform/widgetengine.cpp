@@ -302,7 +302,7 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
         spin->setNormalLookFromParent(true);
         const QSignalBlocker blocker(spin);
         const _Range range = item.getRange();
-        spin->setDecimals(TemplateModel::stepDecimals(range.step, DefaultDecimals));
+        spin->setDecimals(ValueRule::forItem(item).decimals());
         spin->setRange(-UnboundedNumber, UnboundedNumber);
         if (!range.min.isEmpty()) {
             spin->setMinimum(range.min.toDouble());
@@ -365,11 +365,10 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
         customEdit = new AdOptionEdit(pageWidgetPtr);
         customEdit->setStyleDeferred(true);
         customEdit->setNormalLookFromParent(true);
-        const int decimals = TemplateModel::validatorDecimals(item.getRange().step);
-        if (decimals > 0) {
-            customEdit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QString::fromLatin1(DecimalExpression).arg(decimals)),
-                customEdit));
+        const QString pattern = ValueRule::forItem(item).pattern();
+        if (!pattern.isEmpty()) {
+            customEdit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(pattern), customEdit));
         }
         customEdit->setNormalLook();
         customEdit->setFixedSize(CustomWidth, RowHeight);

@@ -19,8 +19,6 @@ namespace {
 // Child items nest; a template deeper than this is refused below that depth rather than
 // exhausting the stack on hostile input.
 constexpr int MaxNesting = 64;
-// Smallest step that still gets a validator; the decimal count loop stops here at the latest.
-constexpr int MaxValidatorDecimals = 15;
 
 void readElement(const QJsonObject &item, ControlType &out, int depth);
 
@@ -112,12 +110,16 @@ void planRow(const ControlType &source, int page, int depth, bool visible,
     row.item.setPage(page);
     row.item.setRow(row.row);
     row.visible = visible;
+    row.value = current.value();
+    row.rule = ValueRule::forItem(source, showOptions.value(source.getkey()));
+    row.outside = row.rule.kind() != ValueRule::Kind::None && !row.rule.accepts(row.value);
     const bool isSelect = source.getctrl() == QLatin1String("select");
     const bool hasChildren = isSelect && source.getChildrenSize() > 0;
     SelectPlan plan;
     if (isSelect) {
         plan = planSelect(source, current.value(), showOptions);
         row.item.isCustomShown = plan.customSelected;
+        row.select = plan;
     }
     row.item.setChildrenID(hasChildren ? plan.displayed : QString());
     rows.append(row);
@@ -250,7 +252,8 @@ bool readMenu(const QString &json, SectionTable &sectionNames, ItemTable &pageIt
 }
 
 bool readSettingsAndDefault(const QString &json, ValueTable &currentValues,
-                            ValueTable &defaultValues, OptionTable &showOptions)
+                            ValueTable &defaultValues, OptionTable &showOptions,
+                            QSet<QString> *unreadable)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
@@ -260,6 +263,9 @@ bool readSettingsAndDefault(const QString &json, ValueTable &currentValues,
     }
     currentValues.clear();
     defaultValues.clear();
+    showOptions.clear();
+    if (unreadable)
+        unreadable->clear();
     if (!doc.isArray()) {
         return true;
     }
@@ -269,10 +275,15 @@ bool readSettingsAndDefault(const QString &json, ValueTable &currentValues,
     const QJsonArray list = doc.array();
     for (const QJsonValue &element : list) {
         const QJsonObject o = element.toObject();
-        // Values are strings; a number, boolean or null counts as empty text.
-        const QString dflt = o.value(QLatin1String("dflt")).toString();
         const QString key = o.value(QLatin1String("key")).toString();
-        const QString val = o.value(QLatin1String("val")).toString();
+        QString val;
+        if (!ValueRule::textOf(o.value(QLatin1String("val")), &val)) {
+            qCWarning(lcDefault) << "the printer's value of" << key << "is not text";
+            if (unreadable)
+                unreadable->insert(key);
+        }
+        QString dflt;
+        ValueRule::textOf(o.value(QLatin1String("dflt")), &dflt);
         if (trace) {
             // Values can be secrets (a Wi-Fi passphrase): only traced, and masked.
             const bool secret = ProtocolTrace::isSecretName(key);
@@ -287,7 +298,7 @@ bool readSettingsAndDefault(const QString &json, ValueTable &currentValues,
         if (!offered.isEmpty()) {
             QStringList choices;
             for (const QJsonValue &choice : offered) {
-                choices.append(choice.toString());
+                choices.append(jsonText(choice));
             }
             showOptions.insert(key, choices);
         }
@@ -345,6 +356,8 @@ SelectPlan planSelect(const ControlType &item, const QString &currentValue,
             plan.displayed = customEntry();
             plan.customSelected = true;
         }
+    } else if (plan.selected < 0) {
+        plan.outside = true;
     }
     return plan;
 }
@@ -384,38 +397,6 @@ QList<FormRow> visibleItems(const SectionTable &sectionNames, const ItemTable &p
     return visible;
 }
 
-int stepDecimals(const QString &step, int fallback)
-{
-    if (step == QLatin1String("1")) {
-        return 0;
-    }
-    if (step == QLatin1String("0.1")) {
-        return 1;
-    }
-    if (step == QLatin1String("0.01")) {
-        return 2;
-    }
-    return fallback;
-}
-
-int validatorDecimals(const QString &step)
-{
-    if (step.isEmpty()) {
-        return -1;
-    }
-    const double s = step.toDouble();
-    if (!(s > 0) || !std::isfinite(s)) {
-        return -1; // a zero, negative or unreadable step would never leave the loop below
-    }
-    double d = s / 0.1;
-    int n = 0;
-    while (d < 1 && n < MaxValidatorDecimals) {
-        d = d / 0.1;
-        ++n;
-    }
-    return n > 0 ? n : -1;
-}
-
 QString numberText(double value, int decimals, const QString &step)
 {
     QString text = QString::number(value, 'f', qBound(0, decimals, 15));
@@ -434,49 +415,6 @@ QString numberText(double value, int decimals, const QString &step)
         text += QLatin1String(".0");
     }
     return text;
-}
-
-namespace {
-
-void collectReadOnly(const ControlType &item, QSet<QString> &out, int depth)
-{
-    // Templates nest a few levels; a bound keeps a damaged one from recursing without end.
-    constexpr int MaxDepth = 64;
-    if (depth > MaxDepth)
-        return;
-    if (item.getrw() == QLatin1String("r"))
-        out.insert(item.getkey());
-    for (const ControlType::ChildGroup &group : item.allChildren()) {
-        for (const ControlType &child : group)
-            collectReadOnly(child, out, depth + 1);
-    }
-}
-
-} // namespace
-
-QSet<QString> readOnlyKeys(const ItemTable &pageItems)
-{
-    QSet<QString> out;
-    for (const auto &page : pageItems) {
-        for (const ControlType &item : page)
-            collectReadOnly(item, out, 0);
-    }
-    return out;
-}
-
-QJsonObject importableValues(const QJsonObject &fileValues, const ValueTable &currentValues,
-                             const QSet<QString> &readOnly, QStringList *skipped)
-{
-    QJsonObject out;
-    for (auto it = fileValues.constBegin(); it != fileValues.constEnd(); ++it) {
-        if (!currentValues.contains(it.key()) || readOnly.contains(it.key())) {
-            if (skipped)
-                skipped->append(it.key());
-            continue;
-        }
-        out.insert(it.key(), it.value().isString() ? it.value() : QJsonValue(QString()));
-    }
-    return out;
 }
 
 } // namespace TemplateModel

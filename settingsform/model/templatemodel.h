@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controltype.h"
+#include "valuerule.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -40,10 +41,14 @@ bool readMenu(const QString &json, SectionTable &sectionNames, ItemTable &pageIt
               const ValueTable &currentValues);
 
 // Parses the printer's current and default values (a JSON array of {key, val, dflt,
-// showOption}). Invalid JSON returns false and keeps every table. Valid JSON empties the
-// current and default tables (the offered choices are kept and replaced per key).
+// showOption}). Invalid JSON returns false and keeps every table. Valid JSON replaces all three
+// tables, the offered choices included: a printer read later in the same run never inherits
+// the choices of an earlier one. A value that is a number or a boolean counts as its plain
+// text; one that has no text (null, a list, an object) is kept as empty text and its key is
+// added to `unreadable`, when given, so that it is never passed on as if it were empty.
 bool readSettingsAndDefault(const QString &json, ValueTable &currentValues,
-                            ValueTable &defaultValues, OptionTable &showOptions);
+                            ValueTable &defaultValues, OptionTable &showOptions,
+                            QSet<QString> *unreadable = nullptr);
 
 // Merges the string members of a JSON object into the current values; false for invalid JSON
 // or a non-object.
@@ -59,6 +64,9 @@ struct SelectPlan
     int selected = -1;   // the matching entry (the custom entry when nothing matched); -1 none
     QString displayed;   // the value whose children are shown
     bool customSelected = false;
+    // The printer's value is none of the choices and free entry is not allowed: the form shows
+    // it as an entry of its own after the choices, so that it is neither hidden nor replaced.
+    bool outside = false;
 };
 SelectPlan planSelect(const ControlType &item, const QString &currentValue,
                       const OptionTable &showOptions);
@@ -71,6 +79,12 @@ struct FormRow
     int depth = 0; // 0 for a top-level item, 1 for its children, ...
     ControlType item;
     bool visible = true;
+    ValueRule rule; // what the row's control accepts and writes
+    QString value;  // the printer's value, exactly as it was reported
+    // The printer's value is one the rule does not accept (empty, not a number, out of range,
+    // not a choice, an unfinished address...): shown as it is and marked, never rewritten.
+    bool outside = false;
+    SelectPlan select; // select rows: the entries and the one shown
 };
 
 // The rows a form would have, page by page (pages with a title only, in page order), children
@@ -83,23 +97,6 @@ QList<FormRow> planForm(const SectionTable &sectionNames, const ItemTable &pageI
 // The visible rows that carry a value control: what an export of an untouched form holds.
 QList<FormRow> visibleItems(const SectionTable &sectionNames, const ItemTable &pageItems,
                             const ValueTable &currentValues, const OptionTable &showOptions);
-
-// Keys of the read-only ("rw": "r") items of a template, children at any depth included.
-QSet<QString> readOnlyKeys(const ItemTable &pageItems);
-
-// What a settings file may write to a printer: only keys the printer reports a value for (a
-// file from another model may carry keys this one does not have) and that are not read-only
-// (those values are the printer's own). Values that are not JSON strings become empty text.
-// The keys left out are added to `skipped` when given.
-QJsonObject importableValues(const QJsonObject &fileValues, const ValueTable &currentValues,
-                             const QSet<QString> &readOnly, QStringList *skipped = nullptr);
-
-// Decimals a number control gets from its step: "1" 0, "0.1" 1, "0.01" 2, else `fallback`.
-int stepDecimals(const QString &step, int fallback);
-
-// Decimals the free-entry editor's validator allows for a step, or -1 for no validator (a step
-// of 0.1 or more, or none).
-int validatorDecimals(const QString &step);
 
 // Value text of a number: the value with at most `decimals` decimals and no trailing zeros,
 // never in exponent form; ".0" is appended when the step has a decimal point and the text none.

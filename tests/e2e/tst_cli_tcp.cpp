@@ -94,10 +94,10 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused value")
-            << "gapLength=abc" << 4 << "communicate Error: Write Port Error";
+        // Refused by the template's rule before anything is sent.
+        QTest::newRow("refused value") << "gapLength=abc" << 1 << "gapLength: must be a number";
         QTest::newRow("unknown setting")
-            << "noSuchSetting=1" << 1 << "Unknown setting: noSuchSetting";
+            << "noSuchSetting=1" << 1 << "noSuchSetting: is not a setting of this printer";
     }
 
     void refusedAndUnknownSettings()

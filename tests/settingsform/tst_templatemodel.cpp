@@ -57,9 +57,6 @@ private slots:
     void visibleItemsFollowDisplayedValues();
     void numberText_data();
     void numberText();
-    void validatorDecimals_data();
-    void validatorDecimals();
-    void stepDecimals();
     void hostileNestingStops();
 };
 
@@ -224,20 +221,32 @@ void TstTemplateModel::settingsAndDefault()
 {
     ValueTable current{{"old", "x"}};
     ValueTable defaults{{"old", "y"}};
+    // Choices offered by a printer read earlier in the same run.
     OptionTable offered{{"kept", {"k"}}};
+    QSet<QString> unreadable{QStringLiteral("stale")};
     QVERIFY(readSettingsAndDefault(
         R"([{"key":"a","val":"1","dflt":"2","showOption":["p","q"]},
             {"key":"b","val":5,"dflt":null},
             {"key":"a","val":"3","dflt":"4","showOption":[]},
+            {"key":"f","val":1.125,"dflt":true},
+            {"key":"n","val":null,"dflt":"1"},
+            {"key":"o","val":{"x":1},"dflt":[1]},
             7])",
-        current, defaults, offered));
+        current, defaults, offered, &unreadable));
     QVERIFY(!current.contains(QStringLiteral("old")));
     QCOMPARE(current.value(QStringLiteral("a")), QStringLiteral("3")); // later one replaces
     QCOMPARE(defaults.value(QStringLiteral("a")), QStringLiteral("4"));
-    QVERIFY(current.contains(QStringLiteral("b")));
-    QCOMPARE(current.value(QStringLiteral("b")), QString()); // numbers count as empty text
+    // Numbers and booleans are their plain text, never empty.
+    QCOMPARE(current.value(QStringLiteral("b")), QStringLiteral("5"));
+    QCOMPARE(current.value(QStringLiteral("f")), QStringLiteral("1.125"));
+    QCOMPARE(defaults.value(QStringLiteral("f")), QStringLiteral("true"));
+    QCOMPARE(defaults.value(QStringLiteral("b")), QString());
+    // Values without text (the element that is no object has none at all) are kept apart,
+    // so that nothing passes them on as empty text.
+    QCOMPARE(unreadable, QSet<QString>({QStringLiteral("n"), QStringLiteral("o"), QString()}));
     QCOMPARE(offered.value(QStringLiteral("a")), QStringList({"p", "q"}));
-    QCOMPARE(offered.value(QStringLiteral("kept")), QStringList({"k"}));
+    // The earlier printer's offered choices are gone.
+    QVERIFY(!offered.contains(QStringLiteral("kept")));
     // An element that is no object is read as an empty key.
     QVERIFY(current.contains(QString()));
 }
@@ -275,16 +284,20 @@ void TstTemplateModel::selectPlan_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("displayed");
+    QTest::addColumn<bool>("outside");
     const QStringList abc{"A", "B", "C"};
-    QTest::newRow("match") << 0 << "B" << QStringList() << abc << 1 << "B";
-    QTest::newRow("no match") << 0 << "Z" << QStringList() << abc << -1 << "Z";
+    QTest::newRow("match") << 0 << "B" << QStringList() << abc << 1 << "B" << false;
+    QTest::newRow("no match") << 0 << "Z" << QStringList() << abc << -1 << "Z" << true;
     QTest::newRow("custom match") << 1 << "C" << QStringList()
-                                  << QStringList({"A", "B", "C", "自定义"}) << 2 << "C";
+                                  << QStringList({"A", "B", "C", "自定义"}) << 2 << "C" << false;
     QTest::newRow("custom no match")
-        << 1 << "Z" << QStringList() << QStringList({"A", "B", "C", "自定义"}) << 3 << "自定义";
+        << 1 << "Z" << QStringList() << QStringList({"A", "B", "C", "自定义"}) << 3 << "自定义"
+        << false;
     QTest::newRow("offered replaces")
-        << 0 << "Q" << QStringList({"P", "Q"}) << QStringList({"P", "Q"}) << 1 << "Q";
-    QTest::newRow("custom 2 is no custom") << 2 << "Z" << QStringList() << abc << -1 << "Z";
+        << 0 << "Q" << QStringList({"P", "Q"}) << QStringList({"P", "Q"}) << 1 << "Q" << false;
+    QTest::newRow("template choice not offered")
+        << 0 << "A" << QStringList({"P", "Q"}) << QStringList({"P", "Q"}) << -1 << "A" << true;
+    QTest::newRow("custom 2 is no custom") << 2 << "Z" << QStringList() << abc << -1 << "Z" << true;
 }
 
 void TstTemplateModel::selectPlan()
@@ -295,6 +308,7 @@ void TstTemplateModel::selectPlan()
     QFETCH(QStringList, entries);
     QFETCH(int, selected);
     QFETCH(QString, displayed);
+    QFETCH(bool, outside);
     ControlType item;
     item.setkey(QStringLiteral("k"));
     item.setCustom(custom);
@@ -310,6 +324,7 @@ void TstTemplateModel::selectPlan()
     QCOMPARE(plan.selected, selected);
     QCOMPARE(plan.displayed, displayed);
     QCOMPARE(plan.customSelected, displayed == customEntry());
+    QCOMPARE(plan.outside, outside);
 }
 
 void TstTemplateModel::visibleItemsFollowDisplayedValues()
@@ -378,40 +393,6 @@ void TstTemplateModel::numberText()
     QFETCH(QString, step);
     QFETCH(QString, text);
     QCOMPARE(TemplateModel::numberText(value, decimals, step), text);
-}
-
-void TstTemplateModel::validatorDecimals_data()
-{
-    QTest::addColumn<QString>("step");
-    QTest::addColumn<int>("decimals");
-    QTest::newRow("0.05") << "0.05" << 1;
-    QTest::newRow("0.02") << "0.02" << 1;
-    QTest::newRow("0.01") << "0.01" << 2;
-    QTest::newRow("0.005") << "0.005" << 2;
-    QTest::newRow("0.001") << "0.001" << 3;
-    QTest::newRow("0.0001") << "0.0001" << 4;
-    QTest::newRow("0.1") << "0.1" << -1;
-    QTest::newRow("0.5") << "0.5" << -1;
-    QTest::newRow("1") << "1" << -1;
-    QTest::newRow("empty") << "" << -1;
-    QTest::newRow("zero") << "0" << -1;
-    QTest::newRow("negative") << "-0.01" << -1;
-}
-
-void TstTemplateModel::validatorDecimals()
-{
-    QFETCH(QString, step);
-    QFETCH(int, decimals);
-    QCOMPARE(TemplateModel::validatorDecimals(step), decimals);
-}
-
-void TstTemplateModel::stepDecimals()
-{
-    QCOMPARE(TemplateModel::stepDecimals(QStringLiteral("1"), 2), 0);
-    QCOMPARE(TemplateModel::stepDecimals(QStringLiteral("0.1"), 2), 1);
-    QCOMPARE(TemplateModel::stepDecimals(QStringLiteral("0.01"), 2), 2);
-    QCOMPARE(TemplateModel::stepDecimals(QStringLiteral("0.5"), 2), 2);
-    QCOMPARE(TemplateModel::stepDecimals(QString(), 2), 2);
 }
 
 void TstTemplateModel::hostileNestingStops()

@@ -221,7 +221,7 @@ void TstWidgetEngine::controlSetUp_data()
                                << "fixed" << false << int(ControlLook::ReadOnly) << "";
     QTest::newRow("number unit") << "num05"
                                  << "AdoptionSpinBox"
-                                 << "3.00 mm" << true << normal << "";
+                                 << "3.0 mm" << true << normal << "";
     QTest::newRow("number step 1") << "num1"
                                    << "AdoptionSpinBox"
                                    << "3" << true << normal << "";
@@ -288,7 +288,8 @@ void TstWidgetEngine::selectOutsideChoices()
     QCOMPARE(edit->size(), QSize(80, 25));
     auto *v = qobject_cast<const QRegularExpressionValidator *>(edit->validator());
     QVERIFY(v != nullptr);
-    QVERIFY(v->regularExpression().pattern().contains(QStringLiteral("{2}")));
+    // Step 0.01: a number with up to two decimals.
+    QVERIFY(v->regularExpression().pattern().contains(QStringLiteral("{1,2}")));
 }
 
 void TstWidgetEngine::childrenTwoLevelsDeep()
@@ -362,7 +363,7 @@ void TstWidgetEngine::numberFormatting()
     QCOMPARE(all.value("num05").toString(), QStringLiteral("3.0"));
     QCOMPARE(all.value("numnone").toString(), QStringLiteral("3"));
     auto *num05 = control<AdoptionSpinBox>("num05");
-    QCOMPARE(num05->decimals(), 2); // a step of 0.5 keeps the control's decimals
+    QCOMPARE(num05->decimals(), 1); // the step's own decimals
     QCOMPARE(num05->singleStep(), 0.5);
     QCOMPARE(num05->suffix(), QStringLiteral(" mm"));
     QCOMPARE(control<AdoptionSpinBox>("num1")->decimals(), 0);

@@ -74,6 +74,29 @@ void menuTemplate(CliSession &session, const QStringList &, const CliOptions &)
     session.leaveConfigMode();
 }
 
+// The template and values as the form engine would take them: values first (their key
+// exchange), then the template, parsed into the model's tables.
+struct PrinterTables
+{
+    TemplateModel::SectionTable sections;
+    TemplateModel::ItemTable items;
+    TemplateModel::ValueTable current;
+    TemplateModel::ValueTable defaults;
+    TemplateModel::OptionTable options;
+    QSet<QString> unreadable; // keys whose reported value has no text
+};
+
+bool readTables(CliSession &session, PrinterTables &tables)
+{
+    if (!readValues(session) || !session.run(DataDispatcher::READ_TEMPLATE))
+        return false;
+    TemplateModel::readSettingsAndDefault(session.dispatcher()->m_realData, tables.current,
+                                          tables.defaults, tables.options, &tables.unreadable);
+    TemplateModel::readMenu(session.dispatcher()->m_templateData, tables.sections, tables.items,
+                            tables.current);
+    return true;
+}
+
 void set(CliSession &session, const QStringList &args, const CliOptions &)
 {
     QJsonObject wanted;
@@ -86,25 +109,26 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
         }
         wanted.insert(arg.left(eq), arg.mid(eq + 1));
     }
-    if (!readValues(session)) {
+    PrinterTables tables;
+    if (!readTables(session, tables)) {
         session.leaveConfigMode();
         return;
     }
-    // Only settings the printer has can be written.
-    QSet<QString> known;
-    const QJsonArray current = parsed(session.dispatcher()->m_realData).array();
-    for (const QJsonValue &item : current)
-        known.insert(item.toObject().value(QStringLiteral("key")).toString());
-    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
-        if (!known.contains(it.key())) {
-            session.fail(CliSession::ExitUsage, tr("Unknown setting: %1").arg(it.key()));
-            session.leaveConfigMode();
-            return;
-        }
+    // Every value is judged by the printer's own template, as the settings form judges it;
+    // one refused value and nothing is written.
+    const TemplateModel::ValueCheck check =
+        TemplateModel::checkValues(wanted, TemplateModel::rulesByKey(tables.items, tables.options),
+                                   tables.current, TemplateModel::UnwritableKeys::Refuse);
+    if (!check.ok()) {
+        session.fail(CliSession::ExitUsage, tr("Nothing was written. Refused settings:") +
+                                                QLatin1Char('\n') +
+                                                check.refusedLines().join(QLatin1Char('\n')));
+        session.leaveConfigMode();
+        return;
     }
-    session.dispatcher()->SetParameters(wanted);
+    session.dispatcher()->SetParameters(check.accepted);
     if (session.run(DataDispatcher::WRITE) && session.runner().savedCount() > 0)
-        CliSession::printJson(QJsonObject{{"written", ProtocolTrace::masked(wanted)}});
+        CliSession::printJson(QJsonObject{{"written", ProtocolTrace::masked(check.accepted)}});
     session.leaveConfigMode();
 }
 
@@ -187,28 +211,6 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     // operator has answered its message.
 }
 
-// The template and values as the form engine would take them: values first (their key
-// exchange), then the template, parsed into the model's tables.
-struct PrinterTables
-{
-    TemplateModel::SectionTable sections;
-    TemplateModel::ItemTable items;
-    TemplateModel::ValueTable current;
-    TemplateModel::ValueTable defaults;
-    TemplateModel::OptionTable options;
-};
-
-bool readTables(CliSession &session, PrinterTables &tables)
-{
-    if (!readValues(session) || !session.run(DataDispatcher::READ_TEMPLATE))
-        return false;
-    TemplateModel::readSettingsAndDefault(session.dispatcher()->m_realData, tables.current,
-                                          tables.defaults, tables.options);
-    TemplateModel::readMenu(session.dispatcher()->m_templateData, tables.sections, tables.items,
-                            tables.current);
-    return true;
-}
-
 // The window's export rule: a name without the ".cfg" suffix gets it.
 QString cfgName(const QString &name)
 {
@@ -226,11 +228,21 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
     }
     // What the window's export of an untouched form holds: the printer's reported value of
     // every item the form shows.
+    // A value the printer reports without text (null, a list) is left out and named, never
+    // stored as an empty text that an import would later write.
     QJsonObject values;
+    QStringList leftOut;
     const QList<TemplateModel::FormRow> rows =
         TemplateModel::visibleItems(tables.sections, tables.items, tables.current, tables.options);
-    for (const TemplateModel::FormRow &row : rows)
-        values.insert(row.item.getkey(), tables.current.value(row.item.getkey()));
+    for (const TemplateModel::FormRow &row : rows) {
+        if (tables.unreadable.contains(row.item.getkey()))
+            leftOut.append(row.item.getkey());
+        else
+            values.insert(row.item.getkey(), row.value);
+    }
+    for (const QString &key : qAsConst(leftOut))
+        CliSession::printError(
+            tr("Not exported: %1 (the printer reports no text for it)").arg(key));
     session.leaveConfigMode();
     const QString path = cfgName(args.first());
     QString error;
@@ -240,7 +252,10 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
                          (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         return;
     }
-    CliSession::printJson(QJsonObject{{"exported", path}, {"settings", values.size()}});
+    QJsonObject report{{"exported", path}, {"settings", values.size()}};
+    if (!leftOut.isEmpty())
+        report.insert(QStringLiteral("leftOut"), QJsonArray::fromStringList(leftOut));
+    CliSession::printJson(report);
 }
 
 void applySettings(CliSession &session, const QStringList &args, const CliOptions &)
@@ -258,9 +273,19 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         session.leaveConfigMode();
         return;
     }
-    QStringList skipped;
-    const QJsonObject values = TemplateModel::importableValues(
-        fileValues, tables.current, TemplateModel::readOnlyKeys(tables.items), &skipped);
+    const TemplateModel::ValueCheck check = TemplateModel::checkValues(
+        fileValues, TemplateModel::rulesByKey(tables.items, tables.options), tables.current,
+        TemplateModel::UnwritableKeys::Skip);
+    if (!check.ok()) {
+        session.fail(CliSession::ExitUsage,
+                     QCoreApplication::translate("QObject", "Import error！") +
+                         tr(": nothing was written. Refused settings:") + QLatin1Char('\n') +
+                         check.refusedLines().join(QLatin1Char('\n')));
+        session.leaveConfigMode();
+        return;
+    }
+    const QJsonObject &values = check.accepted;
+    const QStringList &skipped = check.skipped;
     if (values.isEmpty()) {
         session.fail(CliSession::ExitUsage,
                      QCoreApplication::translate("QObject", "Import error！") +
