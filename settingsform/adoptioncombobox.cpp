@@ -2,7 +2,16 @@
 
 #include "controllooks.h"
 
+#include <QColor>
+#include <QFont>
 #include <QMouseEvent>
+
+namespace {
+
+// The outside entry's text colour in the drop-down list, the attention look's.
+const char *const OutsideEntryColour = "#a34a00";
+
+} // namespace
 
 AdOptionCombobox::AdOptionCombobox(QWidget *parent) : QComboBox(parent)
 {
@@ -11,64 +20,76 @@ AdOptionCombobox::AdOptionCombobox(QWidget *parent) : QComboBox(parent)
             &AdOptionCombobox::onchangeComboboxItem);
 }
 
-void AdOptionCombobox::setNormalLook()
+QString AdOptionCombobox::sheetFor(ControlLook look) const
 {
-    applyLook(ControlLook::Normal);
-}
-
-void AdOptionCombobox::setChangedLook()
-{
-    applyLook(ControlLook::Changed);
-}
-
-void AdOptionCombobox::setReadOnlyLook()
-{
-    applyLook(ControlLook::ReadOnly);
-}
-
-void AdOptionCombobox::applyLook(ControlLook look)
-{
-    // Setting a style sheet re-polishes the control; skip it when the look stays the same.
-    if (look == m_look) {
-        return;
-    }
-    m_look = look;
-    if (!m_styleDeferred) {
-        setLookSheet();
-    }
-}
-
-void AdOptionCombobox::setStyleDeferred(bool deferred)
-{
-    if (m_styleDeferred == deferred) {
-        return;
-    }
-    m_styleDeferred = deferred;
-    if (!deferred) {
-        setLookSheet();
-    }
-}
-
-void AdOptionCombobox::setLookSheet()
-{
-    switch (m_look) {
-    case ControlLook::Normal:
-        if (!m_normalFromParent) {
-            setStyleSheet(ControlLooks::comboNormal());
-        } else if (!styleSheet().isEmpty()) {
-            setStyleSheet(QString());
-        }
-        break;
+    switch (look) {
     case ControlLook::Changed:
-        setStyleSheet(ControlLooks::comboChanged());
-        break;
+        return ControlLooks::comboChanged();
     case ControlLook::ReadOnly:
-        setStyleSheet(ControlLooks::comboReadOnly());
-        break;
-    case ControlLook::None:
-        setStyleSheet(QString());
-        break;
+        return ControlLooks::comboReadOnly();
+    case ControlLook::Attention:
+        return ControlLooks::comboAttention();
+    default:
+        return ControlLooks::comboNormal();
     }
+}
+
+int AdOptionCombobox::addOutsideEntry(const QString &value, const QString &why)
+{
+    // An empty value still needs a visible entry.
+    addItem(value.isEmpty() ? tr("(empty)") : value);
+    const int index = count() - 1;
+    setItemData(index, value, OutsideValueRole);
+    setItemData(index, QColor(QLatin1String(OutsideEntryColour)), Qt::ForegroundRole);
+    QFont italic = font();
+    italic.setItalic(true);
+    setItemData(index, italic, Qt::FontRole);
+    setItemData(index, tr("The printer's value, which is none of the choices: %1").arg(why),
+                Qt::ToolTipRole);
+    return index;
+}
+
+int AdOptionCombobox::findValue(const QString &value) const
+{
+    int found = -1;
+    for (int i = 0; i < count(); ++i) {
+        const QVariant outside = itemData(i, OutsideValueRole);
+        const QString entry = outside.isValid() ? outside.toString() : itemText(i);
+        if (entry == value)
+            found = i; // the last equal entry, as the form selects it
+    }
+    return found;
+}
+
+QString AdOptionCombobox::valueText() const
+{
+    const QVariant outside = currentData(OutsideValueRole);
+    return outside.isValid() ? outside.toString() : currentText();
+}
+
+bool AdOptionCombobox::setValueText(const QString &text)
+{
+    const int index = findValue(text);
+    if (index < 0)
+        return false;
+    setCurrentIndex(index);
+    return true;
+}
+
+void AdOptionCombobox::acceptValue(const QString &written)
+{
+    // The entry that was written (for a free entry the form passes the custom entry, whose
+    // editor takes the written text) is now the printer's.
+    const int index = valueText() == written ? currentIndex() : findValue(written);
+    if (index >= 0) {
+        m_referenceIndex = index;
+        setReferenceText(itemText(index));
+    } else {
+        m_referenceIndex = currentIndex();
+        setReferenceText(currentText());
+    }
+    setProblem(QString());
+    markChanged(currentIndex() != m_referenceIndex);
 }
 
 void AdOptionCombobox::onchangeComboboxItem(int index)
@@ -76,13 +97,7 @@ void AdOptionCombobox::onchangeComboboxItem(int index)
     if (currentText().isEmpty()) {
         return;
     }
-    if (index == m_referenceIndex) {
-        setNormalLook();
-        m_changed = false;
-    } else {
-        setChangedLook();
-        m_changed = true;
-    }
+    markChanged(index != m_referenceIndex);
 }
 
 void AdOptionCombobox::onclickedCombobox(const QString &anno)

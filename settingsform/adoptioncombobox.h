@@ -1,36 +1,37 @@
 #pragma once
 
-#include "controllook.h"
+#include "settingscontrol.h"
 
 #include <QComboBox>
 
 // The value control of a "select" item: remembers the choice the printer reported and draws a
 // different choice in red; a left click announces the item's tip.
-class AdOptionCombobox : public QComboBox
+//
+// A printer value that is none of the choices is shown as an entry of its own after them
+// (addOutsideEntry), marked for attention, so that it is neither hidden nor replaced by a
+// choice nobody made.
+class AdOptionCombobox : public QComboBox, public SettingsControl
 {
     Q_OBJECT
 
 public:
+    // Item data of the entry that holds a printer value outside the choices: the value itself.
+    static constexpr int OutsideValueRole = Qt::UserRole + 1;
+
     explicit AdOptionCombobox(QWidget *parent = nullptr);
 
     int referenceIndex() const { return m_referenceIndex; }
     void setReferenceIndex(int index) { m_referenceIndex = index; }
-    QString referenceText() const { return m_referenceText; }
-    void setReferenceText(const QString &text) { m_referenceText = text; }
-    bool isChanged() const { return m_changed; }
-    void setChanged(bool changed) { m_changed = changed; }
     QString annotation() const { return m_annotation; }
 
-    void setNormalLook();
-    void setChangedLook();
-    void setReadOnlyLook();
-    ControlLook look() const { return m_look; }
-    // While deferred, a look is only recorded; the style sheet is set once deferring ends (the
-    // form styles a page when it is first shown, not every page up front).
-    void setStyleDeferred(bool deferred);
-    // The normal look comes from an ancestor's style sheet (the form page's), so the control
-    // needs a sheet of its own only for the changed and read-only looks.
-    void setNormalLookFromParent(bool fromParent) { m_normalFromParent = fromParent; }
+    // Adds the entry for a printer value that is none of the choices; returns its index.
+    int addOutsideEntry(const QString &value, const QString &why);
+    // The index of the entry whose value is `value` (a choice or the outside entry), or -1.
+    int findValue(const QString &value) const;
+
+    QString valueText() const override;
+    bool setValueText(const QString &text) override;
+    void acceptValue(const QString &written) override;
 
 signals:
     void ClickedCombo(const QString &tools);
@@ -43,16 +44,10 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    QWidget *controlWidget() override { return this; }
+    QString sheetFor(ControlLook look) const override;
 
 private:
-    void applyLook(ControlLook look);
-    void setLookSheet();
-
     int m_referenceIndex = 0;
-    QString m_referenceText;
-    bool m_changed = false;
     QString m_annotation;
-    ControlLook m_look = ControlLook::None;
-    bool m_styleDeferred = false;
-    bool m_normalFromParent = false;
 };

@@ -2,7 +2,39 @@
 
 #include "controllooks.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+constexpr int EyeIconSize = 16;
+
+// An eye, open or struck through, drawn rather than shipped as an image.
+QIcon eyeIcon(bool struck)
+{
+    QPixmap pixmap(EyeIconSize, EyeIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x57, 0x57, 0x57), 1.4));
+    QPainterPath outline;
+    outline.moveTo(1.5, 8);
+    outline.quadTo(8, 1.5, 14.5, 8);
+    outline.quadTo(8, 14.5, 1.5, 8);
+    painter.drawPath(outline);
+    painter.setBrush(QColor(0x57, 0x57, 0x57));
+    painter.drawEllipse(QPointF(8, 8), 2.2, 2.2);
+    if (struck)
+        painter.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 AdOptionEdit::AdOptionEdit(QWidget *parent) : QLineEdit(parent)
 {
@@ -10,75 +42,60 @@ AdOptionEdit::AdOptionEdit(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, &AdOptionEdit::onTextChanged);
 }
 
-void AdOptionEdit::setNormalLook()
+QString AdOptionEdit::sheetFor(ControlLook look) const
 {
-    applyLook(ControlLook::Normal);
-}
-
-void AdOptionEdit::setChangedLook()
-{
-    applyLook(ControlLook::Changed);
-}
-
-void AdOptionEdit::setReadOnlyLook()
-{
-    applyLook(ControlLook::ReadOnly);
-}
-
-void AdOptionEdit::applyLook(ControlLook look)
-{
-    // Setting a style sheet re-polishes the control; skip it when the look stays the same.
-    if (look == m_look) {
-        return;
-    }
-    m_look = look;
-    if (!m_styleDeferred) {
-        setLookSheet();
-    }
-}
-
-void AdOptionEdit::setStyleDeferred(bool deferred)
-{
-    if (m_styleDeferred == deferred) {
-        return;
-    }
-    m_styleDeferred = deferred;
-    if (!deferred) {
-        setLookSheet();
-    }
-}
-
-void AdOptionEdit::setLookSheet()
-{
-    switch (m_look) {
-    case ControlLook::Normal:
-        if (!m_normalFromParent) {
-            setStyleSheet(ControlLooks::editNormal());
-        } else if (!styleSheet().isEmpty()) {
-            setStyleSheet(QString());
-        }
-        break;
+    switch (look) {
     case ControlLook::Changed:
-        setStyleSheet(ControlLooks::editChanged());
-        break;
+        return ControlLooks::editChanged();
     case ControlLook::ReadOnly:
-        setStyleSheet(ControlLooks::editReadOnly());
-        break;
-    case ControlLook::None:
-        setStyleSheet(QString());
-        break;
+        return ControlLooks::editReadOnly();
+    case ControlLook::Attention:
+        return ControlLooks::editAttention();
+    default:
+        return ControlLooks::editNormal();
     }
+}
+
+bool AdOptionEdit::setValueText(const QString &value)
+{
+    setText(value);
+    return true;
+}
+
+void AdOptionEdit::acceptValue(const QString &written)
+{
+    setReferenceText(written);
+    setProblem(QString());
+    markChanged(text() != written);
+}
+
+void AdOptionEdit::setSecret(bool secret)
+{
+    if (secret == isSecret())
+        return;
+    if (!secret) {
+        removeAction(m_reveal);
+        delete m_reveal;
+        m_reveal = nullptr;
+        setEchoMode(QLineEdit::Normal);
+        return;
+    }
+    m_reveal = addAction(eyeIcon(false), QLineEdit::TrailingPosition);
+    m_reveal->setCheckable(true);
+    connect(m_reveal, &QAction::toggled, this, &AdOptionEdit::setRevealed);
+    setRevealed(false);
+}
+
+void AdOptionEdit::setRevealed(bool revealed)
+{
+    setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
+    m_reveal->setIcon(eyeIcon(revealed));
+    m_reveal->setToolTip(revealed ? tr("Hide") : tr("Show"));
 }
 
 void AdOptionEdit::onTextChanged(const QString &text)
 {
-    if (text == m_referenceText) {
-        setNormalLook();
-        m_changed = false;
-    } else {
-        setChangedLook();
-        m_changed = true;
-    }
+    markChanged(text != referenceText());
 }
 
 void AdOptionEdit::onclickedEdit(const QString &anno)

@@ -1,34 +1,31 @@
 #pragma once
 
-#include "controllook.h"
+#include "settingscontrol.h"
 
 #include <QLineEdit>
 
-// The value control of "text", "ipv4" and "hex" items, and the free-entry editor of every row:
+class QAction;
+
+// The value control of "text", "ipv4" and "hex" items, and the free-entry editor of a select:
 // a text that differs from the printer's is drawn in red; a left click announces the tip.
-class AdOptionEdit : public QLineEdit
+class AdOptionEdit : public QLineEdit, public SettingsControl
 {
     Q_OBJECT
 
 public:
     explicit AdOptionEdit(QWidget *parent = nullptr);
 
-    QString referenceText() const { return m_referenceText; }
-    void setReferenceText(const QString &text) { m_referenceText = text; }
-    bool isChanged() const { return m_changed; }
-    void setChanged(bool changed) { m_changed = changed; }
     QString annotation() const { return m_annotation; }
 
-    void setNormalLook();
-    void setChangedLook();
-    void setReadOnlyLook();
-    ControlLook look() const { return m_look; }
-    // While deferred, a look is only recorded; the style sheet is set once deferring ends (the
-    // form styles a page when it is first shown, not every page up front).
-    void setStyleDeferred(bool deferred);
-    // The normal look comes from an ancestor's style sheet (the form page's), so the control
-    // needs a sheet of its own only for the changed and read-only looks.
-    void setNormalLookFromParent(bool fromParent) { m_normalFromParent = fromParent; }
+    QString valueText() const override { return text(); }
+    bool setValueText(const QString &value) override;
+    void acceptValue(const QString &written) override;
+
+    // A password or passphrase: shown as dots, with a button in the field that reveals it.
+    void setSecret(bool secret);
+    bool isSecret() const { return m_reveal != nullptr; }
+    bool isRevealed() const { return echoMode() == QLineEdit::Normal; }
+    QAction *revealAction() const { return m_reveal; }
 
 signals:
     void ClickedEdit(const QString &tools);
@@ -40,16 +37,13 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    QWidget *controlWidget() override { return this; }
+    QString sheetFor(ControlLook look) const override;
 
 private:
     void onTextChanged(const QString &text);
-    void applyLook(ControlLook look);
-    void setLookSheet();
+    void setRevealed(bool revealed);
 
-    QString m_referenceText;
-    bool m_changed = false;
     QString m_annotation;
-    ControlLook m_look = ControlLook::None;
-    bool m_styleDeferred = false;
-    bool m_normalFromParent = false;
+    QAction *m_reveal = nullptr;
 };

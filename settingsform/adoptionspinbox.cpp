@@ -1,84 +1,150 @@
 #include "adoptionspinbox.h"
 
 #include "controllooks.h"
+#include "templatemodel.h"
+#include "valuerule.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
-#include <QtMath>
+#include <QSignalBlocker>
 
 #include <cmath>
 
 AdoptionSpinBox::AdoptionSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
 {
     connect(this, &AdoptionSpinBox::ClickedEdit, this, &AdoptionSpinBox::toolsEdit);
-    // textChanged carries the displayed text, as the old valueChanged(QString) did.
+    // The box's textChanged follows changes of the value (typed or set); the editor's follows
+    // every key, so that an entry that keeps the value (replacing the printer's odd text with
+    // the number behind it) is not missed.
     connect(this, &QDoubleSpinBox::textChanged, this, &AdoptionSpinBox::onchangeEdittext);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &AdoptionSpinBox::updateMark);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &AdoptionSpinBox::valueCommitted);
+}
+
+QString AdoptionSpinBox::sheetFor(ControlLook look) const
+{
+    switch (look) {
+    case ControlLook::Changed:
+        return ControlLooks::spinChanged();
+    case ControlLook::ReadOnly:
+        return ControlLooks::spinReadOnly();
+    case ControlLook::Attention:
+        return ControlLooks::spinAttention();
+    default:
+        return ControlLooks::spinNormal();
+    }
 }
 
 void AdoptionSpinBox::takeValueAsReference()
 {
     m_referenceNumber = value();
-    m_referenceText = text();
+    m_referenceIsNumber = true;
+    setReferenceText(text());
 }
 
-void AdoptionSpinBox::setNormalLook()
+void AdoptionSpinBox::showOutsideValue(const QString &text)
 {
-    applyLook(ControlLook::Normal);
-}
-
-void AdoptionSpinBox::setChangedLook()
-{
-    applyLook(ControlLook::Changed);
-}
-
-void AdoptionSpinBox::setReadOnlyLook()
-{
-    applyLook(ControlLook::ReadOnly);
-}
-
-void AdoptionSpinBox::applyLook(ControlLook look)
-{
-    // Setting a style sheet re-polishes the control; skip it when the look stays the same.
-    if (look == m_look) {
-        return;
+    m_outsideText = text;
+    m_outsideShown = true;
+    // The number behind the shown text: the printer's, where it is one, kept within bounds, so
+    // that a first step starts from it.
+    double number = 0;
+    if (!ValueRule::readNumber(text, &number))
+        number = qBound(minimum(), 0.0, maximum());
+    {
+        const QSignalBlocker blocker(this);
+        setValue(number);
     }
-    m_look = look;
-    if (!m_styleDeferred) {
-        setLookSheet();
-    }
+    lineEdit()->setText(outsideDisplay());
+    m_referenceIsNumber = false;
+    setReferenceText(outsideDisplay());
 }
 
-void AdoptionSpinBox::setStyleDeferred(bool deferred)
+QString AdoptionSpinBox::valueText() const
 {
-    if (m_styleDeferred == deferred) {
-        return;
-    }
-    m_styleDeferred = deferred;
-    if (!deferred) {
-        setLookSheet();
-    }
+    if (m_outsideShown)
+        return m_outsideText;
+    if (cleanText().isEmpty())
+        return QString();
+    return TemplateModel::numberText(value(), decimals(), m_writtenStep);
 }
 
-void AdoptionSpinBox::setLookSheet()
+bool AdoptionSpinBox::setValueText(const QString &text)
 {
-    switch (m_look) {
-    case ControlLook::Normal:
-        if (!m_normalFromParent) {
-            setStyleSheet(ControlLooks::spinNormal());
-        } else if (!styleSheet().isEmpty()) {
-            setStyleSheet(QString());
+    double number = 0;
+    if (ValueRule::readNumber(text, &number)) {
+        if (number < minimum() || number > maximum())
+            return false;
+        m_outsideShown = false;
+        setValue(number);
+        lineEdit()->setText(prefix() + textFromValue(value()) + suffix());
+        return true;
+    }
+    if (!m_referenceIsNumber && text == m_outsideText) {
+        showOutsideValue(text);
+        return true;
+    }
+    return false;
+}
+
+void AdoptionSpinBox::acceptValue(const QString &written)
+{
+    setValueText(written);
+    m_outsideShown = false;
+    takeValueAsReference();
+    setProblem(QString());
+    markChanged(false);
+}
+
+QString AdoptionSpinBox::textFromValue(double number) const
+{
+    if (m_outsideShown)
+        return m_outsideText;
+    QString text = QDoubleSpinBox::textFromValue(number);
+    if (m_ownDecimals) {
+        const QChar point = locale().decimalPoint().at(0);
+        if (text.contains(point)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(1);
         }
-        break;
-    case ControlLook::Changed:
-        setStyleSheet(ControlLooks::spinChanged());
-        break;
-    case ControlLook::ReadOnly:
-        setStyleSheet(ControlLooks::spinReadOnly());
-        break;
-    case ControlLook::None:
-        setStyleSheet(QString());
-        break;
     }
+    return text;
+}
+
+double AdoptionSpinBox::valueFromText(const QString &text) const
+{
+    if (m_outsideShown && (text == m_outsideText || text == outsideDisplay()))
+        return value();
+    return QDoubleSpinBox::valueFromText(text);
+}
+
+QValidator::State AdoptionSpinBox::validate(QString &input, int &pos) const
+{
+    if (m_outsideShown && input == outsideDisplay())
+        return QValidator::Acceptable;
+    return QDoubleSpinBox::validate(input, pos);
+}
+
+void AdoptionSpinBox::stepBy(int steps)
+{
+    m_outsideShown = false;
+    QDoubleSpinBox::stepBy(steps);
+    emit valueCommitted();
+}
+
+void AdoptionSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    // The printer's odd text cannot be edited as a number: the first key that enters or
+    // deletes text replaces it as a whole.
+    if (m_outsideShown && (!event->text().isEmpty() || event->key() == Qt::Key_Backspace ||
+                           event->key() == Qt::Key_Delete)) {
+        lineEdit()->selectAll();
+    }
+    QDoubleSpinBox::keyPressEvent(event);
 }
 
 bool AdoptionSpinBox::equalsReference(double number) const
@@ -89,17 +155,38 @@ bool AdoptionSpinBox::equalsReference(double number) const
 
 void AdoptionSpinBox::onchangeEdittext(const QString &text)
 {
-    // The value follows the text whenever the text is acceptable; an unfinished entry keeps
-    // the last value, so it is judged by that.
-    if (text == m_referenceText || equalsReference(value())) {
-        // Back at the printer's value: the grey look, as a number the operator has visited.
-        setReadOnlyLook();
-        m_changed = false;
-    } else {
-        setChangedLook();
-        m_changed = true;
-    }
+    updateMark(text);
     emit valueChangeSiganl();
+}
+
+void AdoptionSpinBox::updateMark(const QString &text)
+{
+    if (m_outsideShown && text != outsideDisplay())
+        m_outsideShown = false; // the operator replaced the printer's text
+    if (text == referenceText()) {
+        // Back at the printer's value. A number shows the grey look, as a number the operator
+        // has visited; a value kept as reported keeps its attention look.
+        if (m_referenceIsNumber) {
+            setChanged(false);
+            setReadOnlyLook();
+        } else {
+            markChanged(false);
+        }
+    } else {
+        bool same = false;
+        if (m_referenceIsNumber) {
+            QString entry = text;
+            int pos = 0;
+            same = validate(entry, pos) == QValidator::Acceptable &&
+                   equalsReference(valueFromText(entry));
+        }
+        if (same) {
+            setChanged(false);
+            setReadOnlyLook();
+        } else {
+            markChanged(true);
+        }
+    }
 }
 
 void AdoptionSpinBox::onclickedEdit(const QString &anno)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllook.h"
+#include "settingscontrol.h"
 
 #include <QDoubleSpinBox>
 
@@ -8,38 +8,47 @@
 // text the box displays for it (suffix included). Whether the value changed is decided on the
 // number, rounded to the box's decimals, so a different spelling of the same value ("3" and
 // "3.00 mm") never counts as a change. A left click or leaving the box announces the tip.
-class AdoptionSpinBox : public QDoubleSpinBox
+//
+// A printer value the box cannot hold as a number (empty, not a number, beyond its bounds,
+// finer than its step) is shown exactly as reported until the operator types or steps
+// (showOutsideValue); it then counts as unchanged and its text is the printer's.
+class AdoptionSpinBox : public QDoubleSpinBox, public SettingsControl
 {
     Q_OBJECT
 
 public:
     explicit AdoptionSpinBox(QWidget *parent = nullptr);
 
-    QString referenceText() const { return m_referenceText; }
-    void setReferenceText(const QString &text) { m_referenceText = text; }
     double referenceNumber() const { return m_referenceNumber; }
     void setReferenceNumber(double number) { m_referenceNumber = number; }
     // Takes the box's present value as the reference (number and displayed text).
     void takeValueAsReference();
-    bool isChanged() const { return m_changed; }
-    void setChanged(bool changed) { m_changed = changed; }
     QString annotation() const { return m_annotation; }
 
-    void setNormalLook();
-    void setChangedLook();
-    void setReadOnlyLook();
-    ControlLook look() const { return m_look; }
-    // While deferred, a look is only recorded; the style sheet is set once deferring ends (the
-    // form styles a page when it is first shown, not every page up front).
-    void setStyleDeferred(bool deferred);
-    // The normal look comes from an ancestor's style sheet (the form page's), so the control
-    // needs a sheet of its own only for the changed and read-only looks.
-    void setNormalLookFromParent(bool fromParent) { m_normalFromParent = fromParent; }
+    // The step whose decimal point the written text keeps (3 with step "0.5" is written "3.0").
+    void setWrittenStep(const QString &step) { m_writtenStep = step; }
+    // Shows a value with its own decimals ("250", "1.5") rather than padded to the box's.
+    void setShowOwnDecimals(bool own) { m_ownDecimals = own; }
+
+    void showOutsideValue(const QString &text);
+    bool isOutsideShown() const { return m_outsideShown; }
+
+    QString valueText() const override;
+    bool setValueText(const QString &text) override;
+    void acceptValue(const QString &written) override;
+
+    QString textFromValue(double value) const override;
+    double valueFromText(const QString &text) const override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void stepBy(int steps) override;
 
 signals:
     void ClickedEdit(const QString &tools);
     void showEditComment(const QString &text);
     void valueChangeSiganl();
+    // The operator finished an entry (Enter, leaving the box) or stepped the value: the moment
+    // a bound that follows this value is applied, never on every key.
+    void valueCommitted();
 
 public slots:
     void onclickedEdit(const QString &anno);
@@ -49,17 +58,21 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QWidget *controlWidget() override { return this; }
+    QString sheetFor(ControlLook look) const override;
 
 private:
-    void applyLook(ControlLook look);
-    void setLookSheet();
     bool equalsReference(double value) const;
+    void updateMark(const QString &text);
+    QString outsideDisplay() const { return prefix() + m_outsideText + suffix(); }
 
-    QString m_referenceText;
     double m_referenceNumber = 0;
-    bool m_changed = false;
+    // False while the reference is a printer value that is no number the box holds.
+    bool m_referenceIsNumber = true;
     QString m_annotation;
-    ControlLook m_look = ControlLook::None;
-    bool m_styleDeferred = false;
-    bool m_normalFromParent = false;
+    QString m_writtenStep;
+    bool m_ownDecimals = false;
+    QString m_outsideText;
+    bool m_outsideShown = false;
 };

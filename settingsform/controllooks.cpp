@@ -78,6 +78,20 @@ QString comboReadOnly()
     return look;
 }
 
+// A value kept as the printer reported it although its item does not accept it: dark orange
+// on a pale orange ground, so that it stands apart from both the normal and the changed (red)
+// values.
+const char *const AttentionColour = "#a34a00";
+const char *const AttentionBackground = "#fff1e0";
+
+QString comboAttention()
+{
+    static const QString look =
+        comboBox(QLatin1String(AttentionColour), QLatin1String(AttentionBackground),
+                 QStringLiteral("#575757"));
+    return look;
+}
+
 QString editNormal()
 {
     static const QString look = lineEdit(QStringLiteral("#232524"), QStringLiteral("transparent"));
@@ -96,6 +110,13 @@ QString editReadOnly()
     return look;
 }
 
+QString editAttention()
+{
+    static const QString look =
+        lineEdit(QLatin1String(AttentionColour), QLatin1String(AttentionBackground));
+    return look;
+}
+
 QString spinNormal()
 {
     static const QString look = spinBox(QStringLiteral("#232524"), QStringLiteral("transparent"));
@@ -111,6 +132,13 @@ QString spinChanged()
 QString spinReadOnly()
 {
     static const QString look = spinBox(QStringLiteral("#676968"), QStringLiteral("#e9e9ef"));
+    return look;
+}
+
+QString spinAttention()
+{
+    static const QString look =
+        spinBox(QLatin1String(AttentionColour), QLatin1String(AttentionBackground));
     return look;
 }
 

@@ -8,6 +8,7 @@
 #include "adoptionspinbox.h"
 #include "logcategory.h"
 #include "protocoltrace.h"
+#include "settingscontrol.h"
 #include "settingsformresources.h"
 #include "tipwidget.h"
 
@@ -27,13 +28,6 @@ namespace {
 
 // ERR_READ_MENU: what a failed form generation reports.
 constexpr int ErrReadMenu = 7;
-// Decimals of a number control whose step does not name them (the control's own default).
-constexpr int DefaultDecimals = 2;
-
-const char *const Ipv4Expression =
-    "((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)";
-const char *const HexExpression = "^[0-9A-Fa-f]{2}$";
-const char *const DecimalExpression = "(([1-9]{1}\\d*)|([0]{1}))(\\.(\\d){%1})?";
 
 QString stars()
 {
@@ -59,20 +53,6 @@ AdoptionLabel *makeCellLabel(const QString &text, const QString &tip, int width,
 
 } // namespace
 
-namespace {
-
-// Sets a control's changed mark and the look that goes with it.
-template <typename Control> void markChanged(Control *control, bool changed)
-{
-    control->setChanged(changed);
-    if (changed)
-        control->setChangedLook();
-    else
-        control->setNormalLook();
-}
-
-} // namespace
-
 WidgetEngine::WidgetEngine(QObject *parent) : QObject(parent)
 {
     initSettingsFormResources();
@@ -80,7 +60,8 @@ WidgetEngine::WidgetEngine(QObject *parent) : QObject(parent)
 
 void WidgetEngine::analysisSettingsAndDefault(const QString &json)
 {
-    TemplateModel::readSettingsAndDefault(json, currentValues, defaultValues, showOptions);
+    TemplateModel::readSettingsAndDefault(json, currentValues, defaultValues, showOptions,
+                                          &unreadableValues);
 }
 
 void WidgetEngine::analysisReadMenu(const QString &json)
@@ -124,6 +105,8 @@ void WidgetEngine::clearOptions()
     m_grids.clear();
     m_childRows.clear();
     m_pendingSave.clear();
+    m_plans.clear();
+    m_refAliases.clear();
 }
 
 AdminSettingsOption *WidgetEngine::pageWidget(int page) const
@@ -218,24 +201,22 @@ void WidgetEngine::appendPageOption(int page)
         label->setObjectName(QStringLiteral("formHeader"));
         grid->addWidget(label, 0, column);
     }
-    const QHash<int, ControlType> items = pageItems.value(page);
-    for (int r = 0; r < items.size(); ++r) {
-        const auto item = items.constFind(r);
-        if (item != items.constEnd()) {
-            appendOneOption(page, item.value(), false, 0);
-        }
+    // The rows of this page as the template model plans them: children right after their
+    // parent, visible when the parent shows the value they belong to.
+    TemplateModel::SectionTable onePage;
+    onePage.insert(page, sectionNames.value(page));
+    const QList<TemplateModel::FormRow> rows =
+        TemplateModel::planForm(onePage, pageItems, currentValues, showOptions);
+    for (const TemplateModel::FormRow &row : rows) {
+        appendOneOption(row);
     }
 }
 
-void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isChild, int parentRow)
+void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
 {
-    Q_UNUSED(parentRow);
-    const QString key = source.getkey();
-    const auto found = currentValues.constFind(key);
-    if (found == currentValues.constEnd()) {
-        return;
-    }
-    const QString value = found.value();
+    const int page = planned.page;
+    const QString key = planned.item.getkey();
+    const QString value = planned.value;
     if (ProtocolTrace::enabled()) {
         qCDebug(lcDefault).noquote()
             << "WidgetEngine::appendOneOption: key=" << key << ", val=" << traced(key, value);
@@ -246,105 +227,109 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
         return;
     }
 
-    ControlType item = source;
-    const QString ctrl = item.getctrl();
+    ControlType item = planned.item;
+    const ValueRule &rule = planned.rule;
     const bool readOnly = item.isReadOnly();
-    const bool isSelect = ctrl == QLatin1String("select");
+    const TemplateModel::SelectPlan &plan = planned.select;
+    const bool isSelect = rule.kind() == ValueRule::Kind::Select;
     const bool hasChildren = isSelect && item.getChildrenSize() > 0;
-    TemplateModel::SelectPlan plan;
+    // Why the printer's value is one the rule refuses: shown, never acted on. A read-only value
+    // is the printer's own business.
+    const QString outsideReason = planned.outside && !readOnly ? rule.problem(value) : QString();
     QWidget *valueWidget = nullptr;
+    SettingsControl *control = nullptr;
 
-    if (isSelect) {
+    switch (rule.kind()) {
+    case ValueRule::Kind::Select: {
         auto *combo = new AdOptionCombobox(pageWidgetPtr);
         combo->setStyleDeferred(true);
         combo->setNormalLookFromParent(true);
-        plan = TemplateModel::planSelect(item, value, showOptions);
-        {
-            const QSignalBlocker blocker(combo);
-            combo->addItems(plan.entries);
-            if (plan.selected < 0) {
-                // The printer's value is none of the choices: the first one is shown, in red,
-                // and counts as changed.
-                combo->setCurrentIndex(0);
-                combo->setReferenceText(combo->currentText());
-                combo->setReferenceIndex(-1);
-                combo->setChanged(true);
-                combo->setChangedLook();
-            } else {
-                combo->setCurrentIndex(plan.selected);
-                combo->setReferenceText(combo->currentText());
-                combo->setReferenceIndex(plan.selected);
-                combo->setChanged(false);
-                combo->setNormalLook();
-            }
-        }
+        const QSignalBlocker blocker(combo);
+        combo->addItems(plan.entries);
+        // A value that is none of the choices gets an entry of its own: shown as it is and
+        // not a change, so it is never written unless the operator picks another.
+        const int selected =
+            plan.outside ? combo->addOutsideEntry(value, outsideReason) : plan.selected;
+        combo->setCurrentIndex(selected);
+        combo->setReferenceText(combo->currentText());
+        combo->setReferenceIndex(selected);
         valueWidget = combo;
-    } else if (ctrl == QLatin1String("text") || ctrl == QLatin1String("ipv4") ||
-               ctrl == QLatin1String("hex")) {
+        control = combo;
+        break;
+    }
+    case ValueRule::Kind::Text:
+    case ValueRule::Kind::Ipv4:
+    case ValueRule::Kind::Hex: {
         auto *edit = new AdOptionEdit(pageWidgetPtr);
         edit->setStyleDeferred(true);
         edit->setNormalLookFromParent(true);
-        if (ctrl == QLatin1String("ipv4")) {
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QLatin1String(Ipv4Expression)), edit));
-        } else if (ctrl == QLatin1String("hex")) {
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QLatin1String(HexExpression)), edit));
+        const QString pattern = rule.pattern();
+        if (!pattern.isEmpty()) {
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
         }
+        if (ProtocolTrace::isSecretName(key)) {
+            edit->setSecret(true);
+        }
+        // A validator does not stand in the way of setText: an unfinished address the printer
+        // reports is shown as it is.
         edit->setReferenceText(value);
         edit->setText(value);
-        edit->setChanged(false);
-        edit->setNormalLook();
         valueWidget = edit;
-    } else if (ctrl == QLatin1String("number")) {
+        control = edit;
+        break;
+    }
+    case ValueRule::Kind::Number: {
         auto *spin = new AdoptionSpinBox(pageWidgetPtr);
         spin->setStyleDeferred(true);
         spin->setNormalLookFromParent(true);
         const QSignalBlocker blocker(spin);
+        spin->setDecimals(rule.decimals());
+        spin->setShowOwnDecimals(rule.showsOwnDecimals());
+        spin->setWrittenStep(rule.step());
+        const ValueRule::Bounds own = rule.bounds();
+        spin->setRange(own.hasMin ? own.min : -UnboundedNumber,
+                       own.hasMax ? own.max : UnboundedNumber);
         const _Range range = item.getRange();
-        spin->setDecimals(ValueRule::forItem(item).decimals());
-        spin->setRange(-UnboundedNumber, UnboundedNumber);
-        if (!range.min.isEmpty()) {
-            spin->setMinimum(range.min.toDouble());
-        }
-        if (!range.max.isEmpty()) {
-            spin->setMaximum(range.max.toDouble());
-        }
-        if (!range.step.isEmpty()) {
+        if (!rule.step().isEmpty()) {
             spin->setSingleStep(range.step.toDouble());
         }
         if (!item.getUnit().isEmpty()) {
             spin->setSuffix(QStringLiteral(" %1").arg(item.getUnit()));
         }
-        spin->setValue(value.toDouble());
-        spin->takeValueAsReference();
-        spin->setChanged(false);
-        spin->setNormalLook();
+        double number = 0;
+        if (!planned.outside && ValueRule::readNumber(value, &number)) {
+            spin->setValue(number);
+            spin->takeValueAsReference();
+        } else {
+            // Empty, not a number, beyond the bounds or finer than the step: shown as
+            // reported, not clamped or rounded into a value nobody chose.
+            spin->showOutsideValue(value);
+        }
         valueWidget = spin;
+        control = spin;
+        break;
+    }
+    case ValueRule::Kind::None:
+        break;
     }
 
     const int row = grid != nullptr ? grid->rowCount() : 0;
     if (valueWidget != nullptr) {
         valueWidget->setFixedSize(ValueWidth, RowHeight);
-        valueWidget->setToolTip(item.gettip());
+        control->setTip(item.gettip());
+        control->setChanged(false);
+        control->setProblem(outsideReason);
+        control->markChanged(false);
         if (auto *combo = qobject_cast<AdOptionCombobox *>(valueWidget)) {
             combo->onclickedCombobox(item.gettip());
-            if (readOnly) {
-                combo->setEnabled(false);
-                combo->setReadOnlyLook();
-            }
         } else if (auto *edit = qobject_cast<AdOptionEdit *>(valueWidget)) {
             edit->onclickedEdit(item.gettip());
-            if (readOnly) {
-                edit->setEnabled(false);
-                edit->setReadOnlyLook();
-            }
         } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(valueWidget)) {
             spin->onclickedEdit(item.gettip());
-            if (readOnly) {
-                spin->setEnabled(false);
-                spin->setReadOnlyLook();
-            }
+        }
+        if (readOnly) {
+            valueWidget->setEnabled(false);
+            control->setReadOnlyLook();
         }
         if (grid != nullptr) {
             grid->addWidget(valueWidget, row, 1);
@@ -361,22 +346,28 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
     // The free-entry editor can only ever be shown on a select that offers the custom entry,
     // so only those rows get one; on every other row the cell stays empty.
     AdOptionEdit *customEdit = nullptr;
-    if (isSelect && item.getCustom() == 1) {
+    if (isSelect && rule.allowsCustom()) {
         customEdit = new AdOptionEdit(pageWidgetPtr);
         customEdit->setStyleDeferred(true);
         customEdit->setNormalLookFromParent(true);
-        const QString pattern = ValueRule::forItem(item).pattern();
+        // The free entry takes what the select's rule takes: a number with the step's decimals
+        // when the template gives a step.
+        const QString pattern = rule.pattern();
         if (!pattern.isEmpty()) {
             customEdit->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(pattern), customEdit));
         }
-        customEdit->setNormalLook();
         customEdit->setFixedSize(CustomWidth, RowHeight);
         customEdit->setReferenceText(value);
         customEdit->setText(value);
-        customEdit->setChanged(false);
+        customEdit->setTip(item.gettip());
+        customEdit->setProblem(plan.customSelected ? outsideReason : QString());
+        customEdit->markChanged(false);
         customEdit->onclickedEdit(item.gettip());
-        customEdit->setToolTip(item.gettip());
+        if (readOnly) {
+            customEdit->setEnabled(false);
+            customEdit->setReadOnlyLook();
+        }
         if (grid != nullptr) {
             grid->addWidget(customEdit, row, 2);
         }
@@ -388,7 +379,11 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
     AdoptionLabel *defaultLabel = nullptr;
     const auto dflt = defaultValues.constFind(key);
     if (dflt != defaultValues.constEnd()) {
-        defaultLabel = makeCellLabel(dflt.value(), QString(), DefaultWidth, pageWidgetPtr);
+        // A default of a secret item is as secret as its value.
+        const QString shown = ProtocolTrace::isSecretName(key) && !dflt.value().isEmpty()
+                                  ? QStringLiteral("••••••")
+                                  : dflt.value();
+        defaultLabel = makeCellLabel(shown, QString(), DefaultWidth, pageWidgetPtr);
         if (grid != nullptr) {
             grid->addWidget(defaultLabel, row, 3);
         }
@@ -399,9 +394,14 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
     item.setRow(row);
     item.setChildrenID(hasChildren ? plan.displayed : QString());
     pageControls[page].insert(row, item);
-    if (isChild || !item.getParentID().isEmpty()) {
+    TemplateModel::FormRow stored = planned;
+    stored.item = item;
+    stored.row = row;
+    m_plans[page].insert(row, stored);
+    if (!item.getParentID().isEmpty()) {
         m_childRows[page][item.getParentID()].append(row);
     }
+    setRowVisible(item, planned.visible);
 
     if (auto *combo = qobject_cast<AdOptionCombobox *>(valueWidget)) {
         if (customEdit != nullptr) {
@@ -433,31 +433,6 @@ void WidgetEngine::appendOneOption(int page, const ControlType &source, bool isC
                     });
         }
     }
-
-    if (!hasChildren) {
-        return;
-    }
-    // Children follow their parent, groups in the order of the parent's template choices;
-    // a group named by no choice is never shown.
-    const auto &groups = item.allChildren();
-    QStringList done;
-    for (const QString &choice : item.getOptionValue()) {
-        if (done.contains(choice)) {
-            continue;
-        }
-        done.append(choice);
-        const auto group = groups.constFind(choice);
-        if (group == groups.constEnd()) {
-            continue;
-        }
-        for (int i = 0; i < group.value().size(); ++i) {
-            const auto child = group.value().constFind(i);
-            if (child != group.value().constEnd()) {
-                appendOneOption(page, child.value(), true, row);
-            }
-        }
-    }
-    onChangeComboxValue(page, key, item.getChildrenID(), false);
 }
 
 void WidgetEngine::setRowVisible(const ControlType &item, bool visible)
@@ -561,79 +536,125 @@ QWidget *WidgetEngine::findControlByKey(const QString &key) const
 
 void WidgetEngine::connectRefRanges()
 {
-    // A refRange names the number control that bounds this one by that item's key; a plain
-    // row number is still understood (findControlPoint). Made after every row exists, since
-    // the bounding item may come later in the template.
-    QHash<QString, QWidget *> byKey;
+    // A refRange names the number item that bounds this one by its key; a plain row number is
+    // still understood (findControlPoint). Made after every row exists, since the bounding
+    // item may come later in the template. The bound is applied when the form is built and
+    // whenever an entry in the bounding control is committed, never on every key: typing
+    // "105" passes through "10", and a bound that followed every key would act on that.
+    QHash<QString, AdoptionSpinBox *> byKey;
+    QHash<QWidget *, QString> keyOf;
     for (auto page = pageControls.constBegin(); page != pageControls.constEnd(); ++page) {
         for (auto row = page.value().constBegin(); row != page.value().constEnd(); ++row) {
-            if (row.value().valueWidget != nullptr && !byKey.contains(row.value().getkey())) {
-                byKey.insert(row.value().getkey(), row.value().valueWidget);
+            QWidget *w = row.value().valueWidget;
+            if (w == nullptr)
+                continue;
+            keyOf.insert(w, row.value().getkey());
+            if (auto *spin = qobject_cast<AdoptionSpinBox *>(w)) {
+                if (!byKey.contains(row.value().getkey()))
+                    byKey.insert(row.value().getkey(), spin);
             }
         }
     }
     auto resolve = [&](const QString &name) -> AdoptionSpinBox * {
-        QWidget *w = byKey.value(name);
-        if (w == nullptr) {
-            w = findControlPoint(name);
-        }
-        return qobject_cast<AdoptionSpinBox *>(w);
+        if (AdoptionSpinBox *spin = byKey.value(name))
+            return spin;
+        auto *spin = qobject_cast<AdoptionSpinBox *>(findControlPoint(name));
+        if (spin != nullptr)
+            m_refAliases.insert(name, keyOf.value(spin));
+        return spin;
     };
-    for (auto page = pageControls.constBegin(); page != pageControls.constEnd(); ++page) {
+    for (auto page = m_plans.constBegin(); page != m_plans.constEnd(); ++page) {
         for (auto row = page.value().constBegin(); row != page.value().constEnd(); ++row) {
-            const ControlType &item = row.value();
-            auto *spin = qobject_cast<AdoptionSpinBox *>(item.valueWidget);
-            if (spin == nullptr) {
+            const TemplateModel::FormRow &plan = row.value();
+            auto *spin = qobject_cast<AdoptionSpinBox *>(plan.item.valueWidget);
+            if (spin == nullptr)
                 continue;
-            }
-            const _RefRange ref = item.getRefRange();
-            if (!ref.max.isEmpty()) {
-                AdoptionSpinBox *source = resolve(ref.max);
-                if (source != nullptr && source != spin) {
-                    connect(source, QOverload<double>::of(&QDoubleSpinBox::valueChanged), spin,
-                            &QDoubleSpinBox::setMaximum);
-                } else {
-                    qCWarning(lcDefault) << "refRange max of" << item.getkey()
-                                         << "names no other number control:" << ref.max;
+            bool follows = false;
+            for (const QString &name : {plan.rule.refMinName(), plan.rule.refMaxName()}) {
+                if (name.isEmpty())
+                    continue;
+                AdoptionSpinBox *source = resolve(name);
+                if (source == nullptr || source == spin) {
+                    qCWarning(lcDefault) << "refRange of" << plan.item.getkey()
+                                         << "names no other number control:" << name;
+                    continue;
                 }
+                const int pageIndex = page.key();
+                const int rowIndex = row.key();
+                connect(source, &AdoptionSpinBox::valueCommitted, this,
+                        [this, pageIndex, rowIndex] { applyRelatedBounds(pageIndex, rowIndex); });
+                follows = true;
             }
-            if (!ref.min.isEmpty()) {
-                AdoptionSpinBox *source = resolve(ref.min);
-                if (source != nullptr && source != spin) {
-                    connect(source, QOverload<double>::of(&QDoubleSpinBox::valueChanged), spin,
-                            &QDoubleSpinBox::setMinimum);
-                } else {
-                    qCWarning(lcDefault) << "refRange min of" << item.getkey()
-                                         << "names no other number control:" << ref.min;
-                }
-            }
+            if (follows)
+                applyRelatedBounds(page.key(), row.key());
         }
     }
+}
+
+QString WidgetEngine::resolvedKey(const QString &refName) const
+{
+    return m_refAliases.value(refName, refName);
+}
+
+ValueRule::Related WidgetEngine::relatedValues() const
+{
+    ValueRule::Related related;
+    related.values = currentValues;
+    for (auto page = m_plans.constBegin(); page != m_plans.constEnd(); ++page) {
+        for (auto row = page.value().constBegin(); row != page.value().constEnd(); ++row) {
+            const ControlType &item = row.value().item;
+            related.labels.insert(item.getkey(), item.getlabel());
+            if (item.valueWidget != nullptr)
+                related.values.insert(item.getkey(), readRow(item).text);
+        }
+    }
+    for (auto alias = m_refAliases.constBegin(); alias != m_refAliases.constEnd(); ++alias) {
+        related.values.insert(alias.key(), related.values.value(alias.value()));
+        related.labels.insert(alias.key(), related.labels.value(alias.value()));
+    }
+    return related;
+}
+
+void WidgetEngine::applyRelatedBounds(int page, int row)
+{
+    const TemplateModel::FormRow plan = m_plans.value(page).value(row);
+    auto *spin = qobject_cast<AdoptionSpinBox *>(plan.item.valueWidget);
+    if (spin == nullptr)
+        return;
+    const ValueRule::Related related = relatedValues();
+    const ValueRule::Bounds b = plan.rule.bounds(related);
+    double low = b.hasMin ? b.min : -UnboundedNumber;
+    double high = b.hasMax ? b.max : UnboundedNumber;
+    if (!spin->isOutsideShown()) {
+        // The range never cuts the value the box holds: a value is shown and refused at save,
+        // never silently rewritten.
+        low = qMin(low, spin->value());
+        high = qMax(high, spin->value());
+    }
+    {
+        const QSignalBlocker blocker(spin);
+        spin->setRange(low, high);
+    }
+    if (spin->isOutsideShown() || plan.item.isReadOnly())
+        return;
+    spin->setProblem(plan.rule.problem(spin->valueText(), related));
 }
 
 WidgetEngine::RowValue WidgetEngine::readRow(const ControlType &item) const
 {
     RowValue result;
-    if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-        result.text = combo->currentText();
-        result.changed = combo->isChanged();
-        if (result.text == TemplateModel::customEntry()) {
-            auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget);
-            result.text = editor != nullptr ? editor->text() : QString();
-            if (editor != nullptr && editor->isChanged()) {
-                result.changed = true;
-            }
-        }
-    } else if (auto *edit = qobject_cast<AdOptionEdit *>(item.valueWidget)) {
-        result.text = edit->text();
-        result.changed = edit->isChanged();
-    } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(item.valueWidget)) {
-        // The number text without the unit: an emptied box sends empty text.
-        if (!spin->cleanText().isEmpty()) {
-            result.text =
-                TemplateModel::numberText(spin->value(), spin->decimals(), item.getRange().step);
-        }
-        result.changed = spin->isChanged();
+    SettingsControl *control = SettingsControl::of(item.valueWidget);
+    if (control == nullptr)
+        return result;
+    result.text = control->valueText();
+    result.changed = control->isChanged();
+    if (qobject_cast<AdOptionCombobox *>(item.valueWidget) != nullptr &&
+        result.text == TemplateModel::customEntry()) {
+        // The custom entry stands for the free-entry editor's text.
+        auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget);
+        result.text = editor != nullptr ? editor->text() : QString();
+        if (editor != nullptr && editor->isChanged())
+            result.changed = true;
     }
     return result;
 }
@@ -657,30 +678,28 @@ void WidgetEngine::getCurrentOptions(QJsonObject &out, bool all)
                 continue;
             }
             const RowValue v = readRow(item);
+            const TemplateModel::FormRow &plan = m_plans[page][r];
             if (all) {
-                out.insert(item.getkey(), v.text);
+                if (v.changed) {
+                    out.insert(item.getkey(), v.text);
+                } else if (!unreadableValues.contains(item.getkey())) {
+                    // Untouched: the printer's value exactly as it reported it, whatever the
+                    // control makes of it.
+                    out.insert(item.getkey(), plan.value);
+                }
                 continue;
             }
             if (!v.changed) {
                 continue;
             }
+            const QString written = plan.rule.writtenText(v.text);
             if (trace) {
                 qCDebug(lcDefault).noquote() << "insert key : " << item.getkey()
-                                             << " \t value : " << traced(item.getkey(), v.text)
+                                             << " \t value : " << traced(item.getkey(), written)
                                              << " \t label : " << item.getlabel();
             }
-            out.insert(item.getkey(), v.text);
-            PendingSave pending;
-            pending.page = page;
-            pending.row = r;
-            pending.text = v.text;
-            if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-                pending.comboIndex = combo->currentIndex();
-                pending.comboText = combo->currentText();
-            } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(item.valueWidget)) {
-                pending.number = spin->value();
-            }
-            m_pendingSave.append(pending);
+            out.insert(item.getkey(), written);
+            m_pendingSave.append({page, r, written});
         }
     }
     qCDebug(lcDefault).noquote() << stars();
@@ -697,6 +716,24 @@ void WidgetEngine::getCurrentOptionsForExport(QJsonObject &out)
     getCurrentOptions(out, true);
 }
 
+QStringList WidgetEngine::exportLeftOut() const
+{
+    QStringList keys;
+    for (int page : sortedPages()) {
+        if (pageWidget(page) == nullptr)
+            continue;
+        const QHash<int, ControlType> rows = pageControls.value(page);
+        for (const ControlType &item : rows) {
+            if (item.valueWidget == nullptr || item.valueWidget->isHidden() ||
+                !unreadableValues.contains(item.getkey()) || readRow(item).changed)
+                continue;
+            keys.append(item.getkey());
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 void WidgetEngine::acceptSavedValues()
 {
     for (const PendingSave &pending : qAsConst(m_pendingSave)) {
@@ -706,28 +743,21 @@ void WidgetEngine::acceptSavedValues()
         }
         const ControlType &item = rows->value(pending.row);
         if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-            combo->setReferenceIndex(pending.comboIndex);
-            combo->setReferenceText(pending.comboText);
-            const bool still = combo->currentIndex() != pending.comboIndex;
-            markChanged(combo, still);
-            if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget)) {
-                if (pending.comboText == TemplateModel::customEntry()) {
-                    editor->setReferenceText(pending.text);
-                    const bool edited = editor->text() != pending.text;
-                    markChanged(editor, edited);
-                }
+            // The entry shown was written; with the custom entry, its editor's text.
+            const bool custom = combo->currentText() == TemplateModel::customEntry();
+            combo->acceptValue(combo->valueText());
+            if (custom) {
+                if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget))
+                    editor->acceptValue(pending.text);
             }
-        } else if (auto *edit = qobject_cast<AdOptionEdit *>(item.valueWidget)) {
-            edit->setReferenceText(pending.text);
-            const bool still = edit->text() != pending.text;
-            markChanged(edit, still);
-        } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(item.valueWidget)) {
-            spin->setReferenceNumber(pending.number);
-            spin->setReferenceText(spin->textFromValue(pending.number) + spin->suffix());
-            const bool still = spin->value() != pending.number;
-            markChanged(spin, still);
+        } else if (SettingsControl *control = SettingsControl::of(item.valueWidget)) {
+            control->acceptValue(pending.text);
         }
+        TemplateModel::FormRow &plan = m_plans[pending.page][pending.row];
+        plan.value = pending.text;
+        plan.outside = false;
         currentValues.insert(item.getkey(), pending.text);
+        unreadableValues.remove(item.getkey());
     }
     m_pendingSave.clear();
 }
@@ -754,8 +784,15 @@ QMap<QString, QString> WidgetEngine::unsavedChanges() const
     return changes;
 }
 
-bool WidgetEngine::CheckOptions()
+QStringList WidgetEngine::checkProblems()
 {
+    const ValueRule::Related related = relatedValues();
+    // The keys a save writes: a value whose bound follows one of them is judged as well, since
+    // the printer would hold the two together.
+    QSet<QString> written;
+    for (const QString &key : unsavedChanges().keys())
+        written.insert(key);
+    QStringList problems;
     for (int page : sortedPages()) {
         if (pageWidget(page) == nullptr) {
             continue;
@@ -765,35 +802,46 @@ bool WidgetEngine::CheckOptions()
         std::sort(order.begin(), order.end());
         for (int r : qAsConst(order)) {
             const ControlType &item = rows[r];
-            if (item.getctrl() != QLatin1String("text") || item.valueWidget == nullptr ||
-                item.valueWidget->isHidden()) {
+            if (item.valueWidget == nullptr || item.valueWidget->isHidden()) {
                 continue;
             }
-            auto *edit = qobject_cast<AdOptionEdit *>(item.valueWidget);
-            if (edit == nullptr || !edit->isChanged()) {
+            const TemplateModel::FormRow &plan = m_plans[page][r];
+            const bool follows = (!plan.rule.refMinName().isEmpty() &&
+                                  written.contains(resolvedKey(plan.rule.refMinName()))) ||
+                                 (!plan.rule.refMaxName().isEmpty() &&
+                                  written.contains(resolvedKey(plan.rule.refMaxName())));
+            if (!written.contains(item.getkey()) && !follows) {
                 continue;
             }
-            const _DataLen len = item.getDataLen();
-            if (len.min.isEmpty()) {
+            const QString problem = plan.rule.problem(readRow(item).text, related);
+            if (problem.isEmpty()) {
                 continue;
             }
-            // Characters, not UTF-16 units: four Chinese characters are four.
-            const int length = edit->text().toUcs4().size();
-            const double min = len.min.toDouble();
-            const double max = len.max.toDouble(); // empty counts as 0
-            if (min <= length && length <= max) {
-                continue;
-            }
-            const QString message =
-                QStringLiteral("[%1] %2 %3")
-                    .arg(sectionNames.value(page), item.getlabel(), item.gettip());
-            TipWidget tip(adminSetWidget);
-            tip.setMessage(message, Error);
-            tip.exec();
-            return false;
+            if (SettingsControl *control = SettingsControl::of(item.valueWidget))
+                control->setProblem(problem);
+            problems.append(QStringLiteral("[%1] %2: %3")
+                                .arg(sectionNames.value(page), item.getlabel(), problem));
         }
     }
-    return true;
+    return problems;
+}
+
+bool WidgetEngine::CheckOptions()
+{
+    const QStringList problems = checkProblems();
+    if (problems.isEmpty()) {
+        return true;
+    }
+    // At most this many lines in the message; the rest are counted.
+    constexpr int MaxListed = 12;
+    QString message = problems.mid(0, MaxListed).join(QLatin1Char('\n'));
+    if (problems.size() > MaxListed) {
+        message += QLatin1Char('\n') + tr("... and %1 more").arg(problems.size() - MaxListed);
+    }
+    TipWidget tip(adminSetWidget);
+    tip.setMessage(message, Error);
+    tip.exec();
+    return false;
 }
 
 void WidgetEngine::UpdateSettings(const QString &json)
@@ -824,23 +872,17 @@ bool WidgetEngine::ImportData()
                                              << " value=" << traced(item.getkey(), value.value());
             }
             if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-                combo->setCurrentIndex(0);
-                const int index =
-                    combo->findText(value.value(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-                if (index >= 0) {
-                    combo->setCurrentIndex(index);
-                } else if (item.getCustom() != 0 && combo->count() > 0) {
-                    combo->setCurrentIndex(combo->count() - 1);
+                if (!combo->setValueText(value.value()) && item.getCustom() != 0 &&
+                    combo->count() > 0) {
+                    combo->setCurrentText(TemplateModel::customEntry());
                     if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget)) {
                         editor->setText(value.value());
                     }
                 }
-            } else if (auto *edit = qobject_cast<AdOptionEdit *>(item.valueWidget)) {
+            } else if (SettingsControl *control = SettingsControl::of(item.valueWidget)) {
                 // "hex" items load like the other text kinds: skipping them would leave a
                 // stale value in a form that claims to show the loaded values.
-                edit->setText(value.value());
-            } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(item.valueWidget)) {
-                spin->setValue(value.value().toDouble());
+                control->setValueText(value.value());
             }
         }
     }

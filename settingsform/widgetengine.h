@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
@@ -46,9 +47,9 @@ class WidgetEngine : public QObject
     Q_OBJECT
 
 public:
-    // Default bounds of a number control whose template gives none: wide enough for any value
-    // a printer setting holds, so that no reported value is clipped by the control.
-    static constexpr double UnboundedNumber = 1e9;
+    // Default bounds of a number control whose template gives none: beyond any number of the
+    // digits the value rule takes, so that no reported value is clipped by the control.
+    static constexpr double UnboundedNumber = 1e15;
     static constexpr int LabelWidth = 280;
     static constexpr int ValueWidth = 180;
     static constexpr int CustomWidth = 80;
@@ -76,13 +77,19 @@ public:
     void clearOptions();
     void generateOptions();
     void appendPageOption(int page);
-    void appendOneOption(int page, const ControlType &item, bool isChild, int parentRow);
+    // Adds one row of the form as the template model planned it: its control, set up by the
+    // item's value rule, showing the printer's value as it is.
+    void appendOneOption(const TemplateModel::FormRow &planned);
     void onChangeComboxValue(int page, const QString &parentKey, const QString &value,
                              bool hideAll);
     QWidget *findControlPoint(const QString &row);
     // The value control of the generated row with this key, or null.
     QWidget *findControlByKey(const QString &key) const;
 
+    // Collects the form. all = false: the rows the operator changed, as the rule writes them.
+    // all = true (an export): every visible row; a row nobody changed holds the printer's value
+    // exactly as reported, and one whose reported value has no text is left out (see
+    // exportLeftOut()).
     void getCurrentOptions(QJsonObject &out, bool all);
     void getCurrentOptionsForExport(QJsonObject &out);
     // The write of the last getCurrentOptions(out, false) was acknowledged: the values sent
@@ -91,7 +98,15 @@ public:
     // Visible rows that differ from what the printer reported, key -> value text (for the
     // "unsaved changes" question).
     QMap<QString, QString> unsavedChanges() const;
+    // Keys of the visible rows an export leaves out: the printer reported no text for them.
+    QStringList exportLeftOut() const;
+    // Judges every value a save would write, and every value whose bound follows one of them,
+    // by its item's rule. On refusal tells the operator (page, caption and rule of each) and
+    // returns false; nothing may be written then.
     bool CheckOptions();
+    // The refusals CheckOptions would show, one line each ("[page] caption: rule"); empty when
+    // the save may go ahead.
+    QStringList checkProblems();
     void UpdateSettings(const QString &json);
     bool ImportData();
 
@@ -106,6 +121,8 @@ public:
     TemplateModel::ValueTable currentValues;
     TemplateModel::ValueTable defaultValues;
     TemplateModel::OptionTable showOptions;
+    // Keys whose value the printer reported without text (null, a list, an object).
+    QSet<QString> unreadableValues;
 
 public slots:
     void startEngine();
@@ -125,14 +142,18 @@ private:
         int page = 0;
         int row = 0;
         QString text;
-        int comboIndex = -1;
-        QString comboText;
-        double number = 0;
     };
 
     RowValue readRow(const ControlType &item) const;
     QGridLayout *gridOf(int page) const;
     void connectRefRanges();
+    // The present value of every item (the form's where it has a row, the printer's
+    // otherwise) and every caption: what bounds that follow other items are read from.
+    ValueRule::Related relatedValues() const;
+    // Applies the bounds a number row follows: the control's range, never narrower than its
+    // value (a value is never rewritten), and the attention mark when the value left them.
+    void applyRelatedBounds(int page, int row);
+    QString resolvedKey(const QString &refName) const;
     void setRowVisible(const ControlType &item, bool visible);
     QList<int> sortedPages() const;
 
@@ -147,6 +168,10 @@ private:
     // children visits only them.
     QHash<int, QHash<QString, QVector<int>>> m_childRows;
     QList<PendingSave> m_pendingSave;
+    // The plan of every generated row (rule, printer value), by page and grid row.
+    QHash<int, QHash<int, TemplateModel::FormRow>> m_plans;
+    // A refRange that names a row number instead of a key: the name -> the key of that row.
+    QHash<QString, QString> m_refAliases;
     // Depth of nested onChangeComboxValue calls. Children are found by their parent's key, so
     // a template that reuses a parent's key below it would otherwise recurse without end.
     int m_changeDepth = 0;

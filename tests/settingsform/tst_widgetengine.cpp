@@ -109,6 +109,7 @@ private slots:
     void valuesRoundTripThroughFile();
     void newFormForgetsOldRows();
     void refRangeByKeyAndRow();
+    void relatedBoundWaitsForTheCommit();
     void untitledPageIsSkipped();
     void startEngineModes();
     void stylingWaitsForFirstShow();
@@ -212,7 +213,7 @@ void TstWidgetEngine::controlSetUp_data()
         << "ip"
         << "AdOptionEdit"
         << "192.168.1.10" << true << normal
-        << "((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)";
+        << "^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$";
     QTest::newRow("hex") << "hx"
                          << "AdOptionEdit"
                          << "1B" << true << normal << "^[0-9A-Fa-f]{2}$";
@@ -262,13 +263,27 @@ void TstWidgetEngine::controlSetUp()
 void TstWidgetEngine::selectOutsideChoices()
 {
     generate();
+    // The printer's value is none of the choices: it is shown as an entry of its own, marked
+    // for attention, and is no change of the operator's.
     auto *odd = control<AdOptionCombobox>("odd");
-    QCOMPARE(odd->currentIndex(), 0);
-    QCOMPARE(odd->currentText(), QStringLiteral("P"));
-    QCOMPARE(odd->referenceIndex(), -1);
+    QCOMPARE(odd->count(), 3);
+    QCOMPARE(odd->currentIndex(), 2);
+    QCOMPARE(odd->currentText(), QStringLiteral("Z"));
+    QCOMPARE(odd->valueText(), QStringLiteral("Z"));
+    QCOMPARE(odd->referenceIndex(), 2);
+    QVERIFY(!odd->isChanged());
+    QCOMPARE(odd->look(), ControlLook::Attention);
+    QVERIFY(odd->toolTip().contains(QStringLiteral("must be one of: P, Q")));
+    QVERIFY(collect(false).isEmpty());
+    QCOMPARE(collect(true).value("odd").toString(), QStringLiteral("Z"));
+    // Another choice is a change; back to the printer's value it is none.
+    odd->setCurrentIndex(1);
     QVERIFY(odd->isChanged());
-    QCOMPARE(odd->look(), ControlLook::Changed);
-    QCOMPARE(odd->count(), 2);
+    QCOMPARE(collect(false).value("odd").toString(), QStringLiteral("Q"));
+    odd->setCurrentIndex(2);
+    QVERIFY(!odd->isChanged());
+    QCOMPARE(odd->look(), ControlLook::Attention);
+    QVERIFY(collect(false).isEmpty());
 
     auto *oddc = control<AdOptionCombobox>("oddc");
     QCOMPARE(oddc->currentText(), QStringLiteral("自定义"));
@@ -358,9 +373,10 @@ void TstWidgetEngine::customEntryShowsEditor()
 void TstWidgetEngine::numberFormatting()
 {
     generate();
+    // An export of untouched rows holds the printer's values exactly as they were reported.
     const QJsonObject all = collect(true);
     QCOMPARE(all.value("num1").toString(), QStringLiteral("3"));
-    QCOMPARE(all.value("num05").toString(), QStringLiteral("3.0"));
+    QCOMPARE(all.value("num05").toString(), QStringLiteral("3"));
     QCOMPARE(all.value("numnone").toString(), QStringLiteral("3"));
     auto *num05 = control<AdoptionSpinBox>("num05");
     QCOMPARE(num05->decimals(), 1); // the step's own decimals
@@ -370,20 +386,28 @@ void TstWidgetEngine::numberFormatting()
     // No range in the template: the printer's value is never clipped.
     QVERIFY(control<AdoptionSpinBox>("numnone")->maximum() >= 1e6);
     QVERIFY(control<AdoptionSpinBox>("numnone")->minimum() <= -1e6);
+    // Changed values are written as the printer expects them for the step.
     num05->setValue(7.5);
     QCOMPARE(collect(false).value("num05").toString(), QStringLiteral("7.5"));
-    // An emptied box sends empty text, whatever its unit.
+    num05->setValue(4);
+    QCOMPARE(collect(false).value("num05").toString(), QStringLiteral("4.0"));
+    // An emptied box is a change to a value the rule refuses: the save stops.
     num05->findChild<QLineEdit *>()->clear();
-    QCOMPARE(collect(true).value("num05").toString(), QString());
+    QCOMPARE(collect(false).value("num05").toString(), QString());
+    ModalAnswerer answerer(ModalAnswerer::pressButton(QStringLiteral("Confirm(0)")));
+    QVERIFY(!m_engine->CheckOptions());
+    QVERIFY2(answerer.texts().value(0).contains(QStringLiteral("[Main] N05: must be a number")),
+             qPrintable(answerer.texts().value(0)));
 }
 
 void TstWidgetEngine::collectChangedOnly()
 {
     generate();
-    // Only the select whose printer value is none of its choices counts as changed at first.
-    QCOMPARE(collect(false).keys(), QStringList({"odd"}));
+    // Nothing counts as changed before the operator changes something.
+    QVERIFY(collect(false).isEmpty());
     control<AdOptionEdit>("txt")->setText(QStringLiteral("abc"));
     control<AdoptionSpinBox>("num1")->setValue(7);
+    control<AdOptionCombobox>("odd")->setCurrentIndex(0);
     const QJsonObject save = collect(false);
     QCOMPARE(save.keys(), QStringList({"num1", "odd", "txt"}));
     QCOMPARE(save.value("txt").toString(), QStringLiteral("abc"));
@@ -443,7 +467,7 @@ void TstWidgetEngine::unsavedChanges()
     generate();
     control<AdOptionEdit>("ip")->setText(QStringLiteral("10.0.0.1"));
     const QMap<QString, QString> changes = m_engine->unsavedChanges();
-    QCOMPARE(changes.keys(), QStringList({"ip", "odd"}));
+    QCOMPARE(changes.keys(), QStringList({"ip"}));
     QCOMPARE(changes.value("ip"), QStringLiteral("10.0.0.1"));
 }
 
@@ -456,13 +480,23 @@ void TstWidgetEngine::lengthCheck_data()
     QTest::newRow("four chinese characters")
         << "txt" << QStringLiteral("四个汉字") << true << QString();
     QTest::newRow("too long") << "txt"
-                              << "abcde" << false << "[Texts] Name 1 to 4 characters";
+                              << "abcde" << false
+                              << "[Texts] Name: must be at most 4 characters long";
     QTest::newRow("too short") << "txt"
-                               << "" << false << "[Texts] Name 1 to 4 characters";
-    QTest::newRow("max counts as 0") << "txtmin"
-                                     << "x" << false << "[Texts] Min only t";
+                               << "" << false << "[Texts] Name: must be at least 1 character long";
+    // Each bound applies on its own: a minimum alone leaves any length above it.
+    QTest::newRow("minimum alone") << "txtmin"
+                                   << "a rather long text" << true << QString();
+    QTest::newRow("minimum alone, empty")
+        << "txtmin"
+        << "" << true << QString(); // unchanged: the printer's own empty value
     QTest::newRow("unchanged passes") << "txt"
                                       << "ab" << true << QString();
+    QTest::newRow("unfinished address")
+        << "ip"
+        << "192.168.1." << false << "[Texts] Address: must be a complete IPv4 address";
+    QTest::newRow("one hex digit") << "hx"
+                                   << "1" << false << "[Texts] Hex: must be two hexadecimal digits";
 }
 
 void TstWidgetEngine::lengthCheck()
@@ -538,13 +572,56 @@ void TstWidgetEngine::refRangeByKeyAndRow()
     generate();
     auto *width = control<AdoptionSpinBox>("width");
     auto *limit = control<AdoptionSpinBox>("limit");
-    QCOMPARE(width->maximum(), 200.0);
+    // The bound that follows "limit" (60) holds from the start.
+    QCOMPARE(width->maximum(), 60.0);
+    // A value set but not committed leaves it; a committed one moves it.
     limit->setValue(80);
+    QCOMPARE(width->maximum(), 60.0);
+    emit limit->editingFinished();
     QCOMPARE(width->maximum(), 80.0);
+    limit->stepBy(1);
+    QCOMPARE(width->maximum(), 81.0);
     // A row number still names a control (the row of the page's template table).
     QWidget *byRow = m_engine->findControlPoint(QStringLiteral("1"));
     QVERIFY(byRow != nullptr);
     QVERIFY(m_engine->findControlPoint(QStringLiteral("x")) == nullptr);
+}
+
+void TstWidgetEngine::relatedBoundWaitsForTheCommit()
+{
+    generate();
+    auto *width = control<AdoptionSpinBox>("width");
+    auto *limit = control<AdoptionSpinBox>("limit");
+    m_widget->show();
+    m_widget->sectionList()->setCurrentRow(1);
+    // Typing "105" into the limit passes through "1" and "10": the width (50) is neither
+    // clamped nor marked while the operator types.
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("105"));
+    QCOMPARE(limit->value(), 105.0);
+    QCOMPARE(width->value(), 50.0);
+    QVERIFY(width->problem().isEmpty());
+    QTest::keyClick(limit, Qt::Key_Return);
+    QCOMPARE(width->maximum(), 105.0);
+    // A committed limit below the width: the width keeps its value, is marked, not changed...
+    limit->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("40"));
+    QTest::keyClick(limit, Qt::Key_Return);
+    QCOMPARE(width->value(), 50.0);
+    QVERIFY(!width->isChanged());
+    QCOMPARE(width->look(), ControlLook::Attention);
+    QVERIFY(width->toolTip().contains(QStringLiteral("must be at most 40")));
+    // ...and the save that would write the limit stops and says why.
+    QCOMPARE(collect(false).keys(), QStringList({"limit"}));
+    ModalAnswerer answerer(ModalAnswerer::pressButton(QStringLiteral("Confirm(0)")));
+    QVERIFY(!m_engine->CheckOptions());
+    QVERIFY2(answerer.texts().value(0).contains(
+                 QStringLiteral("[Texts] Width: must be at most 40, the value of \"Limit\"")),
+             qPrintable(answerer.texts().value(0)));
+    // Lowering the width to fit lets the save go ahead.
+    width->setValue(40);
+    QVERIFY(m_engine->CheckOptions());
 }
 
 void TstWidgetEngine::untitledPageIsSkipped()
@@ -592,12 +669,12 @@ void TstWidgetEngine::stylingWaitsForFirstShow()
     m_engine->startEngine();
     AdminSettingsOption *page = m_engine->pageWidgetList.at(0);
     auto *odd = control<AdOptionCombobox>("odd");
-    QCOMPARE(odd->look(), ControlLook::Changed); // recorded...
-    QVERIFY(odd->styleSheet().isEmpty());        // ...but not yet set
+    QCOMPARE(odd->look(), ControlLook::Attention); // recorded...
+    QVERIFY(odd->styleSheet().isEmpty());          // ...but not yet set
     QVERIFY(!page->isStyled());
     page->show();
     QVERIFY(page->isStyled());
-    QCOMPARE(odd->styleSheet(), ControlLooks::comboChanged());
+    QCOMPARE(odd->styleSheet(), ControlLooks::comboAttention());
     // Normal looks come from the page's sheet, not from one sheet per control.
     QVERIFY(control<AdOptionCombobox>("sel")->styleSheet().isEmpty());
     QVERIFY(page->styleSheet().contains(QStringLiteral("AdOptionCombobox{")));
@@ -650,12 +727,15 @@ void TstWidgetEngine::samplePrinterForm()
                                      m_engine->currentValues, m_engine->showOptions)) {
         planned.append(row.item.getkey());
     }
+    // Values the printer reported without text are left out of an export, and named.
+    for (const QString &key : m_engine->exportLeftOut()) {
+        planned.removeAll(key);
+    }
     QStringList exported = collect(true).keys();
     planned.sort();
     planned.removeDuplicates();
     QCOMPARE(exported, planned);
 
-    QDir().mkpath(QStringLiteral("/work/screens"));
     const QString buildDir = qEnvironmentVariable("RRV_BINARY_DIR", QDir::tempPath());
     // Some edits, to see the changed look and the free-entry editor.
     if (auto *speed = control<AdOptionCombobox>("printSpeed")) {
@@ -677,7 +757,6 @@ void TstWidgetEngine::samplePrinterForm()
         const QString name = QStringLiteral("form-page%1.png").arg(i);
         const QString path = buildDir + QLatin1Char('/') + name;
         QVERIFY(shot.save(path));
-        shot.save(QStringLiteral("/work/screens/") + name);
         qInfo().noquote() << "screenshot:" << path;
     }
 }
