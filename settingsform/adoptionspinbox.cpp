@@ -57,9 +57,11 @@ void AdoptionSpinBox::showOutsideValue(const QString &text)
         const QSignalBlocker blocker(this);
         setValue(number);
     }
-    lineEdit()->setText(outsideDisplay());
     m_referenceIsNumber = false;
     setReferenceText(outsideDisplay());
+    lineEdit()->setText(outsideDisplay());
+    // The box refreshes its editor with the editor's signals blocked: judge the text here.
+    updateMark(lineEdit()->text());
 }
 
 QString AdoptionSpinBox::valueText() const
@@ -73,20 +75,22 @@ QString AdoptionSpinBox::valueText() const
 
 bool AdoptionSpinBox::setValueText(const QString &text)
 {
-    double number = 0;
-    if (ValueRule::readNumber(text, &number)) {
-        if (number < minimum() || number > maximum())
-            return false;
-        m_outsideShown = false;
-        setValue(number);
-        lineEdit()->setText(prefix() + textFromValue(value()) + suffix());
-        return true;
-    }
+    // The printer's own odd text comes back as it was shown.
     if (!m_referenceIsNumber && text == m_outsideText) {
         showOutsideValue(text);
         return true;
     }
-    return false;
+    // Any other number only when the box holds it exactly: within its bounds and decimals.
+    double number = 0;
+    if (!ValueRule::readNumber(text, &number) || number < minimum() || number > maximum() ||
+        ValueRule::significantDecimals(text) > decimals()) {
+        return false;
+    }
+    m_outsideShown = false;
+    setValue(number);
+    lineEdit()->setText(prefix() + textFromValue(value()) + suffix());
+    updateMark(lineEdit()->text());
+    return true;
 }
 
 void AdoptionSpinBox::acceptValue(const QString &written)
@@ -133,6 +137,9 @@ void AdoptionSpinBox::stepBy(int steps)
 {
     m_outsideShown = false;
     QDoubleSpinBox::stepBy(steps);
+    // A step away from the printer's odd text may keep the number behind it (a value beyond
+    // the bounds, clamped): the text changed all the same, with the editor's signals blocked.
+    updateMark(lineEdit()->text());
     emit valueCommitted();
 }
 

@@ -23,6 +23,10 @@ private slots:
     void labelKeepsAnnotationOnEmpty();
     void tabbingOutOfSpinAnnounces();
     void looksAreTheirStyleSheets();
+    void comboOutsideEntryKeepsTheValue_data();
+    void comboOutsideEntryKeepsTheValue();
+    void problemShowsOnlyWhileUnchanged();
+    void spinShowsItsOwnDecimals();
 };
 
 void TstSettingsControls::comboTracksReferenceIndex()
@@ -190,6 +194,77 @@ void TstSettingsControls::looksAreTheirStyleSheets()
     QVERIFY(ControlLooks::comboChanged().contains(QStringLiteral("color:red")));
     QVERIFY(ControlLooks::spinNormal().contains(QStringLiteral(":/images/add_top.png")));
     QVERIFY(ControlLooks::comboNormal().contains(QStringLiteral(":/images/add_bottom.png")));
+}
+
+void TstSettingsControls::comboOutsideEntryKeepsTheValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a word") << "Batch"
+                            << "Batch";
+    QTest::newRow("empty") << ""
+                           << "(empty)";
+}
+
+void TstSettingsControls::comboOutsideEntryKeepsTheValue()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    AdOptionCombobox combo;
+    combo.addItems({"Off", "On"});
+    const int index = combo.addOutsideEntry(value, QStringLiteral("must be one of: Off, On"));
+    combo.setCurrentIndex(index);
+    combo.setReferenceIndex(index);
+    QCOMPARE(combo.currentText(), shown);
+    QCOMPARE(combo.valueText(), value);
+    QCOMPARE(combo.findValue(value), index);
+    QVERIFY(combo.itemData(index, Qt::ToolTipRole).toString().contains("must be one of"));
+    QVERIFY(combo.setValueText(QStringLiteral("On")));
+    QVERIFY(combo.isChanged());
+    QVERIFY(combo.setValueText(value));
+    QVERIFY(!combo.isChanged());
+    QVERIFY(!combo.setValueText(QStringLiteral("Auto"))); // no such entry
+}
+
+void TstSettingsControls::problemShowsOnlyWhileUnchanged()
+{
+    AdOptionEdit edit;
+    edit.setTip(QStringLiteral("The printer's address"));
+    edit.setReferenceText(QStringLiteral("192.168.1."));
+    edit.setText(QStringLiteral("192.168.1."));
+    edit.setProblem(QStringLiteral("must be a complete IPv4 address"));
+    edit.markChanged(false);
+    QCOMPARE(edit.look(), ControlLook::Attention);
+    QVERIFY(edit.toolTip().startsWith(QStringLiteral("The printer's address\n")));
+    QVERIFY(edit.toolTip().contains(QStringLiteral("must be a complete IPv4 address")));
+    edit.setText(QStringLiteral("192.168.1.2"));
+    QCOMPARE(edit.look(), ControlLook::Changed);
+    edit.setText(QStringLiteral("192.168.1."));
+    QCOMPARE(edit.look(), ControlLook::Attention);
+    // Once a value is written it is the printer's: no longer odd.
+    edit.setText(QStringLiteral("10.0.0.1"));
+    edit.acceptValue(QStringLiteral("10.0.0.1"));
+    QVERIFY(!edit.isChanged());
+    QCOMPARE(edit.look(), ControlLook::Normal);
+    QCOMPARE(edit.toolTip(), QStringLiteral("The printer's address"));
+}
+
+void TstSettingsControls::spinShowsItsOwnDecimals()
+{
+    AdoptionSpinBox spin;
+    spin.setRange(-1e6, 1e6);
+    spin.setDecimals(6);
+    spin.setShowOwnDecimals(true);
+    spin.setValue(250);
+    QCOMPARE(spin.text(), QStringLiteral("250"));
+    QCOMPARE(spin.valueText(), QStringLiteral("250"));
+    spin.setValue(1.125);
+    QCOMPARE(spin.text(), QStringLiteral("1.125"));
+    // Padded to the box's decimals without it.
+    spin.setShowOwnDecimals(false);
+    spin.setDecimals(2);
+    spin.setValue(250);
+    QCOMPARE(spin.text(), QStringLiteral("250.00"));
 }
 
 QTEST_MAIN(TstSettingsControls)
