@@ -805,8 +805,9 @@ private slots:
                                    << QList<int>{1000, 1000} << false;
         QTest::newRow("tcp write, no tips") << DataChannel::WIFI << N << ack << QList<int>() << 0
                                             << 0 << QList<int>{1000, 1000} << false;
-        QTest::newRow("tcp write, any reply ending in 01")
-            << DataChannel::WIFI << W << QByteArray("whatever\x01") << QList<int>() << 1 << 0
+        // Only the exact acknowledgement counts, not any reply that happens to end in 01.
+        QTest::newRow("tcp write, a reply merely ending in 01")
+            << DataChannel::WIFI << W << QByteArray("whatever\x01") << QList<int>{4} << 0 << 0
             << QList<int>{1000, 1000} << false;
         QTest::newRow("tcp write refused") << DataChannel::WIFI << W << nak << QList<int>{4} << 0
                                            << 0 << QList<int>{1000, 1000} << false;
