@@ -881,6 +881,91 @@ private slots:
         }
     }
 
+    // A failed write keeps its one code, 4, and tells why: no reply, a refusal, or a reply that
+    // is no acknowledgement. The reason goes out once, right before the code.
+    void writeFailureReasons_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("reason");
+
+        const QString refused = QStringLiteral("The printer refused the settings.");
+        const QString malformed =
+            QStringLiteral("The printer's reply was incomplete or not an acknowledgement.");
+        const QString none = QStringLiteral("No reply came from the printer.");
+        QTest::newRow("tcp refused")
+            << DataChannel::WIFI << QByteArray::fromHex("1d060100") << refused;
+        QTest::newRow("tcp cut after the header")
+            << DataChannel::WIFI << QByteArray::fromHex("1d0601") << malformed;
+        QTest::newRow("tcp refusal and a stray 01")
+            << DataChannel::WIFI << QByteArray::fromHex("1d06010001") << malformed;
+        QTest::newRow("tcp unanswered") << DataChannel::WIFI << QByteArray() << none;
+        QTest::newRow("serial refused")
+            << DataChannel::SERIAL << QByteArray::fromHex("1d060100") << refused;
+        QTest::newRow("usb cut after the header")
+            << DataChannel::USB << QByteArray::fromHex("1d0601") << malformed;
+        QTest::newRow("usb unanswered") << DataChannel::USB << QByteArray() << none;
+    }
+
+    void writeFailureReasons()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, reason);
+
+        Rig rig(type);
+        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->setDefaultPrinter(0);
+        rig.dispatcher->SetParameters(QJsonObject{{"darkness", "12"}});
+        rig.transport->answer(req(EnterConfigMode), 20);
+        if (reply.isEmpty())
+            rig.transport->noAnswer();
+        else
+            rig.transport->answer(reply, 50);
+        QStringList events;
+        connect(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason, this,
+                [&events](int code, const QString &text) {
+                    events << QStringLiteral("reason %1: %2").arg(code).arg(text);
+                });
+        connect(rig.dispatcher.get(), &DataDispatcher::communicateError, this,
+                [&events](int code) { events << QStringLiteral("code %1").arg(code); });
+        QSignalSpy saved(rig.dispatcher.get(), &DataDispatcher::signalSaveEdsSucceedTips);
+        rig.dispatcher->setDispatchMode(DataDispatcher::WRITE);
+        rig.dispatcher->dispatch();
+
+        QCOMPARE(events, (QStringList{QStringLiteral("reason 4: ") + reason, "code 4"}));
+        QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
+        QCOMPARE(saved.count(), 0);
+    }
+
+    // The reason belongs to the failure just reported: the next run starts without one, and a
+    // failure with nothing more to say than its code leaves none behind.
+    void reasonBelongsToItsFailure()
+    {
+        Rig rig(DataChannel::WIFI);
+        KeyStore::setSessionKey(sessionKey());
+        QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
+        rig.dispatcher->setDispatchMode(DataDispatcher::WRITE);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060100"), 50);
+        rig.dispatcher->dispatch();
+        QVERIFY(!rig.dispatcher->lastErrorReason().isEmpty());
+
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060101"), 50);
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.dispatcher->lastErrorReason(), QString());
+
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060100"), 50);
+        rig.dispatcher->dispatch();
+        rig.transport->answer(req(ExitConfigMode), 20); // a wrong echo: "Open Port Error" alone
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.codes(), (QList<int>{4, 4, 2}));
+        QCOMPARE(reasons.count(), 2);
+        QCOMPARE(rig.dispatcher->lastErrorReason(), QString());
+    }
+
     // An empty values object still goes out: compressed, enciphered, and acknowledged.
     void writeEmptyValues()
     {
