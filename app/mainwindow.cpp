@@ -190,6 +190,13 @@ void MainWindow::createDispatcher()
             Qt::DirectConnection);
     connect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
     connect(m_dispatcher, &DataDispatcher::lackOfPaperToContinue, m_busy, &QDialog::close);
+    // The reason arrives queued right before its code, as a copy: the dispatcher's own record of
+    // it must not be read here while the worker is still running.
+    connect(m_dispatcher, &DataDispatcher::communicateErrorReason, this,
+            [this](int code, const QString &reason) {
+                m_reasonCode = code;
+                m_pendingReason = reason;
+            });
     connect(m_dispatcher, &DataDispatcher::communicateError, this, &MainWindow::onCommunicateError);
     connect(m_dispatcher, &DataDispatcher::signalSaveEdsSucceedTips, this,
             [this] { whenIdle([this] { onSaveSucceeded(); }); });
@@ -516,12 +523,15 @@ void MainWindow::pauseEvents(int ms)
 void MainWindow::onCommunicateError(int code)
 {
     m_errorFlag = true;
+    const QString reason = m_reasonCode == code ? m_pendingReason : QString();
+    m_reasonCode = 0;
+    m_pendingReason.clear();
     if (!ErrorTexts::isShown(code))
         return; // the operator cancelled the device choice: nothing to tell
     // The message waits until the busy dialog is down. A message box run inside the busy
     // dialog's loop can keep that loop from ever ending (Qt 5 does not end an outer dialog's
     // loop that was closed while an inner one ran), and the window would hang.
-    const QString text = ErrorTexts::message(code);
+    const QString text = ErrorTexts::message(code, reason);
     whenIdle([this, text] { showTip(TipKind::Error, text); });
 }
 

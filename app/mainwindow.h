@@ -207,6 +207,9 @@ private:
     ConfigFile *m_config = nullptr;
     QString m_lastFile;
     qint64 m_lastConnectTime = 0;
+    // The reason the dispatcher gave for the error code about to arrive (code 0: none).
+    int m_reasonCode = 0;
+    QString m_pendingReason;
 
     bool m_operationRunning = false;
     QList<std::function<void()>> m_deferred;

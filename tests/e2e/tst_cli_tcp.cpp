@@ -94,8 +94,10 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused value")
-            << "gapLength=abc" << 4 << "communicate Error: Write Port Error";
+        // The code's text, then why on a line of its own.
+        QTest::newRow("refused value") << "gapLength=abc" << 4
+                                       << "communicate Error: Write Port Error\n"
+                                          "The printer refused the settings.";
         QTest::newRow("unknown setting")
             << "noSuchSetting=1" << 1 << "Unknown setting: noSuchSetting";
     }
