@@ -362,6 +362,11 @@ QString DataDispatcher::writeFailureReason(bool replied, PrinterAPI::WriteAck ac
     return tr("The printer's reply was incomplete or not an acknowledgement.");
 }
 
+QString DataDispatcher::notWrittenReason()
+{
+    return tr("The command could not be written to the printer.");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Channel helpers
 
@@ -1359,7 +1364,14 @@ bool DataDispatcher::sendCommandAndRead(int command, int wifiWaitMs)
         return false;
     const QByteArray bytes = PrinterAPI::request(command);
     qCDebug(lcDefault) << "write: " << bytes.toHex(' ');
-    write(bytes);
+    // Nothing is read back over the parallel port, so a failed write is the only sign that no
+    // printer is there (no device node, or one that is off line).
+    if (!write(bytes)) {
+        qCWarning(lcDefault) << "command not written";
+        reportError(ERR_OPEN_PORT, notWrittenReason());
+        m_channel->closeChannel();
+        return false;
+    }
 
     QByteArray reply;
     bool ok = true;

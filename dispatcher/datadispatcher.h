@@ -178,6 +178,7 @@ private:
     // Why a write was not accepted: no reply came, the printer refused, or the reply was no
     // acknowledgement at all.
     static QString writeFailureReason(bool replied, PrinterAPI::WriteAck ack);
+    static QString notWrittenReason();
     DataChannel::Type portType() const { return m_channel->portType(); }
     void wait(int ms);
     bool write(const QByteArray &bytes, bool withBytes = true);

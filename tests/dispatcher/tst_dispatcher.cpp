@@ -1053,6 +1053,54 @@ private slots:
         QVERIFY(!rig.channel.isOpen());
     }
 
+    // A command that cannot be written is an error on every port, not a success: the parallel
+    // port reads nothing back, so without this a missing printer looked like a printed page.
+    void testCommandNotWritten_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("missingDevice");
+
+        QTest::newRow("lpt device missing, test page")
+            << DataChannel::LPT << int(PrintTestPage) << true;
+        QTest::newRow("lpt device missing, label position")
+            << DataChannel::LPT << int(LabelPosition) << true;
+        QTest::newRow("lpt write fails") << DataChannel::LPT << int(PrintTestPage) << false;
+        QTest::newRow("usb write fails") << DataChannel::USB << int(LabelPosition) << false;
+        QTest::newRow("tcp write fails") << DataChannel::WIFI << int(PrintTestPage) << false;
+    }
+
+    void testCommandNotWritten()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, command);
+        QFETCH(bool, missingDevice);
+
+        QTemporaryDir dir;
+        // A missing device: the parallel port's own transport, pointed at a node that is not
+        // there. Otherwise the scripted printer refuses the write.
+        Rig rig(missingDevice ? DataChannel::WIFI : type);
+        if (missingDevice) {
+            rig.dispatcher->setPortType(type);
+            rig.dispatcher->setLptDevice(dir.filePath(QStringLiteral("lp9")));
+        }
+        rig.transport->failWrite(0);
+        rig.transport->answer("\x10\x20", 50);
+        rig.dispatcher->setDefaultPrinter(0);
+        QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
+        QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
+        const bool ok = command == PrintTestPage ? rig.dispatcher->printTestPage()
+                                                 : rig.dispatcher->labelPosition();
+        QVERIFY(!ok);
+        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(reasons.count(), 1);
+        QCOMPARE(rig.dispatcher->lastErrorReason(),
+                 QStringLiteral("The command could not be written to the printer."));
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(rig.clock.waits(), QList<int>());
+        QVERIFY(!rig.channel.isOpen());
+    }
+
     void packets_data()
     {
         QTest::addColumn<int>("sender");

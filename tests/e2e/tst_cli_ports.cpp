@@ -93,6 +93,28 @@ private slots:
         QVERIFY(missing.err.contains("Open Port Error"));
     }
 
+    // A parallel port without a printer: nothing is read back over it, so the failed write
+    // must be what ends the command, never a printed page.
+    void lptWithoutPrinter_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("test page") << "test-page";
+        QTest::newRow("label position") << "label-position";
+    }
+
+    void lptWithoutPrinter()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const CliRun run =
+            CliRun::run({QStringLiteral("--lpt"), dir.filePath(QStringLiteral("lp9")), command});
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.trimmed(), QByteArray("communicate Error: Open Port Error\n"
+                                               "The command could not be written to the printer."));
+    }
+
     // The printer program as an operator starts it: a free port, announced on its output.
     void simulatorProgram()
     {
