@@ -1435,6 +1435,12 @@ bool DataDispatcher::enterUpdateMode(Target target)
                                                   : EnterEthernetUpdate;
     const bool written = write(PrinterAPI::request(command));
     qCDebug(lcDefault) << "updateFirmware write cmd: " << boolText(written);
+    if (!written) {
+        // The printer never heard the command, so it is not in download mode.
+        reportError(ERR_OPEN_PORT, notWrittenReason());
+        m_channel->closeChannel();
+        return false;
+    }
     wait(UpdateCommandSettleMs);
     m_channel->closeChannel();
     return true;
@@ -1460,9 +1466,11 @@ bool DataDispatcher::updateTarget(Target target)
     const QByteArray image = m_modeData;
     const bool entered = enterUpdateMode(target);
     m_transferResult = false;
-    // The enter step has reported a USB port without a valid chosen printer; the image must
-    // not go to whatever printer an invalid index would pick.
-    if (!entered && portType() == DataChannel::USB)
+    // The enter step has reported its failure (no printer, no valid chosen printer, a port
+    // that does not open, a command not written). A printer not told to enter download mode
+    // would take the image for commands, and an invalid USB index would pick some other
+    // printer: nothing is sent.
+    if (!entered)
         return false;
 
     wait(target == Target::Printer ? FirmwareReadyWaitMs

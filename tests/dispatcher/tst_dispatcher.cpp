@@ -1266,6 +1266,69 @@ private slots:
         QCOMPARE(rig.transport->openCount(), 2);
     }
 
+    // When the mode command does not reach the printer, the printer is not in download mode:
+    // one error, no wait for it to get ready, and not a byte of the image.
+    void firmwareEnterStepFails_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("reason");
+
+        const int F = DataDispatcher::UPDATE_FIRMWARE;
+        const int W = DataDispatcher::UPDATE_WIFI;
+        const int E = DataDispatcher::UPDATE_ETHERNET;
+        const int writeFails = 0;
+        const int openFails = 1;
+        const int missingDevice = 2;
+        const QString notWritten =
+            QStringLiteral("The command could not be written to the printer.");
+        QTest::newRow("tcp printer, command not written")
+            << DataChannel::WIFI << F << writeFails << 1 << notWritten;
+        QTest::newRow("serial wifi module, command not written")
+            << DataChannel::SERIAL << W << writeFails << 1 << notWritten;
+        QTest::newRow("usb ethernet module, command not written")
+            << DataChannel::USB << E << writeFails << 1 << notWritten;
+        QTest::newRow("lpt printer, device missing")
+            << DataChannel::LPT << F << missingDevice << 0 << notWritten;
+        QTest::newRow("serial printer, port does not open")
+            << DataChannel::SERIAL << F << openFails << 0 << QString();
+    }
+
+    void firmwareEnterStepFails()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, mode);
+        QFETCH(int, failure);
+        QFETCH(int, attempts);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        const bool missingDevice = failure == 2;
+        Rig rig(missingDevice ? DataChannel::WIFI : type);
+        if (missingDevice) {
+            rig.dispatcher->setPortType(type);
+            rig.dispatcher->setLptDevice(dir.filePath(QStringLiteral("lp9")));
+        }
+        if (failure == 0)
+            rig.transport->failWrite(0);
+        rig.transport->setOpenFails(failure == 1);
+        rig.dispatcher->setDefaultPrinter(0);
+        rig.dispatcher->m_transferResult = true;
+        QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), QByteArray(3000, 'f'));
+        rig.dispatcher->dispatch();
+
+        QVERIFY(!rig.dispatcher->m_transferResult);
+        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
+        QCOMPARE(rig.clock.waits(), QList<int>());
+        QCOMPARE(rig.transport->writes().size(), attempts);
+        QCOMPARE(counts.count(), 0);
+        QVERIFY(!rig.channel.isOpen());
+    }
+
     void loadPortType_data()
     {
         QTest::addColumn<QByteArray>("ini");
