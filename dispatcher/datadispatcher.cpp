@@ -922,6 +922,13 @@ bool DataDispatcher::enterConfigMode()
         return false;
     const bool written = write(PrinterAPI::request(EnterConfigMode));
     qCDebug(lcDefault) << "write: " << boolText(written);
+    // Over the parallel port nothing is read back: without this check a port with no printer
+    // would count as entered, and the firmware page would open for it.
+    if (!written) {
+        reportError(ERR_OPEN_PORT, notWrittenReason());
+        m_channel->closeChannel();
+        return false;
+    }
     QByteArray reply;
     switch (portType()) {
     case DataChannel::USB: {

@@ -1054,26 +1054,30 @@ private slots:
     }
 
     // A command that cannot be written is an error on every port, not a success: the parallel
-    // port reads nothing back, so without this a missing printer looked like a printed page.
-    void testCommandNotWritten_data()
+    // port reads nothing back, so without this a missing printer looked like a printed page, or
+    // like a printer in configuration mode, ready for its firmware.
+    void commandNotWritten_data()
     {
         QTest::addColumn<DataChannel::Type>("type");
-        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("missingDevice");
 
-        QTest::newRow("lpt device missing, test page")
-            << DataChannel::LPT << int(PrintTestPage) << true;
-        QTest::newRow("lpt device missing, label position")
-            << DataChannel::LPT << int(LabelPosition) << true;
-        QTest::newRow("lpt write fails") << DataChannel::LPT << int(PrintTestPage) << false;
-        QTest::newRow("usb write fails") << DataChannel::USB << int(LabelPosition) << false;
-        QTest::newRow("tcp write fails") << DataChannel::WIFI << int(PrintTestPage) << false;
+        const int T = DataDispatcher::TEST_PAGE;
+        const int L = DataDispatcher::LABEL_POSITION;
+        const int C = DataDispatcher::ENTER_CONFIG_MODE;
+        QTest::newRow("lpt device missing, test page") << DataChannel::LPT << T << true;
+        QTest::newRow("lpt device missing, label position") << DataChannel::LPT << L << true;
+        QTest::newRow("lpt device missing, configuration mode") << DataChannel::LPT << C << true;
+        QTest::newRow("lpt write fails") << DataChannel::LPT << T << false;
+        QTest::newRow("usb write fails") << DataChannel::USB << L << false;
+        QTest::newRow("tcp write fails") << DataChannel::WIFI << T << false;
+        QTest::newRow("usb configuration mode not written") << DataChannel::USB << C << false;
     }
 
-    void testCommandNotWritten()
+    void commandNotWritten()
     {
         QFETCH(DataChannel::Type, type);
-        QFETCH(int, command);
+        QFETCH(int, mode);
         QFETCH(bool, missingDevice);
 
         QTemporaryDir dir;
@@ -1085,20 +1089,23 @@ private slots:
             rig.dispatcher->setLptDevice(dir.filePath(QStringLiteral("lp9")));
         }
         rig.transport->failWrite(0);
-        rig.transport->answer("\x10\x20", 50);
+        rig.transport->answer(req(EnterConfigMode), 50);
         rig.dispatcher->setDefaultPrinter(0);
+        rig.dispatcher->m_configModeEntered = true;
         QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
         QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
-        const bool ok = command == PrintTestPage ? rig.dispatcher->printTestPage()
-                                                 : rig.dispatcher->labelPosition();
-        QVERIFY(!ok);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode));
+        rig.dispatcher->dispatch();
         QCOMPARE(rig.codes(), QList<int>{2});
         QCOMPARE(reasons.count(), 1);
         QCOMPARE(rig.dispatcher->lastErrorReason(),
                  QStringLiteral("The command could not be written to the printer."));
-        QCOMPARE(completed.count(), 0);
+        // The run's own completion only: a test command adds one when it succeeds.
+        QCOMPARE(completed.count(), 1);
         QCOMPARE(rig.clock.waits(), QList<int>());
         QVERIFY(!rig.channel.isOpen());
+        if (mode == DataDispatcher::ENTER_CONFIG_MODE)
+            QVERIFY(!rig.dispatcher->m_configModeEntered);
     }
 
     void packets_data()

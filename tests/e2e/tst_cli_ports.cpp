@@ -94,20 +94,26 @@ private slots:
     }
 
     // A parallel port without a printer: nothing is read back over it, so the failed write
-    // must be what ends the command, never a printed page.
+    // must be what ends the command, never a printed page or a firmware transfer.
     void lptWithoutPrinter_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("test page") << "test-page";
-        QTest::newRow("label position") << "label-position";
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("test page") << QStringList{"test-page"};
+        QTest::newRow("label position") << QStringList{"label-position"};
+        QTest::newRow("firmware") << QStringList{"firmware", "IMAGE"};
     }
 
     void lptWithoutPrinter()
     {
-        QFETCH(QString, command);
+        QFETCH(QStringList, command);
         QTemporaryDir dir;
-        const CliRun run =
-            CliRun::run({QStringLiteral("--lpt"), dir.filePath(QStringLiteral("lp9")), command});
+        QFile image(dir.filePath(QStringLiteral("fw.bin")));
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.write(QByteArray(3000, 'f'));
+        image.close();
+        command.replaceInStrings(QStringLiteral("IMAGE"), image.fileName());
+        const CliRun run = CliRun::run(
+            QStringList{QStringLiteral("--lpt"), dir.filePath(QStringLiteral("lp9"))} + command);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
