@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -560,15 +559,17 @@ bool MainWindow::connectedGuard(bool freshTip)
 
 void MainWindow::onConnect()
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 difference = now - m_lastConnectTime;
-    qCDebug(lcDefault) << "ignore connect printer event: " << now << " - " << m_lastConnectTime
-                       << " = " << difference;
-    if (difference < ConnectGuardMs)
+    // Measured on a monotonic clock: setting the system time must neither block connecting
+    // for as long as the clock went back nor let a double click through. Before the first
+    // accepted connect the timer is invalid and nothing is ignored.
+    const qint64 difference = m_sinceLastConnect.isValid() ? m_sinceLastConnect.elapsed() : -1;
+    qCDebug(lcDefault) << "ignore connect printer event: " << difference
+                       << " ms since the last connect";
+    if (difference >= 0 && difference < ConnectGuardMs)
         return;
     if (m_operationRunning)
         return;
-    m_lastConnectTime = now;
+    m_sinceLastConnect.start();
 
     const SiblingPipe::Answer answer = m_pipe.requestConnect();
     if (answer == SiblingPipe::Answer::Busy || answer == SiblingPipe::Answer::Failed) {
