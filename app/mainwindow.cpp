@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -201,6 +200,13 @@ void MainWindow::createDispatcher()
             Qt::DirectConnection);
     connect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
     connect(m_dispatcher, &DataDispatcher::lackOfPaperToContinue, m_busy, &QDialog::close);
+    // The reason arrives queued right before its code, as a copy: the dispatcher's own record of
+    // it must not be read here while the worker is still running.
+    connect(m_dispatcher, &DataDispatcher::communicateErrorReason, this,
+            [this](int code, const QString &reason) {
+                m_reasonCode = code;
+                m_pendingReason = reason;
+            });
     connect(m_dispatcher, &DataDispatcher::communicateError, this, &MainWindow::onCommunicateError);
     connect(m_dispatcher, &DataDispatcher::signalSaveEdsSucceedTips, this,
             [this] { whenIdle([this] { onSaveSucceeded(); }); });
@@ -527,12 +533,15 @@ void MainWindow::pauseEvents(int ms)
 void MainWindow::onCommunicateError(int code)
 {
     m_errorFlag = true;
+    const QString reason = m_reasonCode == code ? m_pendingReason : QString();
+    m_reasonCode = 0;
+    m_pendingReason.clear();
     if (!ErrorTexts::isShown(code))
         return; // the operator cancelled the device choice: nothing to tell
     // The message waits until the busy dialog is down. A message box run inside the busy
     // dialog's loop can keep that loop from ever ending (Qt 5 does not end an outer dialog's
     // loop that was closed while an inner one ran), and the window would hang.
-    const QString text = ErrorTexts::message(code);
+    const QString text = ErrorTexts::message(code, reason);
     whenIdle([this, text] { showTip(TipKind::Error, text); });
 }
 
@@ -561,15 +570,17 @@ bool MainWindow::connectedGuard(bool freshTip)
 
 void MainWindow::onConnect()
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 difference = now - m_lastConnectTime;
-    qCDebug(lcDefault) << "ignore connect printer event: " << now << " - " << m_lastConnectTime
-                       << " = " << difference;
-    if (difference < ConnectGuardMs)
+    // Measured on a monotonic clock: setting the system time must neither block connecting
+    // for as long as the clock went back nor let a double click through. Before the first
+    // accepted connect the timer is invalid and nothing is ignored.
+    const qint64 difference = m_sinceLastConnect.isValid() ? m_sinceLastConnect.elapsed() : -1;
+    qCDebug(lcDefault) << "ignore connect printer event: " << difference
+                       << " ms since the last connect";
+    if (difference >= 0 && difference < ConnectGuardMs)
         return;
     if (m_operationRunning)
         return;
-    m_lastConnectTime = now;
+    m_sinceLastConnect.start();
 
     const SiblingPipe::Answer answer = m_pipe.requestConnect();
     if (answer == SiblingPipe::Answer::Busy || answer == SiblingPipe::Answer::Failed) {

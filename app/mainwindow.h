@@ -3,6 +3,7 @@
 #include "datadispatcher.h"
 #include "siblingpipe.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
@@ -205,7 +206,10 @@ private:
     ListWidget *m_dispatcherDeviceList = nullptr;
     ConfigFile *m_config = nullptr;
     QString m_lastFile;
-    qint64 m_lastConnectTime = 0;
+    QElapsedTimer m_sinceLastConnect; // since the last accepted connect
+    // The reason the dispatcher gave for the error code about to arrive (code 0: none).
+    int m_reasonCode = 0;
+    QString m_pendingReason;
 
     bool m_operationRunning = false;
     QList<std::function<void()>> m_deferred;

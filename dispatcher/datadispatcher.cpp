@@ -279,6 +279,7 @@ void DataDispatcher::startDispatch()
 
 void DataDispatcher::dispatch()
 {
+    m_lastErrorReason.clear();
     switch (m_mode) {
     case CONNECT:
         connectToPrinter();
@@ -335,10 +336,35 @@ void DataDispatcher::timerEvent(QTimerEvent *event)
 {
     if (m_timerId != 0 && event->timerId() == m_timerId) {
         emit dispatchCompleted();
-        emit communicateError(ERR_TIMEOUT);
+        reportError(ERR_TIMEOUT);
         return;
     }
     QObject::timerEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+void DataDispatcher::reportError(int code, const QString &reason)
+{
+    m_lastErrorReason = reason;
+    if (!reason.isEmpty())
+        emit communicateErrorReason(code, reason);
+    emit communicateError(code);
+}
+
+QString DataDispatcher::writeFailureReason(bool replied, PrinterAPI::WriteAck ack)
+{
+    if (!replied)
+        return tr("No reply came from the printer.");
+    if (ack == PrinterAPI::WriteAck::Refused)
+        return tr("The printer refused the settings.");
+    return tr("The printer's reply was incomplete or not an acknowledgement.");
+}
+
+QString DataDispatcher::notWrittenReason()
+{
+    return tr("The command could not be written to the printer.");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,7 +424,7 @@ bool DataDispatcher::chosenIndexValid(const QList<USBDeviceInfo> &devices) const
 bool DataDispatcher::findUSBPrinter()
 {
     if (queryUsb().isEmpty()) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         return false;
     }
     return true;
@@ -411,7 +437,7 @@ bool DataDispatcher::openStep(Flavor flavor)
     case DataChannel::USB: {
         const QList<USBDeviceInfo> devices = queryUsb();
         if (devices.isEmpty()) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         if (flavor == Flavor::Settings) {
@@ -423,7 +449,7 @@ bool DataDispatcher::openStep(Flavor flavor)
         if (!chosenIndexValid(devices)) {
             qCWarning(lcDefault) << "no valid printer chosen:" << m_defaultPrinter << "of"
                                  << devices.size();
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         const bool opened =
@@ -437,7 +463,7 @@ bool DataDispatcher::openStep(Flavor flavor)
         const bool opened = m_channel->openChannel(QString(), portType());
         qCDebug(lcDefault) << "isOpen: " << boolText(opened);
         if (!opened) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         return true;
@@ -621,7 +647,7 @@ bool DataDispatcher::connectToPrinter()
     case DataChannel::USB: {
         const QList<USBDeviceInfo> devices = queryUsb();
         if (devices.isEmpty()) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         if (devices.size() == 1) {
@@ -637,14 +663,14 @@ bool DataDispatcher::connectToPrinter()
             qCDebug(lcDefault) << "connectToPrinter"
                                << "Finished!";
             if (timedOut) {
-                emit communicateError(ERR_TIMEOUT);
+                reportError(ERR_TIMEOUT);
                 return false;
             }
             m_defaultPrinter = (index >= 0 && index < devices.size()) ? index : -1;
         }
         qCDebug(lcDefault) << "m_defaultPrinter: " << m_defaultPrinter;
         if (m_defaultPrinter == -1) {
-            emit communicateError(ERR_NO_PRINTER_CHOSEN);
+            reportError(ERR_NO_PRINTER_CHOSEN);
             return false;
         }
         const bool opened =
@@ -657,7 +683,7 @@ bool DataDispatcher::connectToPrinter()
         const bool opened = m_channel->openChannel(QString(), portType());
         qCDebug(lcDefault) << "isOpen: " << boolText(opened);
         if (!opened) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         m_defaultPrinter = 0;
@@ -669,7 +695,7 @@ bool DataDispatcher::connectToPrinter()
 
     // 2. Handshake. Every way it can fail is one "Open Port Error".
     if (handshake(WifiConnectEchoWaitMs) != Handshake::Matched) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_channel->closeChannel();
         m_defaultPrinter = -1;
         return false;
@@ -711,7 +737,7 @@ bool DataDispatcher::connectToPrinter()
         break;
     }
     if (streamPort && frame.isEmpty()) {
-        emit communicateError(ERR_READ_MENU);
+        reportError(ERR_READ_MENU);
         m_channel->closeChannel();
         m_defaultPrinter = -1;
         return false;
@@ -720,7 +746,7 @@ bool DataDispatcher::connectToPrinter()
     // 6. Decode.
     QJsonObject info;
     if (!PrinterAPI::parseJsonObject(ReadDeviceInfo, frame, info, true)) {
-        emit communicateError(ERR_READ_MENU);
+        reportError(ERR_READ_MENU);
         m_defaultPrinter = -1;
         if (streamPort)
             m_channel->closeChannel();
@@ -751,7 +777,7 @@ bool DataDispatcher::getEncryptKey()
         const bool ok = usbRead(SettingsBufferSize, reply);
         qCDebug(lcDefault) << "isRead: " << boolText(ok) << reply.size();
         if (!ok) {
-            emit communicateError(ERR_READ_KEY);
+            reportError(ERR_READ_KEY);
             return false;
         }
         // The rest of the reply, when the first read did not bring it all: its size is the
@@ -771,13 +797,13 @@ bool DataDispatcher::getEncryptKey()
                 wait(KeyRetryWaitMs);
                 moreOk = usbRead(int(expected - reply.size()), more);
                 if (!moreOk) {
-                    emit communicateError(ERR_READ_DATA);
+                    reportError(ERR_READ_DATA);
                     return false;
                 }
                 reply.append(more);
             }
             if (reply.size() < expectedKeyReplySize(reply)) {
-                emit communicateError(ERR_READ_DATA);
+                reportError(ERR_READ_DATA);
                 return false;
             }
         }
@@ -788,7 +814,7 @@ bool DataDispatcher::getEncryptKey()
         reply = serialRead(ReplyReadSize);
         qCDebug(lcDefault) << "serialReadData: " << reply.size() << "bytes";
         if (reply.isEmpty()) {
-            emit communicateError(ERR_READ_KEY);
+            reportError(ERR_READ_KEY);
             m_channel->closeChannel();
             return false;
         }
@@ -797,7 +823,7 @@ bool DataDispatcher::getEncryptKey()
         reply = completeReply(
             reply, [this](int n) { return serialRead(n); }, expectedKeyReplySize);
         if (reply.size() < MinSerialKeyReply) {
-            emit communicateError(ERR_READ_KEY);
+            reportError(ERR_READ_KEY);
             m_channel->closeChannel();
             return false;
         }
@@ -808,7 +834,7 @@ bool DataDispatcher::getEncryptKey()
         reply = wifiRead(ReplyReadSize);
         qCDebug(lcDefault) << "wifiReadData: " << reply.size() << "bytes";
         if (reply.isEmpty()) {
-            emit communicateError(ERR_READ_KEY);
+            reportError(ERR_READ_KEY);
             m_channel->closeChannel();
             return false;
         }
@@ -817,14 +843,14 @@ bool DataDispatcher::getEncryptKey()
         break;
     default:
         // No reply can be read over the parallel port.
-        emit communicateError(ERR_READ_KEY);
+        reportError(ERR_READ_KEY);
         return false;
     }
 
     const bool ok = PrinterAPI::parseKeyReply(reply);
     qCDebug(lcDefault) << "isEnteredConfigMode: " << boolText(ok);
     if (!ok) {
-        emit communicateError(ERR_READ_KEY);
+        reportError(ERR_READ_KEY);
         if (portType() == DataChannel::SERIAL || portType() == DataChannel::WIFI)
             m_channel->closeChannel();
         return false;
@@ -872,13 +898,13 @@ bool DataDispatcher::disConnectToPrinter()
 
     const Handshake result = handshake(WifiEchoWaitMs);
     if (result == Handshake::ReadFailed && portType() == DataChannel::USB) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_defaultPrinter = -1;
         return false;
     }
     bool ok = false;
     if (result != Handshake::Matched) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
     } else {
         const bool written = write(PrinterAPI::request(Disconnect));
         qCDebug(lcDefault) << "write: " << boolText(written);
@@ -896,6 +922,13 @@ bool DataDispatcher::enterConfigMode()
         return false;
     const bool written = write(PrinterAPI::request(EnterConfigMode));
     qCDebug(lcDefault) << "write: " << boolText(written);
+    // Over the parallel port nothing is read back: without this check a port with no printer
+    // would count as entered, and the firmware page would open for it.
+    if (!written) {
+        reportError(ERR_OPEN_PORT, notWrittenReason());
+        m_channel->closeChannel();
+        return false;
+    }
     QByteArray reply;
     switch (portType()) {
     case DataChannel::USB: {
@@ -903,7 +936,7 @@ bool DataDispatcher::enterConfigMode()
         const bool ok = usbRead(ReplyReadSize, reply);
         qCDebug(lcDefault) << "isRead: " << boolText(ok) << reply.size();
         if (!ok) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         break;
@@ -923,7 +956,7 @@ bool DataDispatcher::enterConfigMode()
         break;
     }
     if ((portType() == DataChannel::SERIAL || portType() == DataChannel::WIFI) && reply.isEmpty()) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_channel->closeChannel();
         return false;
     }
@@ -1004,7 +1037,7 @@ bool DataDispatcher::readAdminData(Read what)
         const bool ok = usbRead(T ? TemplateBufferSize : SettingsBufferSize, echo);
         qCDebug(lcDefault) << "isRead:" << boolText(ok) << echo.size();
         if (!ok) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         break;
@@ -1018,7 +1051,7 @@ bool DataDispatcher::readAdminData(Read what)
         echo = wifiRead(ReplyReadSize);
         qCDebug(lcDefault).noquote() << "wifiReadData:" << traceBytes(echo);
         if (echo.isEmpty()) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             m_channel->closeChannel();
             return false;
         }
@@ -1033,14 +1066,14 @@ bool DataDispatcher::readAdminData(Read what)
     if (!entered) {
         exit_config_mode();
         wait(ExitSettleMs);
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_channel->closeChannel();
         return false;
     }
 
     // 5. The key exchange, before the settings only.
     if (!T && !getEncryptKey()) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_channel->closeChannel();
         return false;
     }
@@ -1077,7 +1110,7 @@ bool DataDispatcher::readAdminData(Read what)
             if (frame.isEmpty()) {
                 exit_config_mode();
                 wait(ExitSettleMs);
-                emit communicateError(ERR_READ_MENU);
+                reportError(ERR_READ_MENU);
                 m_channel->closeChannel();
                 return false;
             }
@@ -1103,7 +1136,7 @@ bool DataDispatcher::readAdminData(Read what)
             }
             if (frame.size() < PrinterAPI::FrameFixedSize) {
                 qCDebug(lcDefault).noquote() << "serialReadData:" << traceBytes(frame);
-                emit communicateError(ERR_OPEN_PORT);
+                reportError(ERR_OPEN_PORT);
                 m_channel->closeChannel();
                 return false;
             }
@@ -1150,7 +1183,7 @@ bool DataDispatcher::readAdminData(Read what)
         m_channel->closeChannel();
         return true;
     }
-    emit communicateError(ERR_READ_PORT);
+    reportError(ERR_READ_PORT);
     QByteArray diagnostic;
     PrinterAPI::parseReply(T ? ReadMenuTemplate : ReadCurrentSettings, frame, diagnostic, true);
     if (portType() == DataChannel::SERIAL || (!T && portType() == DataChannel::WIFI)) {
@@ -1179,7 +1212,7 @@ bool DataDispatcher::enterSettingsMode(int usbWaitMs, int serialWaitMs)
         const bool ok = usbRead(SettingsBufferSize, echo);
         qCDebug(lcDefault) << "isRead:" << boolText(ok) << echo.size();
         if (!ok) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         break;
@@ -1199,7 +1232,7 @@ bool DataDispatcher::enterSettingsMode(int usbWaitMs, int serialWaitMs)
     const bool entered = PrinterAPI::matchesReply(EnterConfigMode, echo);
     qCDebug(lcDefault) << "isEnteredConfigMode:" << boolText(entered);
     if (!entered) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_channel->closeChannel();
         return false;
     }
@@ -1234,7 +1267,7 @@ bool DataDispatcher::writeSettingsNoTips()
         const bool ok = usbRead(SettingsBufferSize, reply);
         qCDebug(lcDefault) << "menuInfo isRead:" << boolText(ok) << reply.size();
         if (!ok) {
-            emit communicateError(ERR_WRITE_PORT);
+            reportError(ERR_WRITE_PORT, writeFailureReason(false, PrinterAPI::WriteAck::Malformed));
             return false;
         }
         break;
@@ -1254,17 +1287,18 @@ bool DataDispatcher::writeSettingsNoTips()
     }
     const bool stream = portType() != DataChannel::USB;
     if (stream && reply.isEmpty()) {
-        emit communicateError(ERR_WRITE_PORT);
+        reportError(ERR_WRITE_PORT, writeFailureReason(false, PrinterAPI::WriteAck::Malformed));
         m_channel->closeChannel();
         return false;
     }
-    const bool acknowledged = PrinterAPI::isWriteAcknowledged(reply);
+    const PrinterAPI::WriteAck ack = PrinterAPI::writeAck(reply);
     qCDebug(lcDefault).noquote() << "response" << traceBytes(reply);
-    if (acknowledged) {
+    if (ack == PrinterAPI::WriteAck::Accepted) {
         m_channel->closeChannel();
         return true;
     }
-    emit communicateError(ERR_WRITE_PORT);
+    // A USB reply can be empty only here: a read that brought nothing has failed above.
+    reportError(ERR_WRITE_PORT, writeFailureReason(!reply.isEmpty(), ack));
     if (stream)
         m_channel->closeChannel();
     return false;
@@ -1284,7 +1318,7 @@ bool DataDispatcher::resetSettings()
         const bool ok = usbRead(SettingsBufferSize, reply);
         qCDebug(lcDefault) << "isRead1:" << boolText(ok) << reply.size();
         if (!ok) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         break;
@@ -1303,7 +1337,7 @@ bool DataDispatcher::resetSettings()
         break;
     }
     if ((portType() == DataChannel::SERIAL || portType() == DataChannel::WIFI) && reply.isEmpty()) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_channel->closeChannel();
         return false;
     }
@@ -1311,7 +1345,7 @@ bool DataDispatcher::resetSettings()
     qCDebug(lcDefault) << "isEnteredConfigMode:" << boolText(reset);
     m_channel->closeChannel();
     if (!reset) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         return false;
     }
     emit signalResetEdsSucceedTips();
@@ -1337,7 +1371,14 @@ bool DataDispatcher::sendCommandAndRead(int command, int wifiWaitMs)
         return false;
     const QByteArray bytes = PrinterAPI::request(command);
     qCDebug(lcDefault) << "write: " << bytes.toHex(' ');
-    write(bytes);
+    // Nothing is read back over the parallel port, so a failed write is the only sign that no
+    // printer is there (no device node, or one that is off line).
+    if (!write(bytes)) {
+        qCWarning(lcDefault) << "command not written";
+        reportError(ERR_OPEN_PORT, notWrittenReason());
+        m_channel->closeChannel();
+        return false;
+    }
 
     QByteArray reply;
     bool ok = true;
@@ -1364,7 +1405,7 @@ bool DataDispatcher::sendCommandAndRead(int command, int wifiWaitMs)
         break;
     }
     if (!ok) {
-        emit communicateError(ERR_OPEN_PORT);
+        reportError(ERR_OPEN_PORT);
         m_channel->closeChannel();
         return false;
     }
@@ -1401,6 +1442,12 @@ bool DataDispatcher::enterUpdateMode(Target target)
                                                   : EnterEthernetUpdate;
     const bool written = write(PrinterAPI::request(command));
     qCDebug(lcDefault) << "updateFirmware write cmd: " << boolText(written);
+    if (!written) {
+        // The printer never heard the command, so it is not in download mode.
+        reportError(ERR_OPEN_PORT, notWrittenReason());
+        m_channel->closeChannel();
+        return false;
+    }
     wait(UpdateCommandSettleMs);
     m_channel->closeChannel();
     return true;
@@ -1426,9 +1473,11 @@ bool DataDispatcher::updateTarget(Target target)
     const QByteArray image = m_modeData;
     const bool entered = enterUpdateMode(target);
     m_transferResult = false;
-    // The enter step has reported a USB port without a valid chosen printer; the image must
-    // not go to whatever printer an invalid index would pick.
-    if (!entered && portType() == DataChannel::USB)
+    // The enter step has reported its failure (no printer, no valid chosen printer, a port
+    // that does not open, a command not written). A printer not told to enter download mode
+    // would take the image for commands, and an invalid USB index would pick some other
+    // printer: nothing is sent.
+    if (!entered)
         return false;
 
     wait(target == Target::Printer ? FirmwareReadyWaitMs
@@ -1439,12 +1488,12 @@ bool DataDispatcher::updateTarget(Target target)
     case DataChannel::USB: {
         const QList<USBDeviceInfo> devices = queryUsb();
         if (devices.isEmpty()) {
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         if (!chosenIndexValid(devices)) {
             qCWarning(lcDefault) << "chosen printer" << m_defaultPrinter << "is gone";
-            emit communicateError(ERR_OPEN_PORT);
+            reportError(ERR_OPEN_PORT);
             return false;
         }
         const bool opened =
@@ -1458,7 +1507,7 @@ bool DataDispatcher::updateTarget(Target target)
         qCDebug(lcDefault) << "isOpen: " << boolText(opened);
         if (!opened) {
             if (target == Target::Printer)
-                emit communicateError(ERR_OPEN_PORT);
+                reportError(ERR_OPEN_PORT);
             return false;
         }
         wait(SerialSpeedSettleMs);

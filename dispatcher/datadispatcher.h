@@ -2,6 +2,7 @@
 
 #include "datachannel.h"
 #include "linkpacer.h"
+#include "printerapi.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -113,6 +114,12 @@ public:
     // Not owned; null restores the dispatcher's own ThreadPacer.
     void setPacer(LinkPacer *pacer);
 
+    // Why the last reported failure happened, in the operator's words, when there is more to
+    // say than the code's text; empty otherwise. Cleared as each run starts. Read it on the
+    // worker's thread or while the worker is idle: a reader on another thread takes the reason
+    // from communicateErrorReason instead.
+    QString lastErrorReason() const { return m_lastErrorReason; }
+
     // The operations. Each returns whether it succeeded; the window goes by the error signal.
     bool connectToPrinter();
     bool disConnectToPrinter();
@@ -143,6 +150,11 @@ public slots:
 signals:
     void dispatchCompleted();
     void communicateError(int err_code);
+    // Emitted right before communicateError(err_code) when the failure has a reason. The reason
+    // travels as the signal's own copy: the window receives errors queued while the worker is
+    // still running, and a copy needs no lock, nor can a later failure of the same run
+    // overwrite it before it is shown.
+    void communicateErrorReason(int err_code, QString reason);
     void transferDataCount(int count);
     void signalSaveEdsSucceedTips();
     void signalResetEdsSucceedTips();
@@ -160,6 +172,13 @@ private:
     enum class Target { Printer, Wifi, Ethernet };
     enum class Handshake { Matched, NoMatch, ReadFailed };
 
+    // Every failure goes out here: the reason (possibly none) is recorded and sent first, then
+    // the code.
+    void reportError(int code, const QString &reason = QString());
+    // Why a write was not accepted: no reply came, the printer refused, or the reply was no
+    // acknowledgement at all.
+    static QString writeFailureReason(bool replied, PrinterAPI::WriteAck ack);
+    static QString notWrittenReason();
     DataChannel::Type portType() const { return m_channel->portType(); }
     void wait(int ms);
     bool write(const QByteArray &bytes, bool withBytes = true);
@@ -187,4 +206,5 @@ private:
     LinkPacer *m_pacer = nullptr;
     DeviceListSink *m_deviceList = nullptr;
     int m_deviceChoiceTimeoutMs = DefaultDeviceChoiceTimeoutMs;
+    QString m_lastErrorReason;
 };

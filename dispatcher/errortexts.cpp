@@ -50,4 +50,11 @@ QString message(int code)
     return QCoreApplication::translate(Context, "communicate Error: ") + text(code);
 }
 
+QString message(int code, const QString &reason)
+{
+    if (!isShown(code) || reason.isEmpty())
+        return message(code);
+    return message(code) + QLatin1Char('\n') + reason;
+}
+
 } // namespace ErrorTexts

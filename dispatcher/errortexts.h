@@ -14,6 +14,8 @@ QString text(int code);
 // The whole message as the operator sees it: "communicate Error: " followed by the code's text.
 // Empty for code 13, which is shown to nobody (the operator cancelled the device choice).
 QString message(int code);
+// The message, then why the failure happened on a line of its own when there is a reason.
+QString message(int code, const QString &reason);
 
 // True when a code is shown at all (every code but 13).
 bool isShown(int code);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QJsonArray array;
     PrinterAPI::parseJsonArray(id, reply, array, hasFlags);
     PrinterAPI::frameSize(reply);
-    PrinterAPI::isWriteAcknowledged(reply);
+    PrinterAPI::writeAck(reply);
     PrinterAPI::matchesReply(EnterConfigMode, reply);
     PrinterAPI::parseWriteRequest(reply, KeyStore::sessionKey(), object);
     return 0;

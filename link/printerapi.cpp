@@ -291,15 +291,21 @@ bool parseKeyReply(const QByteArray &reply)
     return true;
 }
 
+WriteAck writeAck(const QByteArray &reply)
+{
+    const QByteArray header = expectedReply(WriteSettings);
+    if (reply.size() != WriteAckSize || !reply.startsWith(header)) {
+        qCDebug(lcDefault) << "write acknowledgement malformed:" << reply.size() << "bytes";
+        return WriteAck::Malformed;
+    }
+    const char status = reply.at(header.size());
+    qCDebug(lcDefault) << "write status:" << static_cast<unsigned char>(status);
+    return status == WriteAcceptedStatus ? WriteAck::Accepted : WriteAck::Refused;
+}
+
 bool isWriteAcknowledged(const QByteArray &reply)
 {
-    if (reply.isEmpty()) {
-        qCDebug(lcDefault) << "last byte: none";
-        return false;
-    }
-    const auto last = static_cast<unsigned char>(reply.at(reply.size() - 1));
-    qCDebug(lcDefault) << "last byte:" << last;
-    return last == 0x01;
+    return writeAck(reply) == WriteAck::Accepted;
 }
 
 QByteArray buildReplyFrame(int id, const QByteArray &plainPayload, const QByteArray &key,

@@ -47,6 +47,19 @@ bool parseJsonObject(int id, const QByteArray &reply, QJsonObject &out, bool has
 bool parseJsonArray(int id, const QByteArray &reply, QJsonArray &out, bool hasFlags = true);
 // Checks the key reply, stores the printer's key in key2 and derives the session key.
 bool parseKeyReply(const QByteArray &reply);
+
+// The printer's answer to WriteSettings: its header 1D 06 01 and one status byte, 01 when it
+// took the values. A reply cut after the header, or one with bytes after the status, proves
+// nothing about the write, whatever its last byte is.
+enum class WriteAck {
+    Accepted,  // exactly the header and the status 01
+    Refused,   // exactly the header and any other status
+    Malformed, // anything else: empty, cut, longer, another header
+};
+constexpr int WriteAckSize = FrameHeaderSize + 1; // header and status
+constexpr char WriteAcceptedStatus = 0x01;
+WriteAck writeAck(const QByteArray &reply);
+// True only for an accepted write.
 bool isWriteAcknowledged(const QByteArray &reply);
 
 // Small pure helpers, shared with the simulated printer and the tests.

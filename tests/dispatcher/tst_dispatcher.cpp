@@ -805,8 +805,9 @@ private slots:
                                    << QList<int>{1000, 1000} << false;
         QTest::newRow("tcp write, no tips") << DataChannel::WIFI << N << ack << QList<int>() << 0
                                             << 0 << QList<int>{1000, 1000} << false;
-        QTest::newRow("tcp write, any reply ending in 01")
-            << DataChannel::WIFI << W << QByteArray("whatever\x01") << QList<int>() << 1 << 0
+        // Only the exact acknowledgement counts, not any reply that happens to end in 01.
+        QTest::newRow("tcp write, a reply merely ending in 01")
+            << DataChannel::WIFI << W << QByteArray("whatever\x01") << QList<int>{4} << 0 << 0
             << QList<int>{1000, 1000} << false;
         QTest::newRow("tcp write refused") << DataChannel::WIFI << W << nak << QList<int>{4} << 0
                                            << 0 << QList<int>{1000, 1000} << false;
@@ -878,6 +879,91 @@ private slots:
             QVERIFY(PrinterAPI::parseWriteRequest(writes.last(), sessionKey(), sent));
             QCOMPARE(sent, values);
         }
+    }
+
+    // A failed write keeps its one code, 4, and tells why: no reply, a refusal, or a reply that
+    // is no acknowledgement. The reason goes out once, right before the code.
+    void writeFailureReasons_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("reason");
+
+        const QString refused = QStringLiteral("The printer refused the settings.");
+        const QString malformed =
+            QStringLiteral("The printer's reply was incomplete or not an acknowledgement.");
+        const QString none = QStringLiteral("No reply came from the printer.");
+        QTest::newRow("tcp refused")
+            << DataChannel::WIFI << QByteArray::fromHex("1d060100") << refused;
+        QTest::newRow("tcp cut after the header")
+            << DataChannel::WIFI << QByteArray::fromHex("1d0601") << malformed;
+        QTest::newRow("tcp refusal and a stray 01")
+            << DataChannel::WIFI << QByteArray::fromHex("1d06010001") << malformed;
+        QTest::newRow("tcp unanswered") << DataChannel::WIFI << QByteArray() << none;
+        QTest::newRow("serial refused")
+            << DataChannel::SERIAL << QByteArray::fromHex("1d060100") << refused;
+        QTest::newRow("usb cut after the header")
+            << DataChannel::USB << QByteArray::fromHex("1d0601") << malformed;
+        QTest::newRow("usb unanswered") << DataChannel::USB << QByteArray() << none;
+    }
+
+    void writeFailureReasons()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, reason);
+
+        Rig rig(type);
+        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->setDefaultPrinter(0);
+        rig.dispatcher->SetParameters(QJsonObject{{"darkness", "12"}});
+        rig.transport->answer(req(EnterConfigMode), 20);
+        if (reply.isEmpty())
+            rig.transport->noAnswer();
+        else
+            rig.transport->answer(reply, 50);
+        QStringList events;
+        connect(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason, this,
+                [&events](int code, const QString &text) {
+                    events << QStringLiteral("reason %1: %2").arg(code).arg(text);
+                });
+        connect(rig.dispatcher.get(), &DataDispatcher::communicateError, this,
+                [&events](int code) { events << QStringLiteral("code %1").arg(code); });
+        QSignalSpy saved(rig.dispatcher.get(), &DataDispatcher::signalSaveEdsSucceedTips);
+        rig.dispatcher->setDispatchMode(DataDispatcher::WRITE);
+        rig.dispatcher->dispatch();
+
+        QCOMPARE(events, (QStringList{QStringLiteral("reason 4: ") + reason, "code 4"}));
+        QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
+        QCOMPARE(saved.count(), 0);
+    }
+
+    // The reason belongs to the failure just reported: the next run starts without one, and a
+    // failure with nothing more to say than its code leaves none behind.
+    void reasonBelongsToItsFailure()
+    {
+        Rig rig(DataChannel::WIFI);
+        KeyStore::setSessionKey(sessionKey());
+        QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
+        rig.dispatcher->setDispatchMode(DataDispatcher::WRITE);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060100"), 50);
+        rig.dispatcher->dispatch();
+        QVERIFY(!rig.dispatcher->lastErrorReason().isEmpty());
+
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060101"), 50);
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.dispatcher->lastErrorReason(), QString());
+
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(QByteArray::fromHex("1d060100"), 50);
+        rig.dispatcher->dispatch();
+        rig.transport->answer(req(ExitConfigMode), 20); // a wrong echo: "Open Port Error" alone
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.codes(), (QList<int>{4, 4, 2}));
+        QCOMPARE(reasons.count(), 2);
+        QCOMPARE(rig.dispatcher->lastErrorReason(), QString());
     }
 
     // An empty values object still goes out: compressed, enciphered, and acknowledged.
@@ -965,6 +1051,61 @@ private slots:
         QCOMPARE(rig.transport->writtenBytes(),
                  written ? QList<QByteArray>{req(command)} : QList<QByteArray>());
         QVERIFY(!rig.channel.isOpen());
+    }
+
+    // A command that cannot be written is an error on every port, not a success: the parallel
+    // port reads nothing back, so without this a missing printer looked like a printed page, or
+    // like a printer in configuration mode, ready for its firmware.
+    void commandNotWritten_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("missingDevice");
+
+        const int T = DataDispatcher::TEST_PAGE;
+        const int L = DataDispatcher::LABEL_POSITION;
+        const int C = DataDispatcher::ENTER_CONFIG_MODE;
+        QTest::newRow("lpt device missing, test page") << DataChannel::LPT << T << true;
+        QTest::newRow("lpt device missing, label position") << DataChannel::LPT << L << true;
+        QTest::newRow("lpt device missing, configuration mode") << DataChannel::LPT << C << true;
+        QTest::newRow("lpt write fails") << DataChannel::LPT << T << false;
+        QTest::newRow("usb write fails") << DataChannel::USB << L << false;
+        QTest::newRow("tcp write fails") << DataChannel::WIFI << T << false;
+        QTest::newRow("usb configuration mode not written") << DataChannel::USB << C << false;
+    }
+
+    void commandNotWritten()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, mode);
+        QFETCH(bool, missingDevice);
+
+        QTemporaryDir dir;
+        // A missing device: the parallel port's own transport, pointed at a node that is not
+        // there. Otherwise the scripted printer refuses the write.
+        Rig rig(missingDevice ? DataChannel::WIFI : type);
+        if (missingDevice) {
+            rig.dispatcher->setPortType(type);
+            rig.dispatcher->setLptDevice(dir.filePath(QStringLiteral("lp9")));
+        }
+        rig.transport->failWrite(0);
+        rig.transport->answer(req(EnterConfigMode), 50);
+        rig.dispatcher->setDefaultPrinter(0);
+        rig.dispatcher->m_configModeEntered = true;
+        QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
+        QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode));
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(reasons.count(), 1);
+        QCOMPARE(rig.dispatcher->lastErrorReason(),
+                 QStringLiteral("The command could not be written to the printer."));
+        // The run's own completion only: a test command adds one when it succeeds.
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(rig.clock.waits(), QList<int>());
+        QVERIFY(!rig.channel.isOpen());
+        if (mode == DataDispatcher::ENTER_CONFIG_MODE)
+            QVERIFY(!rig.dispatcher->m_configModeEntered);
     }
 
     void packets_data()
@@ -1130,6 +1271,69 @@ private slots:
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.transport->writes().size(), 1); // the mode command only
         QCOMPARE(rig.transport->openCount(), 2);
+    }
+
+    // When the mode command does not reach the printer, the printer is not in download mode:
+    // one error, no wait for it to get ready, and not a byte of the image.
+    void firmwareEnterStepFails_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("reason");
+
+        const int F = DataDispatcher::UPDATE_FIRMWARE;
+        const int W = DataDispatcher::UPDATE_WIFI;
+        const int E = DataDispatcher::UPDATE_ETHERNET;
+        const int writeFails = 0;
+        const int openFails = 1;
+        const int missingDevice = 2;
+        const QString notWritten =
+            QStringLiteral("The command could not be written to the printer.");
+        QTest::newRow("tcp printer, command not written")
+            << DataChannel::WIFI << F << writeFails << 1 << notWritten;
+        QTest::newRow("serial wifi module, command not written")
+            << DataChannel::SERIAL << W << writeFails << 1 << notWritten;
+        QTest::newRow("usb ethernet module, command not written")
+            << DataChannel::USB << E << writeFails << 1 << notWritten;
+        QTest::newRow("lpt printer, device missing")
+            << DataChannel::LPT << F << missingDevice << 0 << notWritten;
+        QTest::newRow("serial printer, port does not open")
+            << DataChannel::SERIAL << F << openFails << 0 << QString();
+    }
+
+    void firmwareEnterStepFails()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, mode);
+        QFETCH(int, failure);
+        QFETCH(int, attempts);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        const bool missingDevice = failure == 2;
+        Rig rig(missingDevice ? DataChannel::WIFI : type);
+        if (missingDevice) {
+            rig.dispatcher->setPortType(type);
+            rig.dispatcher->setLptDevice(dir.filePath(QStringLiteral("lp9")));
+        }
+        if (failure == 0)
+            rig.transport->failWrite(0);
+        rig.transport->setOpenFails(failure == 1);
+        rig.dispatcher->setDefaultPrinter(0);
+        rig.dispatcher->m_transferResult = true;
+        QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
+        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), QByteArray(3000, 'f'));
+        rig.dispatcher->dispatch();
+
+        QVERIFY(!rig.dispatcher->m_transferResult);
+        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
+        QCOMPARE(rig.clock.waits(), QList<int>());
+        QCOMPARE(rig.transport->writes().size(), attempts);
+        QCOMPARE(counts.count(), 0);
+        QVERIFY(!rig.channel.isOpen());
     }
 
     void loadPortType_data()

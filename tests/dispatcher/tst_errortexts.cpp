@@ -34,6 +34,27 @@ private slots:
         QCOMPARE(ErrorTexts::message(code), message);
         QCOMPARE(ErrorTexts::isShown(code), code != 13);
     }
+
+    // The reason follows the code's message on a line of its own; 13 stays silent.
+    void messageWithReason_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("4 refused") << 4 << "The printer refused the settings."
+                                   << "communicate Error: Write Port Error\n"
+                                      "The printer refused the settings.";
+        QTest::newRow("no reason") << 2 << QString() << "communicate Error: Open Port Error";
+        QTest::newRow("13") << 13 << "anything" << QString();
+    }
+
+    void messageWithReason()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        QFETCH(QString, message);
+        QCOMPARE(ErrorTexts::message(code, reason), message);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestErrorTexts)

@@ -93,6 +93,34 @@ private slots:
         QVERIFY(missing.err.contains("Open Port Error"));
     }
 
+    // A parallel port without a printer: nothing is read back over it, so the failed write
+    // must be what ends the command, never a printed page or a firmware transfer.
+    void lptWithoutPrinter_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("test page") << QStringList{"test-page"};
+        QTest::newRow("label position") << QStringList{"label-position"};
+        QTest::newRow("firmware") << QStringList{"firmware", "IMAGE"};
+    }
+
+    void lptWithoutPrinter()
+    {
+        QFETCH(QStringList, command);
+        QTemporaryDir dir;
+        QFile image(dir.filePath(QStringLiteral("fw.bin")));
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.write(QByteArray(3000, 'f'));
+        image.close();
+        command.replaceInStrings(QStringLiteral("IMAGE"), image.fileName());
+        const CliRun run = CliRun::run(
+            QStringList{QStringLiteral("--lpt"), dir.filePath(QStringLiteral("lp9"))} + command);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.trimmed(), QByteArray("communicate Error: Open Port Error\n"
+                                               "The command could not be written to the printer."));
+    }
+
     // The printer program as an operator starts it: a free port, announced on its output.
     void simulatorProgram()
     {

@@ -12,6 +12,8 @@
 
 using namespace PrinterAPI;
 
+Q_DECLARE_METATYPE(PrinterAPI::WriteAck)
+
 namespace {
 
 QByteArray be32(quint32 v)
@@ -285,20 +287,32 @@ private slots:
         }
     }
 
+    // Only the exact four bytes count: a cut reply or one with a stray byte after the status
+    // proves nothing, whatever its last byte.
     void writeAcknowledged_data()
     {
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("acknowledged");
-        QTest::newRow("1d 06 01 01") << QByteArray::fromHex("1d060101") << true;
-        QTest::newRow("anything ending in 01") << QByteArray::fromHex("ffee01") << true;
-        QTest::newRow("ending in 00") << QByteArray::fromHex("1d060100") << false;
-        QTest::newRow("empty") << QByteArray() << false;
+        QTest::addColumn<WriteAck>("ack");
+        QTest::newRow("1d 06 01 01") << QByteArray::fromHex("1d060101") << WriteAck::Accepted;
+        QTest::newRow("status 00") << QByteArray::fromHex("1d060100") << WriteAck::Refused;
+        QTest::newRow("status 02") << QByteArray::fromHex("1d060102") << WriteAck::Refused;
+        QTest::newRow("empty") << QByteArray() << WriteAck::Malformed;
+        QTest::newRow("cut after the header")
+            << QByteArray::fromHex("1d0601") << WriteAck::Malformed;
+        QTest::newRow("refusal and a stray 01")
+            << QByteArray::fromHex("1d06010001") << WriteAck::Malformed;
+        QTest::newRow("acceptance and a stray byte")
+            << QByteArray::fromHex("1d06010100") << WriteAck::Malformed;
+        QTest::newRow("another header") << QByteArray::fromHex("1d050101") << WriteAck::Malformed;
+        QTest::newRow("anything ending in 01")
+            << QByteArray::fromHex("ffee01") << WriteAck::Malformed;
     }
     void writeAcknowledged()
     {
         QFETCH(QByteArray, reply);
-        QFETCH(bool, acknowledged);
-        QCOMPARE(isWriteAcknowledged(reply), acknowledged);
+        QFETCH(WriteAck, ack);
+        QCOMPARE(writeAck(reply), ack);
+        QCOMPARE(isWriteAcknowledged(reply), ack == WriteAck::Accepted);
     }
 
     void frameSizeFromHead_data()

@@ -228,6 +228,55 @@ private slots:
         QCOMPARE(pilot.texts(), text.isEmpty() ? QStringList() : QStringList{text});
     }
 
+    // The dispatcher's reason for a code goes into that code's one message, on a line of its
+    // own; a reason never sticks to another code.
+    void errorWithItsReason_data()
+    {
+        QTest::addColumn<int>("reasonCode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("reason of the code") << 4 << 4
+                                            << "communicate Error: Write Port Error\n"
+                                               "The printer refused the settings.";
+        QTest::newRow("reason of another code") << 4 << 2 << "communicate Error: Open Port Error";
+        QTest::newRow("13 shows nothing") << 13 << 13 << "";
+    }
+    void errorWithItsReason()
+    {
+        QFETCH(int, reasonCode);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        // The dispatcher's thread is not running: its signals reach the window directly.
+        emit window->dispatcher()->communicateErrorReason(
+            reasonCode, QStringLiteral("The printer refused the settings."));
+        emit window->dispatcher()->communicateError(code);
+        QVERIFY(window->errorFlag());
+        QCOMPARE(pilot.texts(), text.isEmpty() ? QStringList() : QStringList{text});
+
+        pilot.clear();
+        emit window->dispatcher()->communicateError(4);
+        QCOMPARE(pilot.texts(), QStringList{"communicate Error: Write Port Error"});
+    }
+
+    void refusedSaveSaysWhy()
+    {
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        control<AdOptionEdit>(*window, "hostName")->setText("label-9");
+        sim.printer->setFault(SimulatedPrinter::NoWriteAck);
+        pilot.clear();
+        QVERIFY(!window->onSaveSettings());
+        QCOMPARE(pilot.texts(), QStringList{"communicate Error: Write Port Error\n"
+                                            "The printer refused the settings."});
+        QVERIFY(sim.printer->value("hostName") != QLatin1String("label-9"));
+    }
+
     void refusedConnectionShowsOpenPortError()
     {
         SimPrinterHost sim;

@@ -45,11 +45,13 @@ int CliSession::exitCodeFor(int errorCode)
 bool CliSession::run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
 {
     const QList<int> codes = m_runner->run(mode, data);
-    for (const int code : codes) {
+    const QStringList reasons = m_runner->reasons();
+    for (int i = 0; i < codes.size(); ++i) {
+        const int code = codes.at(i);
         // The window shows nothing for 13 (the operator cancelled the choice); here nobody
         // chose, so say so.
         printError(ErrorTexts::isShown(code)
-                       ? ErrorTexts::message(code)
+                       ? ErrorTexts::message(code, reasons.value(i))
                        : QCoreApplication::translate("rureruvud-cli", "No printer chosen"));
     }
     // The first code is the cause; later ones follow from it.

@@ -46,7 +46,8 @@ QString extraHelp()
     }
     text += tr("\nExactly one port option is required. After every command but firmware the "
                "printer is taken out of its configuration mode.\n"
-               "Results are JSON on stdout. Errors are the operator's texts on stderr.\n");
+               "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
+               "followed by why on a line of its own when that is known.\n");
     text += tr("\nExit codes:\n");
     const struct
     {

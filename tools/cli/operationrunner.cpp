@@ -10,8 +10,18 @@ OperationRunner::OperationRunner(DataDispatcher *dispatcher, QObject *parent)
     connect(&m_thread, &QThread::started, m_dispatcher, &DataDispatcher::startDispatch);
     connect(m_dispatcher, &DataDispatcher::dispatchCompleted, &m_thread, &QThread::quit,
             Qt::DirectConnection);
-    connect(m_dispatcher, &DataDispatcher::communicateError, this,
-            [this](int code) { m_codes.append(code); });
+    // A reason arrives right before its code.
+    connect(m_dispatcher, &DataDispatcher::communicateErrorReason, this,
+            [this](int code, const QString &reason) {
+                m_reasonCode = code;
+                m_pendingReason = reason;
+            });
+    connect(m_dispatcher, &DataDispatcher::communicateError, this, [this](int code) {
+        m_codes.append(code);
+        m_reasons.append(m_reasonCode == code ? m_pendingReason : QString());
+        m_reasonCode = 0;
+        m_pendingReason.clear();
+    });
     connect(m_dispatcher, &DataDispatcher::signalSaveEdsSucceedTips, this, [this] { ++m_saved; });
     connect(m_dispatcher, &DataDispatcher::signalResetEdsSucceedTips, this, [this] { ++m_reset; });
     connect(m_dispatcher, &DataDispatcher::transferDataCount, this, [this](int count) {
@@ -29,6 +39,7 @@ OperationRunner::~OperationRunner()
 QList<int> OperationRunner::run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
 {
     m_codes.clear();
+    m_reasons.clear();
     m_saved = 0;
     m_reset = 0;
     if (data.isNull())

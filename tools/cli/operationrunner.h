@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QThread>
 
 #include <functional>
@@ -22,6 +23,8 @@ public:
 
     // Runs one operation to its end and returns the error codes it raised, in order.
     QList<int> run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data = QByteArray());
+    // The reasons of those codes, one per code (empty where the dispatcher gave none).
+    QStringList reasons() const { return m_reasons; }
 
     int savedCount() const { return m_saved; }
     int resetCount() const { return m_reset; }
@@ -32,6 +35,9 @@ private:
     DataDispatcher *m_dispatcher = nullptr;
     QThread m_thread;
     QList<int> m_codes;
+    QStringList m_reasons;
+    int m_reasonCode = 0; // the code the pending reason belongs to; 0: none
+    QString m_pendingReason;
     int m_saved = 0;
     int m_reset = 0;
     std::function<void(int)> m_progress;
