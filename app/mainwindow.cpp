@@ -43,6 +43,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -140,9 +141,9 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     buildUi();
 
     m_chooseSaveFile = [this] {
-        return QFileDialog::getSaveFileName(
-            this, tr("Save as"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-            QStringLiteral("cfg(*.cfg)"));
+        const std::unique_ptr<QFileDialog> dialog(createSaveDialog(
+            this, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+        return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     m_chooseOpenFile = [this] {
         return QFileDialog::getOpenFileName(
@@ -360,7 +361,8 @@ void MainWindow::connectSignals()
 
     connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
             [this](bool) { onSaveSettings(); });
-    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this, &MainWindow::freshAdmin);
+    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this,
+            &MainWindow::onRefreshSettings);
     connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
             &MainWindow::onResetSettings);
     connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
@@ -755,6 +757,13 @@ void MainWindow::readSettings()
     if (m_errorFlag)
         return;
     fillSettingsHeader();
+    if (m_engine->pageWidgetList.isEmpty()) {
+        // The earlier form is gone and saving, exporting and importing are off: say why
+        // rather than show an empty page as if all were well.
+        m_errorFlag = true;
+        showTip(TipKind::Error, tr("The printer's menu holds no settings pages: there is "
+                                   "nothing to show or save."));
+    }
 }
 
 void MainWindow::openSettingsPage()
@@ -769,26 +778,39 @@ void MainWindow::openSettingsPage()
             exitConfigMode();
         return;
     }
+    if (m_engine->pageWidgetList.isEmpty())
+        return;
     auto *notice = new TipWidget(this);
     notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
     notice->exec();
     delete notice;
 }
 
+bool MainWindow::askToSaveChanges()
+{
+    if (m_pageStack->currentWidget() != m_adminSettings || m_engine->unsavedChanges().isEmpty())
+        return true;
+    placeTip(m_tip);
+    m_tip->setMessage(tr("Some paramter not be saved\nDo you want to save ?"), TipKind::Question);
+    if (m_tip->exec() != 1)
+        return true; // the operator lets the edits go
+    // A save that did not happen keeps the edits on the page: the operator has been told why.
+    // "Restart the printer" after the save has already gone home and disconnected.
+    const bool saved = onSaveSettings();
+    return saved && m_pageStack->currentWidget() == m_adminSettings;
+}
+
+void MainWindow::onRefreshSettings()
+{
+    // Reading again replaces the form: unsaved edits are asked about first, as on leaving.
+    if (askToSaveChanges())
+        emit freshAdmin();
+}
+
 void MainWindow::returnHome(bool askUnsaved)
 {
-    if (askUnsaved && m_pageStack->currentWidget() == m_adminSettings &&
-        !m_engine->unsavedChanges().isEmpty()) {
-        placeTip(m_tip);
-        m_tip->setMessage(tr("Some paramter not be saved\nDo you want to save ?"),
-                          TipKind::Question);
-        if (m_tip->exec() == 1) {
-            onSaveSettings();
-            // "Restart the printer" after the save has already gone home and disconnected.
-            if (m_pageStack->currentWidget() == m_homePage)
-                return;
-        }
-    }
+    if (askUnsaved && !askToSaveChanges())
+        return;
     showHomePage();
     exitConfigMode();
 }
@@ -799,6 +821,11 @@ bool MainWindow::onSaveSettings()
         return false;
     QJsonObject values;
     m_engine->getCurrentOptions(values, false);
+    if (values.isEmpty()) {
+        // Nothing was changed: nothing is sent, and nothing is reported as written.
+        showTip(TipKind::Notice, tr("There is nothing to save: no setting has been changed."));
+        return true;
+    }
     m_dispatcher->SetParameters(values);
     return runOperation(DataDispatcher::WRITE);
 }
@@ -841,21 +868,44 @@ void MainWindow::onResetSucceeded()
 
 void MainWindow::onExportSettings()
 {
-    QString name = m_chooseSaveFile ? m_chooseSaveFile() : QString();
+    // An edit the rule refuses would make a file that no import accepts.
+    if (!m_engine->CheckOptions())
+        return;
+    const QString name = m_chooseSaveFile ? m_chooseSaveFile() : QString();
     if (name.isEmpty())
         return;
+    // The file dialog owns the suffix (".cfg" unless the operator typed another), so its
+    // question before overwriting covers the very name written here: nothing is appended.
     m_lastFile = name;
-    if (!name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
-        name += QStringLiteral(".cfg");
     QJsonObject values;
     m_engine->getCurrentOptions(values, true);
     QString error;
-    if (!SettingsFile::write(name, values, &error)) {
+    if (values.isEmpty())
+        error = tr("The form holds no settings.");
+    else
+        SettingsFile::write(name, values, &error);
+    if (!error.isEmpty()) {
         qCWarning(lcDefault) << "export failed:" << error;
-        showTip(TipKind::Error, tr("Export fail"));
+        showTip(TipKind::Error, tr("Export fail") + QLatin1Char('\n') + error);
         return;
     }
-    showTip(TipKind::Success, tr("Export Successfully"));
+    QString text = tr("Export Successfully");
+    const QStringList leftOut = m_engine->exportLeftOut();
+    if (!leftOut.isEmpty()) {
+        text += QLatin1Char('\n') +
+                tr("Not in the file, since the printer reports no value for them: %1")
+                    .arg(leftOut.join(QStringLiteral(", ")));
+    }
+    showTip(TipKind::Success, text);
+}
+
+QFileDialog *MainWindow::createSaveDialog(QWidget *parent, const QString &folder)
+{
+    auto *dialog = new QFileDialog(parent, tr("Save as"), folder, QStringLiteral("cfg(*.cfg)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds ".cfg" to a name without a suffix before it asks about overwriting.
+    dialog->setDefaultSuffix(QStringLiteral("cfg"));
+    return dialog;
 }
 
 void MainWindow::onImportSettings()

@@ -21,6 +21,7 @@ class ListWidget;
 class LogoBar;
 class OptionBar;
 class PrinterInfo;
+class QFileDialog;
 class QHBoxLayout;
 class QPropertyAnimation;
 class QStackedWidget;
@@ -112,6 +113,10 @@ public:
     // Leaves the settings or firmware page. askUnsaved is false on the paths where the printer
     // restarts (reset, "Restart the printer", firmware): the question would be pointless there.
     void returnHome(bool askUnsaved = true);
+    // Reads the settings again, asking first about unsaved edits.
+    void onRefreshSettings();
+    // The save dialog of an export: ".cfg" by default, asking before it overwrites a file.
+    static QFileDialog *createSaveDialog(QWidget *parent, const QString &folder);
     void exitConfigMode();
     bool onSaveSettings();
     void onResetSettings();
@@ -178,6 +183,9 @@ private:
     void showHomePage();
     void showWorkPage(QWidget *page);
     QString portName() const;
+    // Asks about unsaved edits of the settings pages and saves them when asked to; false when
+    // the page is to stay (the save did not happen, or went home with a restart).
+    bool askToSaveChanges();
     void slideTo(const QRect &geometry);
 
     AdminSettingsWidget *m_adminSettings = nullptr;

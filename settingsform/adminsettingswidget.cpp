@@ -182,9 +182,8 @@ QHBoxLayout *AdminSettingsWidget::makeHeaderRow(QPushButton *&caption, QLabel *&
 
 void AdminSettingsWidget::setSectionList(const QStringList &titles)
 {
-    if (titles.isEmpty()) {
-        return;
-    }
+    // An empty list empties the sections too: a read that gave no pages must not leave the
+    // earlier printer's sections on screen, as if they could still be saved or exported.
     // Rebuilding the rows moves the current item; no page may be swapped in meanwhile.
     const QSignalBlocker blocker(m_sectionList);
     m_sectionList->clear();
@@ -193,13 +192,12 @@ void AdminSettingsWidget::setSectionList(const QStringList &titles)
 
 void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
 {
-    if (pages == nullptr || pages->isEmpty()) {
-        return;
-    }
     QList<QPointer<AdminSettingsOption>> old = m_pages;
     m_pages.clear();
-    for (AdminSettingsOption *page : *pages) {
-        m_pages.append(page);
+    if (pages != nullptr) {
+        for (AdminSettingsOption *page : *pages) {
+            m_pages.append(page);
+        }
     }
     // The pages of the earlier form are no longer the engine's: nothing reads them again.
     QWidget *shown = m_pageArea->widget();
@@ -213,12 +211,26 @@ void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
             page->deleteLater();
         }
     }
+    setFormAvailable(!m_pages.isEmpty());
+    if (m_pages.isEmpty()) {
+        setAnnotation(QString());
+        return;
+    }
     {
         const QSignalBlocker blocker(m_sectionList);
         m_sectionList->setCurrentRow(0);
     }
     changePage(m_sectionList->currentItem(), nullptr);
     connectComments();
+}
+
+void AdminSettingsWidget::setFormAvailable(bool available)
+{
+    // Without a form there is nothing to save, export or import into; reading again and
+    // restoring the defaults still work.
+    m_saveButton->setEnabled(available);
+    m_exportButton->setEnabled(available);
+    m_importButton->setEnabled(available);
 }
 
 void AdminSettingsWidget::setAnnotation(const QString &text)

@@ -32,7 +32,10 @@ public:
     void setSectionList(const QStringList &titles);
     // Shows the form's pages (the engine's page list, in page order). The pages become this
     // widget's; pages of an earlier form that the new list does not hold are deleted.
+    // Shows the pages of a new form; an empty list (a read that gave no pages) leaves an empty
+    // page area and disables what needs a form.
     void setPages(QList<AdminSettingsOption *> *pages);
+    void setFormAvailable(bool available);
     void setAnnotation(const QString &text);
 
     void emitPrintTest();

@@ -47,7 +47,7 @@ private slots:
     void pagesShowOneAtATime();
     void wheelTurnsPages();
     void clicksShowTipInAnnotationBox();
-    void emptyReadKeepsWhatWasShown();
+    void emptyReadClearsTheForm();
     void newFormReplacesOldPages();
 
 private:
@@ -185,13 +185,26 @@ void TstAdminSettings::clicksShowTipInAnnotationBox()
     QCOMPARE(m_widget->annotationBox()->toPlainText(), QStringLiteral("No comments"));
 }
 
-void TstAdminSettings::emptyReadKeepsWhatWasShown()
+void TstAdminSettings::emptyReadClearsTheForm()
 {
     generate(kValues, kTemplate);
-    QWidget *shown = m_widget->pageArea()->widget();
+    QVERIFY(m_widget->saveButton()->isEnabled());
+    QPointer<QWidget> shown = m_widget->pageArea()->widget();
+    // A read that gives no pages: the earlier printer's sections and page go, and what needs
+    // a form cannot be pressed.
     generate(kValues, R"({"template":[]})");
+    QCOMPARE(m_widget->sectionList()->count(), 0);
+    QVERIFY(m_widget->pageArea()->widget() == nullptr);
+    QTRY_VERIFY(shown.isNull());
+    QVERIFY(!m_widget->saveButton()->isEnabled());
+    QVERIFY(!m_widget->exportButton()->isEnabled());
+    QVERIFY(!m_widget->importButton()->isEnabled());
+    QVERIFY(m_widget->readButton()->isEnabled());
+    QVERIFY(m_widget->resetButton()->isEnabled());
+    // The next good read brings them back.
+    generate(kValues, kTemplate);
     QCOMPARE(m_widget->sectionList()->count(), 3);
-    QCOMPARE(m_widget->pageArea()->widget(), shown);
+    QVERIFY(m_widget->saveButton()->isEnabled() && m_widget->exportButton()->isEnabled());
 }
 
 void TstAdminSettings::newFormReplacesOldPages()

@@ -18,6 +18,7 @@
 #include "simulatedprinter.h"
 #include "updatefirmware.h"
 #include "widgetengine.h"
+#include "windowrig.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -29,90 +30,7 @@
 #include <QUuid>
 #include <QtTest>
 
-namespace {
-
-constexpr double FastPace = 0.1;
-
-QString uniqueName(const char *prefix)
-{
-    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
-}
-
-// A simulated printer behind a TCP port, served from a thread of its own.
-class SimPrinterHost
-{
-public:
-    SimPrinterHost() : printer(std::make_shared<SimulatedPrinter>())
-    {
-        // The server is made on its own thread, so that everything it owns lives there.
-        m_context.moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            &m_context,
-            [this] {
-                m_server = new SimTcpServer(printer);
-                m_listening = m_server->listen(QHostAddress::LocalHost, 0);
-                port = m_server->port();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~SimPrinterHost()
-    {
-        QMetaObject::invokeMethod(
-            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    void stopListening()
-    {
-        QMetaObject::invokeMethod(
-            &m_context, [this] { m_server->close(); }, Qt::BlockingQueuedConnection);
-    }
-    bool listening() const { return m_listening; }
-
-    std::shared_ptr<SimulatedPrinter> printer;
-    quint16 port = 0;
-
-private:
-    QThread m_thread;
-    QObject m_context;
-    SimTcpServer *m_server = nullptr;
-    bool m_listening = false;
-};
-
-class PipeHost
-{
-public:
-    explicit PipeHost(const QString &reply) : name(uniqueName("rrv_pipe_"))
-    {
-        m_server = new PipeStubServer;
-        m_server->setReply(reply);
-        m_server->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            m_server, [this] { m_server->listen(name); }, Qt::BlockingQueuedConnection);
-    }
-    ~PipeHost()
-    {
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QStringList received() const
-    {
-        QStringList r;
-        QMetaObject::invokeMethod(
-            m_server, [&] { r = m_server->received(); }, Qt::BlockingQueuedConnection);
-        return r;
-    }
-    QString name;
-
-private:
-    QThread m_thread;
-    PipeStubServer *m_server = nullptr;
-};
-
-} // namespace
+using namespace WindowRig;
 
 class tst_MainWindow : public QObject
 {
@@ -121,28 +39,13 @@ class tst_MainWindow : public QObject
 private:
     std::unique_ptr<MainWindow> makeWindow(SimPrinterHost &sim, double pace = FastPace)
     {
-        auto window = std::make_unique<MainWindow>();
-        m_pacer = std::make_unique<ScaledPacer>(pace);
-        if (pace != 1.0)
-            window->dispatcher()->setPacer(m_pacer.get());
-        window->dispatcher()->setPortType(DataChannel::WIFI);
-        window->dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), sim.port);
-        window->setPipeName(uniqueName("rrv_nopipe_"));
-        window->setAfterConnectBusyMs(20);
-        window->firmwarePage()->setFinishDelay(20);
-        window->show();
-        return window;
+        return WindowRig::makeWindow(sim, m_pacer, pace);
     }
 
     void connectTo(MainWindow &window)
     {
         window.onConnect();
         QVERIFY2(!window.printerPanel()->printerName().isEmpty(), "connect failed");
-    }
-
-    template <typename T> T *control(MainWindow &window, const char *key)
-    {
-        return qobject_cast<T *>(window.engine()->findControlByKey(QString::fromLatin1(key)));
     }
 
     std::unique_ptr<ScaledPacer> m_pacer;
@@ -372,7 +275,8 @@ private slots:
     void exportThenImportIntoAnotherPrinter()
     {
         QTemporaryDir dir;
-        const QString file = dir.filePath("lp4t");
+        // What the save dialog returns: the name with the suffix it added.
+        const QString file = dir.filePath("lp4t.cfg");
         SimPrinterHost first;
         first.printer->setValue("darkness", "21");
         first.printer->setValue("hostName", "line-3");
@@ -386,14 +290,14 @@ private slots:
             QVERIFY(pilot.saw("Export Successfully"));
         }
         QJsonObject exported;
-        QVERIFY(SettingsFile::read(file + ".cfg", exported));
+        QVERIFY(SettingsFile::read(file, exported));
         QCOMPARE(exported.value("darkness").toString(), QString("21"));
 
         SimPrinterHost second;
         auto window = makeWindow(second);
         connectTo(*window);
         window->openSettingsPage();
-        window->setOpenFileChooser([&] { return file + ".cfg"; });
+        window->setOpenFileChooser([&] { return file; });
         window->onImportSettings();
         QCOMPARE(second.printer->value("darkness"), QString("21"));
         QCOMPARE(second.printer->value("hostName"), QString("line-3"));

@@ -1,6 +1,8 @@
 # The window end to end, once every layer is built.
 if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
-    rrv_add_qtest(tst_mainwindow SOURCES tst_mainwindow.cpp dialogpilot.h
+    rrv_add_qtest(tst_mainwindow SOURCES tst_mainwindow.cpp dialogpilot.h windowrig.h
+                  LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
+    rrv_add_qtest(tst_settingsintegrity SOURCES tst_settingsintegrity.cpp dialogpilot.h windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
 endif()
 

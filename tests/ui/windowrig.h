@@ -1,0 +1,128 @@
+#pragma once
+
+// What the window's end-to-end tests share: a simulated printer behind a TCP port, a stand-in
+// for the sibling tool's pipe, and a window made to talk to them at a tenth of the real pacing.
+
+#include "connectpanel.h"
+#include "linkpacer.h"
+#include "mainwindow.h"
+#include "pipestubserver.h"
+#include "printerinfo.h"
+#include "simtcpserver.h"
+#include "simulatedprinter.h"
+#include "updatefirmware.h"
+#include "widgetengine.h"
+
+#include <QThread>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+namespace WindowRig {
+
+constexpr double FastPace = 0.1;
+
+QString uniqueName(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+// A simulated printer behind a TCP port, served from a thread of its own.
+class SimPrinterHost
+{
+public:
+    SimPrinterHost() : printer(std::make_shared<SimulatedPrinter>())
+    {
+        // The server is made on its own thread, so that everything it owns lives there.
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                m_server = new SimTcpServer(printer);
+                m_listening = m_server->listen(QHostAddress::LocalHost, 0);
+                port = m_server->port();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~SimPrinterHost()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void stopListening()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_server->close(); }, Qt::BlockingQueuedConnection);
+    }
+    bool listening() const { return m_listening; }
+
+    std::shared_ptr<SimulatedPrinter> printer;
+    quint16 port = 0;
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    SimTcpServer *m_server = nullptr;
+    bool m_listening = false;
+};
+
+class PipeHost
+{
+public:
+    explicit PipeHost(const QString &reply) : name(uniqueName("rrv_pipe_"))
+    {
+        m_server = new PipeStubServer;
+        m_server->setReply(reply);
+        m_server->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_server, [this] { m_server->listen(name); }, Qt::BlockingQueuedConnection);
+    }
+    ~PipeHost()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QStringList received() const
+    {
+        QStringList r;
+        QMetaObject::invokeMethod(
+            m_server, [&] { r = m_server->received(); }, Qt::BlockingQueuedConnection);
+        return r;
+    }
+    QString name;
+
+private:
+    QThread m_thread;
+    PipeStubServer *m_server = nullptr;
+};
+
+// A window that talks to the simulated printer over TCP loopback; `pace` scales the protocol's
+// waits (1.0 is the real pacing), through the pacer the caller keeps alive.
+inline std::unique_ptr<MainWindow>
+makeWindow(SimPrinterHost &sim, std::unique_ptr<ScaledPacer> &pacer, double pace = FastPace)
+{
+    auto window = std::make_unique<MainWindow>();
+    pacer = std::make_unique<ScaledPacer>(pace);
+    if (pace != 1.0)
+        window->dispatcher()->setPacer(pacer.get());
+    window->dispatcher()->setPortType(DataChannel::WIFI);
+    window->dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), sim.port);
+    window->setPipeName(uniqueName("rrv_nopipe_"));
+    window->setAfterConnectBusyMs(20);
+    window->firmwarePage()->setFinishDelay(20);
+    window->show();
+    return window;
+}
+
+template <typename T> T *control(MainWindow &window, const char *key)
+{
+    return qobject_cast<T *>(window.engine()->findControlByKey(QString::fromLatin1(key)));
+}
+
+} // namespace WindowRig
