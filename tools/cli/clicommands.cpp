@@ -333,8 +333,10 @@ const QList<CliCommand> &cliCommands()
                 values),
         command("template", "", "Prints the printer's menu template.", 0, 0, menuTemplate),
         command("set", "KEY=VALUE...",
-                "Writes settings (after reading the current values, which must name every KEY).", 1,
-                -1, set),
+                "Writes settings. Every value is checked against the printer's own menu template "
+                "first (choices, bounds, lengths, addresses); one refused value and nothing is "
+                "written, each refused KEY is named with the reason.",
+                1, -1, set),
         command("reset", "", "Restores the printer's default settings (the printer restarts).", 0,
                 0, resetDefaults),
         command("test-page", "", "Prints the printer's test page.", 0, 0, testPage),
@@ -350,8 +352,9 @@ const QList<CliCommand> &cliCommands()
                 1, 1, exportSettings),
         command("apply", "FILE.cfg",
                 "Writes a settings file's values to the printer as the window's import does: "
-                "keys the printer does not have and read-only keys are skipped, a different "
-                "\"language\" is written first on its own.",
+                "keys the printer does not have and read-only keys are skipped, every other value "
+                "is checked against the printer's template (one refused value and nothing is "
+                "written), a different \"language\" is written first on its own.",
                 1, 1, applySettings),
     };
     return commands;
