@@ -108,7 +108,8 @@ QString AdoptionSpinBox::textFromValue(double number) const
         return m_outsideText;
     QString text = QDoubleSpinBox::textFromValue(number);
     if (m_ownDecimals) {
-        const QChar point = locale().decimalPoint().at(0);
+        // A character in Qt 5, a string in Qt 6.
+        const QString point = QString(locale().decimalPoint());
         if (text.contains(point)) {
             while (text.endsWith(QLatin1Char('0')))
                 text.chop(1);

@@ -681,7 +681,7 @@ void WidgetEngine::getCurrentOptions(QJsonObject &out, bool all)
             const TemplateModel::FormRow &plan = m_plans[page][r];
             if (all) {
                 if (v.changed) {
-                    out.insert(item.getkey(), v.text);
+                    out.insert(item.getkey(), plan.rule.writtenText(v.text));
                 } else if (!unreadableValues.contains(item.getkey())) {
                     // Untouched: the printer's value exactly as it reported it, whatever the
                     // control makes of it.

@@ -4,6 +4,7 @@
 #include "adoptionedit.h"
 #include "adoptionlabel.h"
 #include "adoptionspinbox.h"
+#include "formrig.h"
 #include "modalanswerer.h"
 #include "settingscontrol.h"
 #include "widgetengine.h"
@@ -89,25 +90,14 @@ private:
 
     void generate(const QString &values, const QString &menu)
     {
-        m_engine->analysisSettingsAndDefault(values);
-        m_engine->analysisReadMenu(menu);
-        m_engine->clearOptions();
-        m_engine->setEngineMode(GENERATE_OPTIONS);
-        m_engine->startEngine();
-        m_widget->setSectionList(m_engine->pageTitleList);
-        m_widget->setPages(&m_engine->pageWidgetList);
+        FormRig::generate(m_engine, m_widget, values, menu);
     }
     void generate() { generate(QString::fromUtf8(kValues), QString::fromUtf8(kTemplate)); }
     template <typename T> T *control(const QString &key) const
     {
-        return qobject_cast<T *>(m_engine->findControlByKey(key));
+        return FormRig::control<T>(m_engine, key);
     }
-    QJsonObject collect(bool all)
-    {
-        QJsonObject out;
-        m_engine->getCurrentOptions(out, all);
-        return out;
-    }
+    QJsonObject collect(bool all) { return FormRig::collect(m_engine, all); }
 };
 
 void TstFormValues::init()

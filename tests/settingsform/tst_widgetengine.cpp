@@ -5,6 +5,7 @@
 #include "adoptionlabel.h"
 #include "adoptionspinbox.h"
 #include "controllooks.h"
+#include "formrig.h"
 #include "modalanswerer.h"
 #include "settingsfile.h"
 #include "widgetengine.h"
@@ -122,30 +123,19 @@ private:
 
     void generate(const QString &values, const QString &menu)
     {
-        m_engine->analysisSettingsAndDefault(values);
-        m_engine->analysisReadMenu(menu);
-        m_engine->clearOptions();
-        m_engine->setEngineMode(GENERATE_OPTIONS);
-        m_engine->startEngine();
-        m_widget->setSectionList(m_engine->pageTitleList);
-        m_widget->setPages(&m_engine->pageWidgetList);
+        FormRig::generate(m_engine, m_widget, values, menu);
     }
     void generate() { generate(QString::fromUtf8(kValues), QString::fromUtf8(kTemplate)); }
     template <typename T> T *control(const QString &key) const
     {
-        return qobject_cast<T *>(m_engine->findControlByKey(key));
+        return FormRig::control<T>(m_engine, key);
     }
     bool rowShown(const QString &key) const
     {
         QWidget *w = m_engine->findControlByKey(key);
         return w != nullptr && !w->isHidden();
     }
-    QJsonObject collect(bool all)
-    {
-        QJsonObject out;
-        m_engine->getCurrentOptions(out, all);
-        return out;
-    }
+    QJsonObject collect(bool all) { return FormRig::collect(m_engine, all); }
 };
 
 void TstWidgetEngine::init()
