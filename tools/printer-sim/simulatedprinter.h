@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datachannel.h"
+#include "valuerule.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -145,23 +146,12 @@ public:
     void setTraceHandler(std::function<void(const QString &)> handler);
 
 private:
-    struct Item
-    {
-        QString ctrl;
-        bool readOnly = false;
-        QStringList options;
-        bool custom = false;
-        QString min, max;
-        QString lenMin, lenMax;
-    };
-
     QList<Reply> process(LinkKind link);
     QList<Reply> handleCommand(int command, const QByteArray &request, LinkKind link);
     QList<Reply> frameReply(int command, const QByteArray &json);
     QList<Reply> keyReply(LinkKind link);
     QList<Reply> handleWrite(const QByteArray &frame);
-    QString checkValue(const QString &key, const QString &value) const;
-    void addItems(const QJsonArray &items);
+    QJsonArray reportedValues() const;
     int delayFor(int command) const;
     void trace(const QString &line);
 
@@ -171,7 +161,8 @@ private:
     QJsonArray m_valueList;
     QHash<QString, QString> m_current;
     QHash<QString, QString> m_default;
-    QHash<QString, Item> m_items;
+    // What a written value must satisfy: the rule of its template item, as the host judges it.
+    QHash<QString, ValueRule> m_rules;
     QByteArray m_key1;
     QByteArray m_sessionKey;
     QByteArray m_printerKey;
