@@ -241,6 +241,45 @@ private slots:
         QCOMPARE(rig.printer->value("printerModel"), QString("LP-4T"));
     }
 
+    // A printer may report a value as a JSON number or as null. The simulated printer keeps the
+    // plain text (empty for null) and reports the value as given until it is written.
+    void valuesReportedAsGiven()
+    {
+        Rig rig;
+        attach(rig, DataChannel::WIFI);
+        handshakeAndKey(rig);
+        // The value of one key in the values reply, after checking that the reply is what
+        // values() gives.
+        const auto reported = [&rig](const QString &key) {
+            QJsonArray list;
+            if (!send(rig, PrinterAPI::request(ReadCurrentSettings)) ||
+                !PrinterAPI::parseJsonArray(ReadCurrentSettings, readAfter(rig, 1000), list) ||
+                list != rig.printer->values())
+                return QJsonValue(QJsonValue::Undefined);
+            for (const QJsonValue &entry : list) {
+                if (entry.toObject().value("key").toString() == key)
+                    return entry.toObject().value("val");
+            }
+            return QJsonValue(QJsonValue::Undefined);
+        };
+        QCOMPARE(rig.printer->value("standbyTimeout"), QString("35"));
+        QCOMPARE(rig.printer->value("assetTag"), QString());
+        QCOMPARE(reported("standbyTimeout"), QJsonValue(35));
+        QCOMPARE(reported("assetTag"), QJsonValue(QJsonValue::Null));
+
+        QVERIFY(send(rig,
+                     PrinterAPI::writeSettings(
+                         QJsonObject{{"standbyTimeout", "40"}, {"assetTag", "A-17"}}, true, true)));
+        QVERIFY(PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
+        QCOMPARE(reported("standbyTimeout"), QJsonValue("40"));
+        QCOMPARE(reported("assetTag"), QJsonValue("A-17"));
+
+        QVERIFY(send(rig, PrinterAPI::request(ResetSettings)));
+        QVERIFY(PrinterAPI::matchesReply(ResetSettings, readAfter(rig, 150)));
+        QCOMPARE(reported("standbyTimeout"), QJsonValue("30"));
+        QCOMPARE(reported("assetTag"), QJsonValue(""));
+    }
+
     void traceMasksSecrets()
     {
         Rig rig;

@@ -162,12 +162,31 @@ bool SimulatedPrinter::setData(const QJsonObject &deviceInfo, const QJsonObject 
             *error = QStringLiteral("the menu template has no \"template\" array");
         return false;
     }
+    // Values given as something other than a string (a number, null) are reported as they are
+    // until they are written, as a real printer may report them. The printer's own reading
+    // takes their plain text, empty for null: in its own data such a value is deliberate, not
+    // a fault worth the parser's warning.
+    QHash<QString, QJsonValue> reportedCurrent, reportedDefault;
+    QJsonArray asText;
     for (const QJsonValue &v : values) {
-        if (v.toObject().value(QStringLiteral("key")).toString().isEmpty()) {
+        QJsonObject entry = v.toObject();
+        const QString key = entry.value(QStringLiteral("key")).toString();
+        if (key.isEmpty()) {
             if (error)
                 *error = QStringLiteral("a values entry has no \"key\"");
             return false;
         }
+        for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
+            const QJsonValue given = entry.value(field);
+            // A missing value stays missing: it is reported as empty text.
+            if (given.isString() || given.isUndefined())
+                continue;
+            (field == QLatin1String("val") ? reportedCurrent : reportedDefault).insert(key, given);
+            QString text;
+            ValueRule::textOf(given, &text);
+            entry.insert(field, text);
+        }
+        asText.append(entry);
     }
     // The printer reads its own data the way the host reads the printer's: the same parsers,
     // and from them the same rule per item that the host checks a value against before it
@@ -175,7 +194,7 @@ bool SimulatedPrinter::setData(const QJsonObject &deviceInfo, const QJsonObject 
     TemplateModel::ValueTable current, defaults;
     TemplateModel::OptionTable offered;
     TemplateModel::readSettingsAndDefault(
-        QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)), current, defaults,
+        QString::fromUtf8(QJsonDocument(asText).toJson(QJsonDocument::Compact)), current, defaults,
         offered);
     TemplateModel::SectionTable sections;
     TemplateModel::ItemTable items;
@@ -190,6 +209,8 @@ bool SimulatedPrinter::setData(const QJsonObject &deviceInfo, const QJsonObject 
     m_valueList = values;
     m_current = current;
     m_default = defaults;
+    m_reportedCurrent = reportedCurrent;
+    m_reportedDefault = reportedDefault;
     m_rules = rules;
     return true;
 }
@@ -441,6 +462,7 @@ SimulatedPrinter::handleCommand(int command, const QByteArray &request, LinkKind
         return {};
     case ResetSettings:
         m_current = m_default;
+        m_reportedCurrent = m_reportedDefault;
         ++m_resets;
         return {{QByteArray(1, '\0'), delay}};
     case EnterFirmwareUpdate:
@@ -565,6 +587,7 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::handleWrite(const QByteArray &f
         QString text;
         ValueRule::textOf(values.value(it.key()), &text);
         m_current.insert(it.key(), text);
+        m_reportedCurrent.remove(it.key());
     }
     ++m_writes;
     QByteArray ack = PrinterAPI::request(WriteSettings);
@@ -625,8 +648,11 @@ QJsonArray SimulatedPrinter::reportedValues() const
     QJsonArray list;
     for (const QJsonValue &v : m_valueList) {
         QJsonObject entry = v.toObject();
-        entry.insert(QStringLiteral("val"),
-                     m_current.value(entry.value(QStringLiteral("key")).toString()));
+        const QString key = entry.value(QStringLiteral("key")).toString();
+        const auto reported = m_reportedCurrent.constFind(key);
+        entry.insert(QStringLiteral("val"), reported != m_reportedCurrent.constEnd()
+                                                ? reported.value()
+                                                : QJsonValue(m_current.value(key)));
         list.append(entry);
     }
     return list;
@@ -648,6 +674,7 @@ void SimulatedPrinter::setValue(const QString &key, const QString &value)
 {
     QMutexLocker lock(&m_mutex);
     m_current.insert(key, value);
+    m_reportedCurrent.remove(key);
 }
 
 QJsonObject SimulatedPrinter::lastWrite() const

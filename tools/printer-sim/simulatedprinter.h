@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -122,6 +123,7 @@ public:
     QJsonObject deviceInfo() const;
     QJsonObject menuTemplate() const;
     QJsonArray values() const; // as sent for ReadCurrentSettings
+    // The value as text: a number given in the data as its plain text, null as empty text.
     QString value(const QString &key) const;
     QString defaultValue(const QString &key) const;
     void setValue(const QString &key, const QString &value);
@@ -161,6 +163,11 @@ private:
     QJsonArray m_valueList;
     QHash<QString, QString> m_current;
     QHash<QString, QString> m_default;
+    // Values the data gives as something other than a string (a number, null): reported just
+    // so until the key is written, because a real printer may report them that way. The text
+    // tables above hold their plain text (empty for null).
+    QHash<QString, QJsonValue> m_reportedCurrent;
+    QHash<QString, QJsonValue> m_reportedDefault;
     // What a written value must satisfy: the rule of its template item, as the host judges it.
     QHash<QString, ValueRule> m_rules;
     QByteArray m_key1;
