@@ -41,6 +41,11 @@ private slots:
         QVERIFY(!first.port.isEmpty() && !second.port.isEmpty());
         first.sim->setValue(QStringLiteral("darkness"), QStringLiteral("22"));
         first.sim->setValue(QStringLiteral("mediaType"), QStringLiteral("Black Mark"));
+        // The sample printer reports two values its own template does not allow (a cutter mode
+        // that is none of the choices, an empty retract distance). An export keeps them as
+        // reported, and an apply refuses such a file as a whole; here they are set right first.
+        first.sim->setValue(QStringLiteral("cutterMode"), QStringLiteral("End of job"));
+        first.sim->setValue(QStringLiteral("retractDistance"), QStringLiteral("12"));
 
         const QString base = dir.filePath(QStringLiteral("lp4t"));
         const CliRun exported = CliRun::run(first.port << QStringLiteral("export") << base);
@@ -58,6 +63,7 @@ private slots:
         QCOMPARE(applied.exitCode, 0);
         QCOMPARE(second.sim->value("darkness"), QString("22"));
         QCOMPARE(second.sim->value("mediaType"), QString("Black Mark"));
+        QCOMPARE(second.sim->value("cutterMode"), QString("End of job"));
         // Read-only values stay the printer's own and are listed as skipped.
         const QJsonArray skipped = applied.json().object().value("skipped").toArray();
         QVERIFY(skipped.contains(QJsonValue("macAddress")));
@@ -81,6 +87,76 @@ private slots:
         QCOMPARE(printer.sim->value("darkness"), QString("7"));
         QVERIFY(run.json().object().value("skipped").toArray().contains(
             QJsonValue("notAKeyOfThisModel")));
+    }
+
+    // A value the printer reports without text (null) is left out of an export and named; one
+    // it reports as a JSON number is exported as its text.
+    void exportLeavesOutValuesWithoutText()
+    {
+        QTemporaryDir dir;
+        Printer printer;
+        QVERIFY(printer.sim->values().contains(
+            QJsonObject{{"key", "assetTag"}, {"val", QJsonValue::Null}, {"dflt", ""}}));
+        const QString path = dir.filePath(QStringLiteral("lp4t.cfg"));
+        const CliRun run = CliRun::run(printer.port << QStringLiteral("export") << path);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json().object().value("leftOut").toArray(), QJsonArray({"assetTag"}));
+        QVERIFY2(run.err.contains("Not exported: assetTag"), run.err.constData());
+        QJsonObject file;
+        QVERIFY(SettingsFile::read(path, file));
+        QVERIFY(!file.contains("assetTag"));
+        QCOMPARE(file.value("standbyTimeout"), QJsonValue("35"));
+        QCOMPARE(run.json().object().value("settings").toInt(), file.size());
+    }
+
+    // A settings file may hold numbers and booleans where the rule takes their plain text.
+    void applyTakesNumbersAndBooleansAsText()
+    {
+        QTemporaryDir dir;
+        Printer printer;
+        const QString path = dir.filePath(QStringLiteral("typed.cfg"));
+        QVERIFY(SettingsFile::write(path, QJsonObject{{"darkness", 18},
+                                                      {"feedAdjust", -0.25},
+                                                      {"labelCounter", 1000},
+                                                      {"printerLocation", true},
+                                                      {"jobPrefix", false}}));
+        const QJsonObject stored{{"darkness", "18"},
+                                 {"feedAdjust", "-0.25"},
+                                 {"labelCounter", "1000"},
+                                 {"printerLocation", "true"},
+                                 {"jobPrefix", "false"}};
+        const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json().object().value("applied").toObject(), stored);
+        QCOMPARE(printer.sim->writeCount(), 1);
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            QCOMPARE(printer.sim->value(it.key()), it.value().toString());
+    }
+
+    // A value without text (null, a list, an object) is refused by key, and nothing is written,
+    // the file's good values included.
+    void applyRefusesValuesWithoutText()
+    {
+        QTemporaryDir dir;
+        Printer printer;
+        const QString path = dir.filePath(QStringLiteral("untyped.cfg"));
+        QVERIFY(SettingsFile::write(path, QJsonObject{{"darkness", "20"},
+                                                      {"hostName", QJsonValue::Null},
+                                                      {"jobPrefix", QJsonArray{"A"}},
+                                                      {"printerLocation", QJsonObject{{"a", 1}}}}));
+        const QJsonArray before = printer.sim->values();
+        const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        for (const char *line : {"hostName: must be text, a number or true/false, not null",
+                                 "jobPrefix: must be text, a number or true/false, not a list",
+                                 "printerLocation: must be text, a number or true/false, not an "
+                                 "object"})
+            QVERIFY2(run.err.contains(line), run.err.constData());
+        QVERIFY(!run.err.contains("darkness"));
+        QVERIFY(!printer.sim->commandLog().contains(QStringLiteral("WriteSettings")));
+        QCOMPARE(printer.sim->writeCount(), 0);
+        QCOMPARE(printer.sim->values(), before);
     }
 
     void damagedFileWritesNothing()

@@ -16,6 +16,9 @@ class TestCliTcp : public QObject
     Q_OBJECT
 
 private:
+    // A number far beyond what any setting holds, and still within one command-line argument.
+    static constexpr int LongNumberDigits = 100000;
+
     std::shared_ptr<SimulatedPrinter> m_printer;
     std::unique_ptr<SimTcpServer> m_server;
     QString m_address;
@@ -89,26 +92,80 @@ private slots:
         QVERIFY(run.out.size() > 4096);
     }
 
-    void refusedAndUnknownSettings_data()
+    // Every value is judged by the printer's template before anything is sent: one refused value
+    // and nothing is written, and each refused key is named with the reason.
+    void refusedSettingsWriteNothing_data()
     {
-        QTest::addColumn<QString>("setting");
-        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("settings");
         QTest::addColumn<QString>("message");
-        // Refused by the template's rule before anything is sent.
-        QTest::newRow("refused value") << "gapLength=abc" << 1 << "gapLength: must be a number";
+        QTest::newRow("not a number")
+            << QStringList{"gapLength=abc"} << "gapLength: must be a number";
         QTest::newRow("unknown setting")
-            << "noSuchSetting=1" << 1 << "noSuchSetting: is not a setting of this printer";
+            << QStringList{"noSuchSetting=1"} << "noSuchSetting: is not a setting of this printer";
+        QTest::newRow("not a choice") << QStringList{"cutterMode=Batch2"}
+                                      << "cutterMode: must be one of: Off, Every label, End of job";
+        QTest::newRow("above the maximum")
+            << QStringList{"darkness=31"} << "darkness: must be at most 30";
+        QTest::newRow("too long") << QStringList{"jobPrefix=TOOLONG1"}
+                                  << "jobPrefix: must be at most 6 characters long";
+        QTest::newRow("too short") << QStringList{"printerLocation=A"}
+                                   << "printerLocation: must be at least 2 characters long";
+        QTest::newRow("incomplete address")
+            << QStringList{"ipAddress=192.168.1."} << "ipAddress: must be a complete IPv4 address";
+        QTest::newRow("read-only") << QStringList{"serialNumber=X"} << "serialNumber: is read-only";
+        QTest::newRow("empty number") << QStringList{"darkness="} << "darkness: must be a number";
+        QTest::newRow("control character")
+            << QStringList{"hostName=LP\t4T"} << "hostName: must not contain control characters";
+        QTest::newRow("100000 digits")
+            << QStringList{"labelCounter=" + QString(LongNumberDigits, QLatin1Char('7'))}
+            << "labelCounter: must have at most 15 digits";
+        QTest::newRow("too many decimals")
+            << QStringList{"darknessFine=1.1255"} << "darknessFine: must have at most 3 decimals";
+        QTest::newRow("one good, one bad")
+            << QStringList{"darkness=20", "cutterMode=Batch2"} << "cutterMode: must be one of";
+        // The label may be no wider than the print width, the new one included.
+        QTest::newRow("bound that follows another item")
+            << QStringList{"printWidth=50", "labelWidth=60"}
+            << "labelWidth: must be at most 50, the value of \"Print Width\"";
     }
 
-    void refusedAndUnknownSettings()
+    void refusedSettingsWriteNothing()
     {
-        QFETCH(QString, setting);
-        QFETCH(int, exitCode);
+        QFETCH(QStringList, settings);
         QFETCH(QString, message);
-        const CliRun run = CliRun::run(port() << QStringLiteral("set") << setting);
-        QCOMPARE(run.exitCode, exitCode);
+        const QJsonArray before = m_printer->values();
+        const int writes = m_printer->writeCount();
+        m_printer->clearCommandLog();
+        const CliRun run = CliRun::run(port() << QStringLiteral("set") << settings);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
-        QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+        QVERIFY2(run.err.contains("Nothing was written"), run.err.constData());
+        QVERIFY2(run.err.contains(message.toUtf8()), run.err.left(500).constData());
+        // Only the refused key is named: the good one of a mixed command is not.
+        QCOMPARE(run.err.count(": must "), message.contains(": must ") ? 1 : 0);
+        QVERIFY(!m_printer->commandLog().contains(QStringLiteral("WriteSettings")));
+        QCOMPARE(m_printer->writeCount(), writes);
+        QCOMPARE(m_printer->values(), before);
+    }
+
+    // What the rule accepts is written in its plain form, and the printer stores exactly that.
+    void acceptedSettingsStoredExactly()
+    {
+        const QJsonObject wanted{{"darknessFine", "1.126"}, {"feedAdjust", "-0.25"},
+                                 {"labelCounter", "0"},     {"printerLocation", "Back office"},
+                                 {"jobPrefix", "ABCDEF"},   {"cutterMode", "Every label"}};
+        QStringList settings;
+        for (auto it = wanted.begin(); it != wanted.end(); ++it)
+            settings << it.key() + QLatin1Char('=') + it.value().toString();
+        const int writes = m_printer->writeCount();
+        const CliRun run = CliRun::run(port() << QStringLiteral("set") << settings);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json().object().value(QStringLiteral("written")).toObject(), wanted);
+        QCOMPARE(m_printer->writeCount(), writes + 1);
+        QCOMPARE(m_printer->lastWrite(), wanted);
+        for (auto it = wanted.begin(); it != wanted.end(); ++it)
+            QCOMPARE(m_printer->value(it.key()), it.value().toString());
     }
 
     // --trace prints the protocol on stderr, with the values of secret settings masked.

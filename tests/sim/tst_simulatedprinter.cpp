@@ -6,6 +6,7 @@
 #include "simulatedprinter.h"
 #include "simulatedtransport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QtEndian>
 #include <QtTest>
@@ -135,8 +136,11 @@ private slots:
                                        << "Even" << true << "Even";
         QTest::newRow("select wrong choice") << "serialParity"
                                              << "Mark" << false << "None";
+        // The free entry of this select takes a number with the step's one decimal.
         QTest::newRow("select custom") << "printSpeed"
-                                       << "4.5 ips" << true << "4.5 ips";
+                                       << "4.5" << true << "4.5";
+        QTest::newRow("select custom not a number") << "printSpeed"
+                                                    << "4.5 ips" << false << "4 ips";
         QTest::newRow("ipv4") << "ipAddress"
                               << "10.0.0.7" << true << "10.0.0.7";
         QTest::newRow("ipv4 bad") << "ipAddress"
@@ -168,6 +172,112 @@ private slots:
         QVERIFY(send(rig, PrinterAPI::request(ResetSettings)));
         QVERIFY(PrinterAPI::matchesReply(ResetSettings, readAfter(rig, 150)));
         QCOMPARE(rig.printer->value("darkness"), rig.printer->defaultValue("darkness"));
+    }
+
+    // The printer judges a write with its template's value rule, as the host does before it
+    // writes: one refused value and nothing of the write is stored. Each frame carries a good
+    // value too.
+    void writeRefusedAsAWhole_data()
+    {
+        QTest::addColumn<QByteArray>("values");
+        QTest::addColumn<QString>("refusal"); // the trace line naming the key and the reason
+        QTest::newRow("template choice the printer does not offer")
+            << QByteArray(R"({"darkness":"20","postPrintAction":"Peel Off"})")
+            << "refused: postPrintAction: must be one of: Tear Off, Cutter";
+        QTest::newRow("null")
+            << QByteArray(R"({"darkness":"20","hostName":null})")
+            << "refused: hostName: must be text, a number or true/false, not null";
+        QTest::newRow("list")
+            << QByteArray(R"({"darkness":"20","hostName":["LP"]})")
+            << "refused: hostName: must be text, a number or true/false, not a list";
+        QTest::newRow("too many decimals")
+            << QByteArray(R"({"darkness":"20","verticalOffset":"0.125"})")
+            << "refused: verticalOffset: must have at most 2 decimals";
+        QTest::newRow("control character")
+            << QByteArray(R"({"darkness":"20","hostName":"LP\t4T"})")
+            << "refused: hostName: must not contain control characters";
+        // The bound follows the print width written in the same frame, not the stored one.
+        QTest::newRow("bound that follows another item")
+            << QByteArray(R"({"printWidth":"50","labelWidth":"60"})")
+            << "refused: labelWidth: must be at most 50, the value of \"Print Width\"";
+    }
+    void writeRefusedAsAWhole()
+    {
+        QFETCH(QByteArray, values);
+        QFETCH(QString, refusal);
+        Rig rig;
+        QStringList lines;
+        rig.printer->setTraceHandler([&](const QString &line) { lines.append(line); });
+        attach(rig, DataChannel::WIFI);
+        handshakeAndKey(rig);
+        const QJsonArray before = rig.printer->values();
+        const QJsonObject frame = QJsonDocument::fromJson(values).object();
+        QVERIFY(!frame.isEmpty());
+        QVERIFY(send(rig, PrinterAPI::writeSettings(frame, true, true)));
+        QVERIFY(!PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
+        QCOMPARE(rig.printer->values(), before);
+        QCOMPARE(rig.printer->writeCount(), 0);
+        QCOMPARE(rig.printer->lastWrite(), frame);
+        QVERIFY2(lines.contains("  " + refusal), qPrintable(lines.join('\n')));
+    }
+
+    void writeAcceptedAsReceived()
+    {
+        Rig rig;
+        attach(rig, DataChannel::WIFI);
+        handshakeAndKey(rig);
+        // A number is taken as its plain text; a read-only key is skipped, not refused; a value
+        // is stored as it came, not in the rule's written form ("100.00", not "100.0").
+        QVERIFY(send(rig, PrinterAPI::writeSettings(QJsonObject{{"darkness", 18},
+                                                                {"labelWidth", "100.00"},
+                                                                {"printerModel", "X"},
+                                                                {"beeper", "Off"}},
+                                                    true, true)));
+        QVERIFY(PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
+        QCOMPARE(rig.printer->writeCount(), 1);
+        QCOMPARE(rig.printer->value("darkness"), QString("18"));
+        QCOMPARE(rig.printer->value("labelWidth"), QString("100.00"));
+        QCOMPARE(rig.printer->value("beeper"), QString("Off"));
+        QCOMPARE(rig.printer->value("printerModel"), QString("LP-4T"));
+    }
+
+    // A printer may report a value as a JSON number or as null. The simulated printer keeps the
+    // plain text (empty for null) and reports the value as given until it is written.
+    void valuesReportedAsGiven()
+    {
+        Rig rig;
+        attach(rig, DataChannel::WIFI);
+        handshakeAndKey(rig);
+        // The value of one key in the values reply, after checking that the reply is what
+        // values() gives.
+        const auto reported = [&rig](const QString &key) {
+            QJsonArray list;
+            if (!send(rig, PrinterAPI::request(ReadCurrentSettings)) ||
+                !PrinterAPI::parseJsonArray(ReadCurrentSettings, readAfter(rig, 1000), list) ||
+                list != rig.printer->values())
+                return QJsonValue(QJsonValue::Undefined);
+            for (const QJsonValue &entry : list) {
+                if (entry.toObject().value("key").toString() == key)
+                    return entry.toObject().value("val");
+            }
+            return QJsonValue(QJsonValue::Undefined);
+        };
+        QCOMPARE(rig.printer->value("standbyTimeout"), QString("35"));
+        QCOMPARE(rig.printer->value("assetTag"), QString());
+        QCOMPARE(reported("standbyTimeout"), QJsonValue(35));
+        QCOMPARE(reported("assetTag"), QJsonValue(QJsonValue::Null));
+
+        QVERIFY(send(rig,
+                     PrinterAPI::writeSettings(
+                         QJsonObject{{"standbyTimeout", "40"}, {"assetTag", "A-17"}}, true, true)));
+        QVERIFY(PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
+        QCOMPARE(reported("standbyTimeout"), QJsonValue("40"));
+        QCOMPARE(reported("assetTag"), QJsonValue("A-17"));
+
+        QVERIFY(send(rig, PrinterAPI::request(ResetSettings)));
+        QVERIFY(PrinterAPI::matchesReply(ResetSettings, readAfter(rig, 150)));
+        QCOMPARE(reported("standbyTimeout"), QJsonValue("30"));
+        QCOMPARE(reported("assetTag"), QJsonValue(""));
     }
 
     void traceMasksSecrets()

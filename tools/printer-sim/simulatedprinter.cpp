@@ -5,16 +5,14 @@
 #include "payloadcodec.h"
 #include "printerapi.h"
 #include "protocoltrace.h"
+#include "templatemodel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QtEndian>
-
-#include <cmath>
 
 static void initPrinterSimResources()
 {
@@ -26,8 +24,6 @@ namespace {
 const char *const BuiltInDataDir = ":/printer-sim/data";
 constexpr int WriteAcceptedByte = 0x01;
 constexpr int WriteRefusedByte = 0x00;
-// A select that offers free entry still bounds what it stores.
-constexpr int MaxCustomValueLength = 64;
 // Key material of the printer's key reply.
 constexpr int PrinterKeySize = 16;
 
@@ -103,17 +99,6 @@ bool needsConfigMode(int id)
            id == ReadCurrentSettings || id == WriteSettings || id == ResetSettings;
 }
 
-QString jsonText(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-
 bool readJsonFile(const QString &path, QJsonDocument &doc, QString *error)
 {
     QFile file(path);
@@ -177,56 +162,57 @@ bool SimulatedPrinter::setData(const QJsonObject &deviceInfo, const QJsonObject 
             *error = QStringLiteral("the menu template has no \"template\" array");
         return false;
     }
-    QHash<QString, QString> current, defaults;
+    // Values given as something other than a string (a number, null) are reported as they are
+    // until they are written, as a real printer may report them. The printer's own reading
+    // takes their plain text, empty for null: in its own data such a value is deliberate, not
+    // a fault worth the parser's warning.
+    QHash<QString, QJsonValue> reportedCurrent, reportedDefault;
+    QJsonArray asText;
     for (const QJsonValue &v : values) {
-        const QJsonObject entry = v.toObject();
+        QJsonObject entry = v.toObject();
         const QString key = entry.value(QStringLiteral("key")).toString();
         if (key.isEmpty()) {
             if (error)
                 *error = QStringLiteral("a values entry has no \"key\"");
             return false;
         }
-        current.insert(key, entry.value(QStringLiteral("val")).toString());
-        defaults.insert(key, entry.value(QStringLiteral("dflt")).toString());
+        for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
+            const QJsonValue given = entry.value(field);
+            // A missing value stays missing: it is reported as empty text.
+            if (given.isString() || given.isUndefined())
+                continue;
+            (field == QLatin1String("val") ? reportedCurrent : reportedDefault).insert(key, given);
+            QString text;
+            ValueRule::textOf(given, &text);
+            entry.insert(field, text);
+        }
+        asText.append(entry);
     }
+    // The printer reads its own data the way the host reads the printer's: the same parsers,
+    // and from them the same rule per item that the host checks a value against before it
+    // writes. A write the host would refuse is refused here too.
+    TemplateModel::ValueTable current, defaults;
+    TemplateModel::OptionTable offered;
+    TemplateModel::readSettingsAndDefault(
+        QString::fromUtf8(QJsonDocument(asText).toJson(QJsonDocument::Compact)), current, defaults,
+        offered);
+    TemplateModel::SectionTable sections;
+    TemplateModel::ItemTable items;
+    TemplateModel::readMenu(
+        QString::fromUtf8(QJsonDocument(menuTemplate).toJson(QJsonDocument::Compact)), sections,
+        items, current);
+    const QHash<QString, ValueRule> rules = TemplateModel::rulesByKey(items, offered);
+
     QMutexLocker lock(&m_mutex);
     m_deviceInfo = deviceInfo;
     m_template = menuTemplate;
     m_valueList = values;
     m_current = current;
     m_default = defaults;
-    m_items.clear();
-    const QJsonArray pages = menuTemplate.value(QStringLiteral("template")).toArray();
-    for (const QJsonValue &page : pages)
-        addItems(page.toObject().value(QStringLiteral("params")).toArray());
+    m_reportedCurrent = reportedCurrent;
+    m_reportedDefault = reportedDefault;
+    m_rules = rules;
     return true;
-}
-
-void SimulatedPrinter::addItems(const QJsonArray &items)
-{
-    for (const QJsonValue &v : items) {
-        const QJsonObject o = v.toObject();
-        Item item;
-        item.ctrl = o.value(QStringLiteral("ctrl")).toString();
-        item.readOnly = o.value(QStringLiteral("rw")).toString() == QLatin1String("r");
-        for (const QJsonValue &option : o.value(QStringLiteral("option")).toArray())
-            item.options.append(jsonText(option));
-        const QJsonValue custom = o.value(QStringLiteral("custom"));
-        item.custom =
-            custom.toInt() == 1 || custom.toString() == QLatin1String("1") || custom.toBool();
-        const QJsonObject range = o.value(QStringLiteral("range")).toObject();
-        item.min = jsonText(range.value(QStringLiteral("min")));
-        item.max = jsonText(range.value(QStringLiteral("max")));
-        const QJsonObject len = o.value(QStringLiteral("strLen")).toObject();
-        item.lenMin = jsonText(len.value(QStringLiteral("min")));
-        item.lenMax = jsonText(len.value(QStringLiteral("max")));
-        const QString key = o.value(QStringLiteral("key")).toString();
-        if (!key.isEmpty())
-            m_items.insert(key, item);
-        const QJsonObject children = o.value(QStringLiteral("children")).toObject();
-        for (auto it = children.begin(); it != children.end(); ++it)
-            addItems(it.value().toArray());
-    }
 }
 
 bool SimulatedPrinter::setKey1(const QByteArray &key)
@@ -467,16 +453,8 @@ SimulatedPrinter::handleCommand(int command, const QByteArray &request, LinkKind
         return frameReply(command, QJsonDocument(m_deviceInfo).toJson(QJsonDocument::Compact));
     case ReadMenuTemplate:
         return frameReply(command, QJsonDocument(m_template).toJson(QJsonDocument::Compact));
-    case ReadCurrentSettings: {
-        QJsonArray list;
-        for (const QJsonValue &v : qAsConst(m_valueList)) {
-            QJsonObject entry = v.toObject();
-            entry.insert(QStringLiteral("val"),
-                         m_current.value(entry.value(QStringLiteral("key")).toString()));
-            list.append(entry);
-        }
-        return frameReply(command, QJsonDocument(list).toJson(QJsonDocument::Compact));
-    }
+    case ReadCurrentSettings:
+        return frameReply(command, QJsonDocument(reportedValues()).toJson(QJsonDocument::Compact));
     case WriteSettings:
         return handleWrite(request);
     case Disconnect:
@@ -484,6 +462,7 @@ SimulatedPrinter::handleCommand(int command, const QByteArray &request, LinkKind
         return {};
     case ResetSettings:
         m_current = m_default;
+        m_reportedCurrent = m_reportedDefault;
         ++m_resets;
         return {{QByteArray(1, '\0'), delay}};
     case EnterFirmwareUpdate:
@@ -582,81 +561,38 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::handleWrite(const QByteArray &f
         trace(QStringLiteral("  not acknowledged (fault)"));
         return {{refused, delay}};
     }
-    // The write is all or nothing: one bad value refuses it. Unknown and read-only keys are
+    // The write is all or nothing: one value its item's rule refuses (bounds that follow other
+    // items judged with the new values in place) refuses it. Unknown and read-only keys are
     // skipped, not refused, because a full export carries read-only rows too.
-    QHash<QString, QString> accepted;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const QString key = it.key();
-        if (!m_items.contains(key) || !m_current.contains(key)) {
+    const TemplateModel::ValueCheck check =
+        TemplateModel::checkValues(values, m_rules, m_current, TemplateModel::UnwritableKeys::Skip);
+    for (const QString &key : check.skipped) {
+        const auto rule = m_rules.constFind(key);
+        if (rule == m_rules.constEnd() || !m_current.contains(key))
             trace(QStringLiteral("  skipped unknown key %1").arg(key));
-            continue;
-        }
-        if (m_items.value(key).readOnly) {
+        else if (rule->isReadOnly())
             trace(QStringLiteral("  skipped read-only key %1").arg(key));
-            continue;
-        }
-        const QString value = jsonText(it.value());
-        const QString problem = checkValue(key, value);
-        if (!problem.isEmpty()) {
-            trace(QStringLiteral("  refused: %1: %2").arg(key, problem));
-            return {{refused, delay}};
-        }
-        accepted.insert(key, value);
+        else
+            trace(QStringLiteral("  skipped key %1: it has no value that can be set").arg(key));
     }
-    for (auto it = accepted.cbegin(); it != accepted.cend(); ++it)
-        m_current.insert(it.key(), it.value());
+    if (!check.ok()) {
+        // The rule's reasons never quote the value, so a refused secret stays out of the trace.
+        for (const QString &line : check.refusedLines())
+            trace(QStringLiteral("  refused: %1").arg(line));
+        return {{refused, delay}};
+    }
+    // Stored as received, not in the rule's written form: the printer keeps what it was sent,
+    // and a test sees exactly what the host wrote.
+    for (auto it = check.accepted.constBegin(); it != check.accepted.constEnd(); ++it) {
+        QString text;
+        ValueRule::textOf(values.value(it.key()), &text);
+        m_current.insert(it.key(), text);
+        m_reportedCurrent.remove(it.key());
+    }
     ++m_writes;
     QByteArray ack = PrinterAPI::request(WriteSettings);
     ack.append(char(WriteAcceptedByte));
     return {{ack, delay}};
-}
-
-QString SimulatedPrinter::checkValue(const QString &key, const QString &value) const
-{
-    const Item item = m_items.value(key);
-    if (item.ctrl == QLatin1String("select")) {
-        if (item.options.contains(value))
-            return {};
-        if (item.custom && !value.isEmpty() && value.size() <= MaxCustomValueLength)
-            return {};
-        return QStringLiteral("not one of the choices");
-    }
-    if (item.ctrl == QLatin1String("number")) {
-        bool ok = false;
-        const double v = value.toDouble(&ok);
-        if (!ok || !std::isfinite(v))
-            return QStringLiteral("not a number");
-        // The form sends six significant digits, so allow that much rounding at the bounds.
-        const auto slack = [](double bound) { return std::fabs(bound) * 1e-5 + 1e-9; };
-        bool hasBound = false;
-        const double lo = item.min.toDouble(&hasBound);
-        if (hasBound && v < lo - slack(lo))
-            return QStringLiteral("below %1").arg(item.min);
-        const double hi = item.max.toDouble(&hasBound);
-        if (hasBound && v > hi + slack(hi))
-            return QStringLiteral("above %1").arg(item.max);
-        return {};
-    }
-    if (item.ctrl == QLatin1String("text")) {
-        bool ok = false;
-        const int lo = item.lenMin.toInt(&ok);
-        if (ok && value.size() < lo)
-            return QStringLiteral("shorter than %1").arg(lo);
-        const int hi = item.lenMax.toInt(&ok);
-        if (ok && value.size() > hi)
-            return QStringLiteral("longer than %1").arg(hi);
-        return {};
-    }
-    if (item.ctrl == QLatin1String("ipv4")) {
-        static const QRegularExpression address(QStringLiteral(
-            "^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$"));
-        return address.match(value).hasMatch() ? QString() : QStringLiteral("not an address");
-    }
-    if (item.ctrl == QLatin1String("hex")) {
-        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{2}$"));
-        return hex.match(value).hasMatch() ? QString() : QStringLiteral("not two hex digits");
-    }
-    return {};
 }
 
 bool SimulatedPrinter::inConfigMode() const
@@ -704,11 +640,19 @@ QJsonObject SimulatedPrinter::menuTemplate() const
 QJsonArray SimulatedPrinter::values() const
 {
     QMutexLocker lock(&m_mutex);
+    return reportedValues();
+}
+
+QJsonArray SimulatedPrinter::reportedValues() const
+{
     QJsonArray list;
     for (const QJsonValue &v : m_valueList) {
         QJsonObject entry = v.toObject();
-        entry.insert(QStringLiteral("val"),
-                     m_current.value(entry.value(QStringLiteral("key")).toString()));
+        const QString key = entry.value(QStringLiteral("key")).toString();
+        const auto reported = m_reportedCurrent.constFind(key);
+        entry.insert(QStringLiteral("val"), reported != m_reportedCurrent.constEnd()
+                                                ? reported.value()
+                                                : QJsonValue(m_current.value(key)));
         list.append(entry);
     }
     return list;
@@ -730,6 +674,7 @@ void SimulatedPrinter::setValue(const QString &key, const QString &value)
 {
     QMutexLocker lock(&m_mutex);
     m_current.insert(key, value);
+    m_reportedCurrent.remove(key);
 }
 
 QJsonObject SimulatedPrinter::lastWrite() const

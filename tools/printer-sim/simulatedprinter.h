@@ -1,11 +1,13 @@
 #pragma once
 
 #include "datachannel.h"
+#include "valuerule.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -121,6 +123,7 @@ public:
     QJsonObject deviceInfo() const;
     QJsonObject menuTemplate() const;
     QJsonArray values() const; // as sent for ReadCurrentSettings
+    // The value as text: a number given in the data as its plain text, null as empty text.
     QString value(const QString &key) const;
     QString defaultValue(const QString &key) const;
     void setValue(const QString &key, const QString &value);
@@ -145,23 +148,12 @@ public:
     void setTraceHandler(std::function<void(const QString &)> handler);
 
 private:
-    struct Item
-    {
-        QString ctrl;
-        bool readOnly = false;
-        QStringList options;
-        bool custom = false;
-        QString min, max;
-        QString lenMin, lenMax;
-    };
-
     QList<Reply> process(LinkKind link);
     QList<Reply> handleCommand(int command, const QByteArray &request, LinkKind link);
     QList<Reply> frameReply(int command, const QByteArray &json);
     QList<Reply> keyReply(LinkKind link);
     QList<Reply> handleWrite(const QByteArray &frame);
-    QString checkValue(const QString &key, const QString &value) const;
-    void addItems(const QJsonArray &items);
+    QJsonArray reportedValues() const;
     int delayFor(int command) const;
     void trace(const QString &line);
 
@@ -171,7 +163,13 @@ private:
     QJsonArray m_valueList;
     QHash<QString, QString> m_current;
     QHash<QString, QString> m_default;
-    QHash<QString, Item> m_items;
+    // Values the data gives as something other than a string (a number, null): reported just
+    // so until the key is written, because a real printer may report them that way. The text
+    // tables above hold their plain text (empty for null).
+    QHash<QString, QJsonValue> m_reportedCurrent;
+    QHash<QString, QJsonValue> m_reportedDefault;
+    // What a written value must satisfy: the rule of its template item, as the host judges it.
+    QHash<QString, ValueRule> m_rules;
     QByteArray m_key1;
     QByteArray m_sessionKey;
     QByteArray m_printerKey;
