@@ -933,7 +933,7 @@ void MainWindow::onImportSettings()
     if (!check.ok()) {
         detail = tr("Nothing was written. These values cannot be written to this printer:") +
                  QLatin1Char('\n') + shortList(check.refusedLines());
-    } else if (check.accepted.isEmpty()) {
+    } else if (check.accepted.isEmpty() && check.unchanged.isEmpty()) {
         qCWarning(lcDefault) << "import failed:" << error;
         detail = error.isEmpty() ? tr("Nothing in the file applies to this printer.") : error;
     }
@@ -945,6 +945,11 @@ void MainWindow::onImportSettings()
         return;
     }
     const QJsonObject &values = check.accepted;
+    if (values.isEmpty()) {
+        // Every value of the file is the printer's already: nothing to write.
+        showTip(TipKind::Success, tr("The printer already holds every value of the file."));
+        return;
+    }
 
     QJsonObject current;
     m_engine->getCurrentOptions(current, true);

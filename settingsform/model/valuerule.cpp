@@ -457,6 +457,14 @@ ValueCheck checkValues(const QJsonObject &values, const QHash<QString, ValueRule
                                                       : QStringLiteral("an object"))});
             continue;
         }
+        const QString current = currentValues.value(key);
+        double a = 0;
+        double b = 0;
+        if (text == current ||
+            (ValueRule::readNumber(text, &a) && ValueRule::readNumber(current, &b) && a == b)) {
+            check.unchanged.append(key);
+            continue;
+        }
         texts.insert(key, text);
         related.values.insert(key, text);
     }

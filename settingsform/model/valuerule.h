@@ -150,6 +150,7 @@ struct ValueCheck
     QList<RefusedValue> refused; // values the rule refuses: nothing may be written then
     QStringList skipped;         // keys left out (the printer has no such setting, or it is
                                  // read-only); only when skipping is asked for
+    QStringList unchanged;       // values the printer holds already: nothing to write
     bool ok() const { return refused.isEmpty(); }
     // One line per refused value, "key: reason".
     QStringList refusedLines() const;
@@ -171,7 +172,9 @@ QHash<QString, ValueRule> rulesByKey(const QHash<int, QHash<int, ControlType>> &
 // Checks values to be written to a printer whose template and current values are given: every
 // value must be text (a number or boolean counts as its plain text), name a writable item and
 // be accepted by the item's rule, bounds that follow other items judged against the printer's
-// values with these values applied.
+// values with these values applied. A value the printer holds already (the same text, or the
+// same number) is not written and not judged: a file exported from a printer that reports a
+// value its own template does not allow can still be applied to it.
 ValueCheck checkValues(const QJsonObject &values, const QHash<QString, ValueRule> &rules,
                        const QHash<QString, QString> &currentValues, UnwritableKeys unwritable);
 

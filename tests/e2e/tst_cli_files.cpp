@@ -71,6 +71,29 @@ private slots:
         QVERIFY(!second.sim->inConfigMode());
     }
 
+    // A file exported from a printer that reports values its own template does not allow (the
+    // sample printer's cutter mode and empty retract distance) applies back to it: values it
+    // holds already are neither written nor judged.
+    void exportAppliesBackToTheSamePrinter()
+    {
+        QTemporaryDir dir;
+        Printer printer;
+        QVERIFY(!printer.port.isEmpty());
+        const QString file = dir.filePath(QStringLiteral("same.cfg"));
+        QCOMPARE(
+            CliRun::run(QStringList(printer.port) << QStringLiteral("export") << file).exitCode, 0);
+        const QString darkness = printer.sim->value(QStringLiteral("darkness"));
+        printer.sim->setValue(QStringLiteral("darkness"), QStringLiteral("3"));
+        const CliRun applied =
+            CliRun::run(QStringList(printer.port) << QStringLiteral("apply") << file);
+        QVERIFY2(applied.exitCode == 0, applied.err.constData());
+        QCOMPARE(printer.sim->value(QStringLiteral("darkness")), darkness);
+        QCOMPARE(printer.sim->lastWrite().keys(), QStringList({"darkness"}));
+        const QJsonArray unchanged = applied.json().object().value("unchanged").toArray();
+        QVERIFY(unchanged.contains(QJsonValue("cutterMode")));
+        QVERIFY(unchanged.contains(QJsonValue("retractDistance")));
+    }
+
     void applyWritesAnotherLanguageFirst()
     {
         QTemporaryDir dir;

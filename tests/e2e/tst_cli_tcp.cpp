@@ -153,7 +153,7 @@ private slots:
     void acceptedSettingsStoredExactly()
     {
         const QJsonObject wanted{{"darknessFine", "1.126"}, {"feedAdjust", "-0.25"},
-                                 {"labelCounter", "0"},     {"printerLocation", "Back office"},
+                                 {"labelCounter", "1"},     {"printerLocation", "Back office"},
                                  {"jobPrefix", "ABCDEF"},   {"cutterMode", "Every label"}};
         QStringList settings;
         for (auto it = wanted.begin(); it != wanted.end(); ++it)

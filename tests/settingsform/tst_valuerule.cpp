@@ -43,6 +43,7 @@ private slots:
     void checkValuesUnwritableKeys();
     void checkValuesJsonTypes();
     void checkValuesJudgesRelatedBoundsWithNewValues();
+    void checkValuesLeavesHeldValuesAlone();
     void formRowsMarkOutsideValues();
 };
 
@@ -541,6 +542,24 @@ void TstValueRule::checkValuesJudgesRelatedBoundsWithNewValues()
     QVERIFY(
         checkValues(QJsonObject{{"printWidth", "50"}}, p.rules, p.current, UnwritableKeys::Refuse)
             .ok());
+}
+
+void TstValueRule::checkValuesLeavesHeldValuesAlone()
+{
+    Printer p = smallPrinter();
+    // The printer reports a value its own template does not allow; a file exported from it
+    // carries that value back, which is nothing to write and nothing to refuse.
+    p.current.insert(QStringLiteral("speed"), QStringLiteral("9 ips"));
+    const ValueCheck check =
+        checkValues(QJsonObject{{"speed", "9 ips"}, {"darkness", "15.0"}, {"name", "Back"}},
+                    p.rules, p.current, UnwritableKeys::Skip);
+    QVERIFY(check.ok());
+    QCOMPARE(check.unchanged, QStringList({"darkness", "speed"}));
+    QCOMPARE(check.accepted, QJsonObject({{"name", "Back"}}));
+    // A different odd value is still refused.
+    const ValueCheck other =
+        checkValues(QJsonObject{{"speed", "8 ips"}}, p.rules, p.current, UnwritableKeys::Skip);
+    QCOMPARE(other.refused.size(), 1);
 }
 
 void TstValueRule::formRowsMarkOutsideValues()

@@ -227,16 +227,16 @@ private slots:
         attach(rig, DataChannel::WIFI);
         handshakeAndKey(rig);
         // A number is taken as its plain text; a read-only key is skipped, not refused; a value
-        // is stored as it came, not in the rule's written form ("100.00", not "100.0").
+        // is stored as it came, not in the rule's written form ("100.50", not "100.5").
         QVERIFY(send(rig, PrinterAPI::writeSettings(QJsonObject{{"darkness", 18},
-                                                                {"labelWidth", "100.00"},
+                                                                {"labelWidth", "100.50"},
                                                                 {"printerModel", "X"},
                                                                 {"beeper", "Off"}},
                                                     true, true)));
         QVERIFY(PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
         QCOMPARE(rig.printer->writeCount(), 1);
         QCOMPARE(rig.printer->value("darkness"), QString("18"));
-        QCOMPARE(rig.printer->value("labelWidth"), QString("100.00"));
+        QCOMPARE(rig.printer->value("labelWidth"), QString("100.50"));
         QCOMPARE(rig.printer->value("beeper"), QString("Off"));
         QCOMPARE(rig.printer->value("printerModel"), QString("LP-4T"));
     }

@@ -113,10 +113,16 @@ private slots:
         QCOMPARE(exported.value("retract").toString(), QString()); // the printer's, not a minimum
         QCOMPARE(exported.value("cutter").toString(), QString("Batch"));
 
+        // The printer changes; read again, the file brings the value back.
         sim.printer->setValue("fine", "0.5");
+        window->onRefreshSettings();
+        QCOMPARE(control<AdoptionSpinBox>(*window, "fine")->text(), QString("0.500"));
         window->setOpenFileChooser([&] { return file; });
         window->onImportSettings();
         QCOMPARE(sim.printer->value("fine"), QString("1.125"));
+        // The printer's own odd values came back unchanged and were not written.
+        QVERIFY(!sim.printer->lastWrite().contains("cutter"));
+        QVERIFY(!sim.printer->lastWrite().contains("retract"));
     }
 
     // Untouched values, odd ones included, are never written: a save says there is nothing to

@@ -126,9 +126,21 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
         session.leaveConfigMode();
         return;
     }
+    QJsonObject report;
+    if (!check.unchanged.isEmpty())
+        report.insert(QStringLiteral("unchanged"), QJsonArray::fromStringList(check.unchanged));
+    if (check.accepted.isEmpty()) {
+        // The printer holds every value already: nothing is sent.
+        report.insert(QStringLiteral("written"), QJsonObject());
+        CliSession::printJson(report);
+        session.leaveConfigMode();
+        return;
+    }
     session.dispatcher()->SetParameters(check.accepted);
-    if (session.run(DataDispatcher::WRITE) && session.runner().savedCount() > 0)
-        CliSession::printJson(QJsonObject{{"written", ProtocolTrace::masked(check.accepted)}});
+    if (session.run(DataDispatcher::WRITE) && session.runner().savedCount() > 0) {
+        report.insert(QStringLiteral("written"), ProtocolTrace::masked(check.accepted));
+        CliSession::printJson(report);
+    }
     session.leaveConfigMode();
 }
 
@@ -286,10 +298,19 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     }
     const QJsonObject &values = check.accepted;
     const QStringList &skipped = check.skipped;
-    if (values.isEmpty()) {
+    if (values.isEmpty() && check.unchanged.isEmpty()) {
         session.fail(CliSession::ExitUsage,
                      QCoreApplication::translate("QObject", "Import error！") +
                          tr(": nothing in the file applies to this printer"));
+        session.leaveConfigMode();
+        return;
+    }
+    QJsonObject report{{"skipped", QJsonArray::fromStringList(skipped)},
+                       {"unchanged", QJsonArray::fromStringList(check.unchanged)}};
+    if (values.isEmpty()) {
+        // The printer holds every value of the file already: nothing is sent.
+        report.insert(QStringLiteral("applied"), QJsonObject());
+        CliSession::printJson(report);
         session.leaveConfigMode();
         return;
     }
@@ -305,8 +326,8 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     }
     session.dispatcher()->SetParameters(values);
     if (session.run(DataDispatcher::WRITE_NO_TIPS)) {
-        CliSession::printJson(QJsonObject{{"applied", ProtocolTrace::masked(values)},
-                                          {"skipped", QJsonArray::fromStringList(skipped)}});
+        report.insert(QStringLiteral("applied"), ProtocolTrace::masked(values));
+        CliSession::printJson(report);
     }
     session.leaveConfigMode();
 }
