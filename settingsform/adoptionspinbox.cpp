@@ -102,10 +102,15 @@ void AdoptionSpinBox::acceptValue(const QString &written)
     markChanged(false);
 }
 
+QString AdoptionSpinBox::outsideShown() const
+{
+    return m_outsideText.isEmpty() ? tr("(empty)") : m_outsideText;
+}
+
 QString AdoptionSpinBox::textFromValue(double number) const
 {
     if (m_outsideShown)
-        return m_outsideText;
+        return outsideShown();
     QString text = QDoubleSpinBox::textFromValue(number);
     if (m_ownDecimals) {
         // A character in Qt 5, a string in Qt 6.
@@ -122,7 +127,7 @@ QString AdoptionSpinBox::textFromValue(double number) const
 
 double AdoptionSpinBox::valueFromText(const QString &text) const
 {
-    if (m_outsideShown && (text == m_outsideText || text == outsideDisplay()))
+    if (m_outsideShown && (text == outsideShown() || text == outsideDisplay()))
         return value();
     return QDoubleSpinBox::valueFromText(text);
 }

@@ -65,7 +65,9 @@ protected:
 private:
     bool equalsReference(double value) const;
     void updateMark(const QString &text);
-    QString outsideDisplay() const { return prefix() + m_outsideText + suffix(); }
+    // An empty value still shows as something: "(empty)".
+    QString outsideShown() const;
+    QString outsideDisplay() const { return prefix() + outsideShown() + suffix(); }
 
     double m_referenceNumber = 0;
     // False while the reference is a printer value that is no number the box holds.

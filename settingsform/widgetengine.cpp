@@ -235,7 +235,11 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
     const bool hasChildren = isSelect && item.getChildrenSize() > 0;
     // Why the printer's value is one the rule refuses: shown, never acted on. A read-only value
     // is the printer's own business.
-    const QString outsideReason = planned.outside && !readOnly ? rule.problem(value) : QString();
+    QString outsideReason = planned.outside && !readOnly ? rule.problem(value) : QString();
+    if (outsideReason.isEmpty() && !readOnly && unreadableValues.contains(key)) {
+        outsideReason = tr("the printer reports this value without text, so it is shown empty "
+                           "and left out of an export");
+    }
     QWidget *valueWidget = nullptr;
     SettingsControl *control = nullptr;
 

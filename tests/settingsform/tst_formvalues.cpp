@@ -173,7 +173,7 @@ void TstFormValues::oddNumbersShownAsReported_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("why");
     QTest::newRow("empty") << "retract"
-                           << " mm"
+                           << "(empty) mm"
                            << "must be a number";
     QTest::newRow("finer than the step") << "coarse"
                                          << "1.125"
@@ -239,6 +239,8 @@ void TstFormValues::valueWithoutTextLeftOutOfExport()
     auto *tag = control<AdOptionEdit>("tag");
     QCOMPARE(tag->text(), QString());
     QVERIFY(!tag->isChanged());
+    QCOMPARE(tag->look(), ControlLook::Attention);
+    QVERIFY(tag->toolTip().contains(QStringLiteral("left out of an export")));
     const QJsonObject all = collect(true);
     QVERIFY(!all.contains("tag"));
     QCOMPARE(m_engine->exportLeftOut(), QStringList({"tag"}));

@@ -736,7 +736,7 @@ void TstWidgetEngine::samplePrinterForm()
     }
     // Wide enough for the whole grid, as on the maximised window.
     m_widget->resize(1440, 810);
-    for (int i : {0, 2, 3}) {
+    for (int i : {0, 2, 3, 6}) {
         if (i >= m_engine->pageWidgetList.size()) {
             continue;
         }
