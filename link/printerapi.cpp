@@ -67,8 +67,8 @@ void appendCheckSum(QByteArray &frame)
 
 // Splits a frame whose header length is given into flags and payload, checking the length
 // field and the check sum. The two flags are returned in frame order.
-bool splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &flag1, bool &flag2,
-                QByteArray &payload)
+LinkError splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &flag1,
+                     bool &flag2, QByteArray &payload)
 {
     int p = headerSize;
     flag1 = flag2 = false;
@@ -76,7 +76,7 @@ bool splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &fl
         if (frame.size() < p + 2) {
             qCWarning(lcDefault) << "check sum error."
                                  << "frame too short for its flags";
-            return false;
+            return LinkError::TooShort;
         }
         flag1 = frame.at(p) != 0;
         flag2 = frame.at(p + 1) != 0;
@@ -85,14 +85,14 @@ bool splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &fl
     if (frame.size() < p + 4) {
         qCWarning(lcDefault) << "check sum error."
                              << "frame too short for its length field";
-        return false;
+        return LinkError::TooShort;
     }
     const quint32 length =
         qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(frame.constData() + p));
     if (length < quint32(CheckSumSize)) {
         qCWarning(lcDefault) << "check sum error."
                              << "length field below 2:" << length;
-        return false;
+        return LinkError::Length;
     }
     // The frame must end exactly with its check sum: a shorter one is truncated, a longer one
     // carries bytes that do not belong to it.
@@ -101,20 +101,22 @@ bool splitFrame(const QByteArray &frame, int headerSize, bool hasFlags, bool &fl
         qCWarning(lcDefault) << "check sum error."
                              << "frame holds" << frame.size() << "bytes, its length field says"
                              << expected;
-        return false;
+        return frame.size() < expected ? LinkError::TooShort : LinkError::Length;
     }
     const quint16 received = qFromBigEndian<quint16>(
         reinterpret_cast<const uchar *>(frame.constData() + frame.size() - CheckSumSize));
     const quint16 computed = checkSum(frame.constData(), frame.size() - CheckSumSize);
     if (received != computed) {
         qCWarning(lcDefault) << "check sum error." << Qt::hex << received << computed;
-        return false;
+        return LinkError::CheckSum;
     }
     payload = frame.mid(p + 4, int(length) - CheckSumSize);
-    return true;
+    return LinkError::None;
 }
 
-bool unpackPayload(QByteArray &payload, bool encrypted, bool compressed, const QByteArray &key)
+// A null key deciphers with the key store's session key (the bool interface of the protocol
+// layer); any other key is used as given.
+LinkError unpackPayload(QByteArray &payload, bool encrypted, bool compressed, const QByteArray &key)
 {
     if (encrypted) {
         bool ok = false;
@@ -123,16 +125,151 @@ bool unpackPayload(QByteArray &payload, bool encrypted, bool compressed, const Q
         qCDebug(lcDefault) << "DecryptionFunc result: " << plain.size() << "bytes"
                            << " inPayload: " << payload.size() << "bytes";
         if (!ok)
-            return false;
+            return LinkError::Cipher;
         payload = plain;
     }
     if (compressed) {
         bool ok = false;
         payload = decompress(payload, &ok);
         if (!ok)
-            return false;
+            return LinkError::Compression;
     }
-    return true;
+    return LinkError::None;
+}
+
+LinkError checkReplyFrame(int id, const QByteArray &reply, const QByteArray &key,
+                          QByteArray &payload, bool hasFlags)
+{
+    payload.clear();
+    const QByteArray header = expectedReply(id);
+    if (header.isEmpty() || !reply.startsWith(header)) {
+        qCWarning(lcDefault) << "header error.";
+        // A reply that stops inside the header is cut, not another reply.
+        return !header.isEmpty() && reply.size() < header.size() && header.startsWith(reply)
+                   ? LinkError::TooShort
+                   : LinkError::WrongHeader;
+    }
+    bool encrypted = false;
+    bool compressed = false;
+    QByteArray body;
+    // A reply carries the encrypted flag first, the reverse of a request.
+    LinkError error = splitFrame(reply, header.size(), hasFlags, encrypted, compressed, body);
+    if (error != LinkError::None)
+        return error;
+    error = unpackPayload(body, encrypted, compressed, key);
+    if (error != LinkError::None)
+        return error;
+    payload = body;
+    return LinkError::None;
+}
+
+LinkError jsonDocument(const QByteArray &payload, QJsonDocument &doc)
+{
+    QJsonParseError error{};
+    doc = QJsonDocument::fromJson(payload, &error);
+    return error.error == QJsonParseError::NoError ? LinkError::None : LinkError::Json;
+}
+
+LinkError objectFrom(int id, const QByteArray &reply, const QByteArray &key, QJsonObject &out,
+                     bool hasFlags)
+{
+    out = QJsonObject();
+    QByteArray payload;
+    const LinkError error = checkReplyFrame(id, reply, key, payload, hasFlags);
+    if (error != LinkError::None)
+        return error;
+    QJsonDocument doc;
+    if (jsonDocument(payload, doc) != LinkError::None || !doc.isObject() ||
+        doc.object().isEmpty()) {
+        qCWarning(lcDefault) << "parse JSON error";
+        qCWarning(lcDefault) << "error json str: " << payload.size() << "bytes";
+        return LinkError::Json;
+    }
+    out = doc.object();
+    return LinkError::None;
+}
+
+LinkError arrayFrom(int id, const QByteArray &reply, const QByteArray &key, QJsonArray &out,
+                    bool hasFlags)
+{
+    out = QJsonArray();
+    QByteArray payload;
+    const LinkError error = checkReplyFrame(id, reply, key, payload, hasFlags);
+    if (error != LinkError::None)
+        return error;
+    QJsonDocument doc;
+    if (jsonDocument(payload, doc) != LinkError::None || !doc.isArray() || doc.array().isEmpty()) {
+        qCWarning(lcDefault) << "parse JSON Array error";
+        return LinkError::Json;
+    }
+    out = doc.array();
+    return LinkError::None;
+}
+
+QByteArray buildWriteFrame(const QJsonObject &json, bool compressPayload, bool encrypt,
+                           const QByteArray &key)
+{
+    static const char Dashes[] = "PrinterAPI::writeSettings ----------------------";
+    qCDebug(lcDefault) << Dashes;
+    if (ProtocolTrace::enabled())
+        qCDebug(lcDefault).noquote() << ProtocolTrace::maskedText(json);
+    else
+        qCDebug(lcDefault) << json.size() << "values";
+    qCDebug(lcDefault) << Dashes;
+
+    QByteArray frame = request(WriteSettings);
+    QByteArray payload = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    frame.append(char(compressPayload ? 1 : 0));
+    if (compressPayload)
+        payload = compress(payload);
+    frame.append(char(encrypt ? 1 : 0));
+    if (encrypt)
+        payload = key.isNull() ? encryptPayload(payload) : encryptWithKey(payload, key);
+    appendBigEndian32(frame, quint32(payload.size() + CheckSumSize));
+    frame.append(payload);
+    appendCheckSum(frame);
+    return frame;
+}
+
+// The session key as the dispatcher holds it: before any key exchange it is all zero, as the
+// key store's is at start. Never null, since a null key means "the key store's" above.
+QByteArray keyOrZero(const QByteArray &key)
+{
+    return key.isNull() ? QByteArray(KeyLength, '\0') : key;
+}
+
+// The printer's key bytes of a key reply, checked. Nothing is stored.
+LinkError keyBytesOf(const QByteArray &reply, QByteArray &printerKey)
+{
+    printerKey.clear();
+    const QByteArray header = expectedReply(GetEncryptKey);
+    if (!reply.startsWith(header)) {
+        qCWarning(lcDefault) << "header error.";
+        return reply.size() < header.size() && header.startsWith(reply) ? LinkError::TooShort
+                                                                        : LinkError::WrongHeader;
+    }
+    if (reply.size() < KeyReplyFixedSize) {
+        qCWarning(lcDefault) << "key reply too short:" << reply.size();
+        return LinkError::TooShort;
+    }
+    const quint16 n =
+        qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(reply.constData() + 3));
+    qCDebug(lcDefault) << "key length:" << n;
+    // The key store holds exactly 16 bytes. Any other length, or a reply that holds fewer key
+    // bytes than it announces, is refused and the previous keys stay as they were.
+    if (n != KeyLength) {
+        qCWarning(lcDefault) << "key reply length field is not 16:" << n;
+        return LinkError::Length;
+    }
+    if (reply.size() < KeyReplyFixedSize + n) {
+        qCWarning(lcDefault) << "key reply shorter than its length field:" << reply.size();
+        return LinkError::TooShort;
+    }
+    if (reply.size() > KeyReplyFixedSize + n)
+        qCWarning(lcDefault) << "key reply carries" << reply.size() - KeyReplyFixedSize - n
+                             << "extra bytes; ignored";
+    printerKey = reply.mid(KeyReplyFixedSize, n);
+    return LinkError::None;
 }
 
 } // namespace
@@ -180,115 +317,91 @@ qint64 frameSize(const QByteArray &head)
 
 QByteArray writeSettings(const QJsonObject &json, bool compressPayload, bool encrypt)
 {
-    static const char Dashes[] = "PrinterAPI::writeSettings ----------------------";
-    qCDebug(lcDefault) << Dashes;
-    if (ProtocolTrace::enabled())
-        qCDebug(lcDefault).noquote() << ProtocolTrace::maskedText(json);
-    else
-        qCDebug(lcDefault) << json.size() << "values";
-    qCDebug(lcDefault) << Dashes;
+    return buildWriteFrame(json, compressPayload, encrypt, QByteArray());
+}
 
-    QByteArray frame = request(WriteSettings);
-    QByteArray payload = QJsonDocument(json).toJson(QJsonDocument::Compact);
-    frame.append(char(compressPayload ? 1 : 0));
-    if (compressPayload)
-        payload = compress(payload);
-    frame.append(char(encrypt ? 1 : 0));
-    if (encrypt)
-        payload = encryptPayload(payload);
-    appendBigEndian32(frame, quint32(payload.size() + CheckSumSize));
-    frame.append(payload);
-    appendCheckSum(frame);
-    return frame;
+QByteArray buildWriteRequest(const QJsonObject &json, const QByteArray &sessionKey)
+{
+    return buildWriteFrame(json, true, true, keyOrZero(sessionKey));
 }
 
 bool parseReply(int id, const QByteArray &reply, QByteArray &payload, bool hasFlags)
 {
-    payload.clear();
-    const QByteArray header = expectedReply(id);
-    if (header.isEmpty() || !reply.startsWith(header)) {
-        qCWarning(lcDefault) << "header error.";
-        return false;
-    }
-    bool encrypted = false;
-    bool compressed = false;
-    QByteArray body;
-    // A reply carries the encrypted flag first, the reverse of a request.
-    if (!splitFrame(reply, header.size(), hasFlags, encrypted, compressed, body))
-        return false;
-    if (!unpackPayload(body, encrypted, compressed, QByteArray()))
-        return false;
-    payload = body;
-    return true;
+    return checkReplyFrame(id, reply, QByteArray(), payload, hasFlags) == LinkError::None;
 }
 
 bool parseJsonObject(int id, const QByteArray &reply, QJsonObject &out, bool hasFlags)
 {
-    out = QJsonObject();
-    QByteArray payload;
-    if (!parseReply(id, reply, payload, hasFlags))
-        return false;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(payload, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject() || doc.object().isEmpty()) {
-        qCWarning(lcDefault) << "parse JSON error";
-        qCWarning(lcDefault) << "error json str: " << payload.size() << "bytes"
-                             << error.errorString();
-        return false;
-    }
-    out = doc.object();
-    return true;
+    return objectFrom(id, reply, QByteArray(), out, hasFlags) == LinkError::None;
 }
 
 bool parseJsonArray(int id, const QByteArray &reply, QJsonArray &out, bool hasFlags)
 {
-    out = QJsonArray();
-    QByteArray payload;
-    if (!parseReply(id, reply, payload, hasFlags))
-        return false;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(payload, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().isEmpty()) {
-        qCWarning(lcDefault) << "parse JSON Array error";
-        return false;
-    }
-    out = doc.array();
-    return true;
+    return arrayFrom(id, reply, QByteArray(), out, hasFlags) == LinkError::None;
+}
+
+LinkError checkFrame(int id, const QByteArray &reply, const QByteArray &sessionKey,
+                     QByteArray &payload)
+{
+    return checkReplyFrame(id, reply, keyOrZero(sessionKey), payload, true);
+}
+
+LinkError readJsonObject(int id, const QByteArray &reply, const QByteArray &sessionKey,
+                         QJsonObject &out)
+{
+    return objectFrom(id, reply, keyOrZero(sessionKey), out, true);
+}
+
+LinkError readJsonArray(int id, const QByteArray &reply, const QByteArray &sessionKey,
+                        QJsonArray &out)
+{
+    return arrayFrom(id, reply, keyOrZero(sessionKey), out, true);
 }
 
 bool parseKeyReply(const QByteArray &reply)
 {
-    const QByteArray header = expectedReply(GetEncryptKey);
-    if (!reply.startsWith(header)) {
-        qCWarning(lcDefault) << "header error.";
+    QByteArray printerKey;
+    if (keyBytesOf(reply, printerKey) != LinkError::None)
         return false;
-    }
-    if (reply.size() < KeyReplyFixedSize) {
-        qCWarning(lcDefault) << "key reply too short:" << reply.size();
-        return false;
-    }
-    const quint16 n =
-        qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(reply.constData() + 3));
-    qCDebug(lcDefault) << "key length:" << n;
-    // The key store holds exactly 16 bytes. Any other length, or a reply that holds fewer key
-    // bytes than it announces, is refused and the previous keys stay as they were.
-    if (n != KeyLength) {
-        qCWarning(lcDefault) << "key reply length field is not 16:" << n;
-        return false;
-    }
-    if (reply.size() < KeyReplyFixedSize + n) {
-        qCWarning(lcDefault) << "key reply shorter than its length field:" << reply.size();
-        return false;
-    }
-    if (reply.size() > KeyReplyFixedSize + n)
-        qCWarning(lcDefault) << "key reply carries" << reply.size() - KeyReplyFixedSize - n
-                             << "extra bytes; ignored";
     qCDebug(lcDefault).noquote() << "key2 before"
                                  << ProtocolTrace::keyFingerprint(KeyStore::key2());
-    KeyStore::storeKey2(reply.mid(KeyReplyFixedSize, n));
+    KeyStore::storeKey2(printerKey);
     qCDebug(lcDefault).noquote() << "key2 after" << ProtocolTrace::keyFingerprint(KeyStore::key2());
     deriveSessionKey();
     return true;
+}
+
+LinkError checkKeyReply(const QByteArray &reply, QByteArray &sessionKey)
+{
+    sessionKey.clear();
+    QByteArray printerKey;
+    const LinkError error = keyBytesOf(reply, printerKey);
+    if (error != LinkError::None)
+        return error;
+    // The whole 16-byte store is the printer's key once the length is checked, so the session
+    // key follows from key1 and these bytes alone.
+    sessionKey = sessionKeyFor(KeyStore::key1(), printerKey);
+    if (sessionKey.size() != KeyLength) {
+        qCWarning(lcDefault) << "session key derivation failed";
+        sessionKey.clear();
+        return LinkError::Cipher;
+    }
+    qCDebug(lcDefault).noquote() << "key3" << ProtocolTrace::keyFingerprint(sessionKey);
+    return LinkError::None;
+}
+
+LinkError checkEcho(int id, const QByteArray &reply)
+{
+    const QByteArray expected = expectedReply(id);
+    if (!expected.isEmpty() && reply == expected)
+        return LinkError::None;
+    if (reply.isEmpty())
+        return LinkError::TimeOut;
+    if (reply.size() < expected.size() && expected.startsWith(reply))
+        return LinkError::TooShort;
+    if (reply.size() > expected.size() && reply.startsWith(expected))
+        return LinkError::Length;
+    return LinkError::WrongHeader;
 }
 
 WriteAck writeAck(const QByteArray &reply)
@@ -347,9 +460,10 @@ bool parseWriteRequest(const QByteArray &frame, const QByteArray &key, QJsonObje
     bool encrypted = false;
     QByteArray body;
     // A request carries the compressed flag first.
-    if (!splitFrame(frame, header.size(), true, compressed, encrypted, body))
+    if (splitFrame(frame, header.size(), true, compressed, encrypted, body) != LinkError::None)
         return false;
-    if (!unpackPayload(body, encrypted, compressed, key.isEmpty() ? QByteArray() : key))
+    if (unpackPayload(body, encrypted, compressed, key.isEmpty() ? QByteArray() : key) !=
+        LinkError::None)
         return false;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linkerror.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,6 +49,24 @@ bool parseJsonObject(int id, const QByteArray &reply, QJsonObject &out, bool has
 bool parseJsonArray(int id, const QByteArray &reply, QJsonArray &out, bool hasFlags = true);
 // Checks the key reply, stores the printer's key in key2 and derives the session key.
 bool parseKeyReply(const QByteArray &reply);
+
+// The same checks, each naming why a reply was refused, with the session key passed as a value
+// instead of taken from the key store: the dispatcher keeps the key of its last key exchange
+// and hands it to every frame it reads or writes. A null key is the all-zero key of a link that
+// has exchanged no key yet.
+LinkError checkFrame(int id, const QByteArray &reply, const QByteArray &sessionKey,
+                     QByteArray &payload);
+LinkError readJsonObject(int id, const QByteArray &reply, const QByteArray &sessionKey,
+                         QJsonObject &out);
+LinkError readJsonArray(int id, const QByteArray &reply, const QByteArray &sessionKey,
+                        QJsonArray &out);
+// Checks the key reply and gives the session key it leads to (from key1 and the printer's key
+// bytes); stores nothing.
+LinkError checkKeyReply(const QByteArray &reply, QByteArray &sessionKey);
+// The whole reply must be the command's expected reply (the mode commands' echo).
+LinkError checkEcho(int id, const QByteArray &reply);
+// The complete WriteSettings request, compressed and enciphered under the given session key.
+QByteArray buildWriteRequest(const QJsonObject &json, const QByteArray &sessionKey);
 
 // The printer's answer to WriteSettings: its header 1D 06 01 and one status byte, 01 when it
 // took the values. A reply cut after the header, or one with bytes after the status, proves

@@ -105,21 +105,33 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("matches");
+        QTest::addColumn<LinkError>("why");
         const QByteArray echo = QByteArray::fromHex("1d1a1b1c1d4d4f444500");
-        QTest::newRow("exact echo") << int(EnterConfigMode) << echo << true;
-        QTest::newRow("echo plus one byte") << int(EnterConfigMode) << echo + '\0' << false;
-        QTest::newRow("echo short of one byte") << int(EnterConfigMode) << echo.left(9) << false;
-        QTest::newRow("reset 00") << int(ResetSettings) << QByteArray(1, '\0') << true;
-        QTest::newRow("reset 00 00") << int(ResetSettings) << QByteArray(2, '\0') << false;
-        QTest::newRow("empty reply") << int(ResetSettings) << QByteArray() << false;
-        QTest::newRow("no reply expected") << int(Disconnect) << QByteArray() << false;
+        QTest::newRow("exact echo") << int(EnterConfigMode) << echo << true << LinkError::None;
+        QTest::newRow("echo plus one byte")
+            << int(EnterConfigMode) << echo + '\0' << false << LinkError::Length;
+        QTest::newRow("echo short of one byte")
+            << int(EnterConfigMode) << echo.left(9) << false << LinkError::TooShort;
+        QTest::newRow("the other mode's echo")
+            << int(EnterConfigMode) << QByteArray::fromHex("1d1a1b1c1d4d4f444502") << false
+            << LinkError::WrongHeader;
+        QTest::newRow("reset 00") << int(ResetSettings) << QByteArray(1, '\0') << true
+                                  << LinkError::None;
+        QTest::newRow("reset 00 00")
+            << int(ResetSettings) << QByteArray(2, '\0') << false << LinkError::Length;
+        QTest::newRow("empty reply")
+            << int(ResetSettings) << QByteArray() << false << LinkError::TimeOut;
+        QTest::newRow("no reply expected")
+            << int(Disconnect) << QByteArray() << false << LinkError::TimeOut;
     }
     void matchesReply()
     {
         QFETCH(int, id);
         QFETCH(QByteArray, reply);
         QFETCH(bool, matches);
+        QFETCH(LinkError, why);
         QCOMPARE(PrinterAPI::matchesReply(id, reply), matches);
+        QCOMPARE(checkEcho(id, reply), why);
     }
 
     void writeSettingsFrameForEmptyObject()
@@ -192,35 +204,45 @@ private slots:
     void replyRefused_data()
     {
         QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<LinkError>("why");
         const QByteArray good = replyFrame(ReadInfoHeader, 0, 0, JsonObject);
         QByteArray badSum = good;
         badSum[badSum.size() - 1] = char(badSum.at(badSum.size() - 1) ^ 0x01);
         QByteArray wrongHeader = good;
         wrongHeader[2] = 0x02;
-        QTest::newRow("wrong header") << wrongHeader;
-        QTest::newRow("bad check sum, valid JSON") << badSum;
-        QTest::newRow("truncated") << good.left(good.size() - 5);
-        QTest::newRow("only the fixed part") << good.left(9);
-        QTest::newRow("shorter than the fixed part") << good.left(6);
+        QTest::newRow("wrong header") << wrongHeader << LinkError::WrongHeader;
+        QTest::newRow("bad check sum, valid JSON") << badSum << LinkError::CheckSum;
+        QTest::newRow("truncated") << good.left(good.size() - 5) << LinkError::TooShort;
+        QTest::newRow("only the fixed part") << good.left(9) << LinkError::TooShort;
+        QTest::newRow("shorter than the fixed part") << good.left(6) << LinkError::TooShort;
+        QTest::newRow("cut inside the header") << good.left(2) << LinkError::TooShort;
         QTest::newRow("length field past the end")
-            << withSum(ReadInfoHeader + char(0) + char(0) + be32(5000) + JsonObject);
+            << withSum(ReadInfoHeader + char(0) + char(0) + be32(5000) + JsonObject)
+            << LinkError::TooShort;
         QTest::newRow("length field below 2")
-            << withSum(ReadInfoHeader + char(0) + char(0) + be32(1));
-        QTest::newRow("trailing bytes after the check sum") << good + QByteArray("xy");
+            << withSum(ReadInfoHeader + char(0) + char(0) + be32(1)) << LinkError::Length;
+        QTest::newRow("trailing bytes after the check sum")
+            << good + QByteArray("xy") << LinkError::Length;
         QTest::newRow("cipher text not whole blocks")
-            << replyFrame(ReadInfoHeader, 1, 0, QByteArray(20, 'c'));
+            << replyFrame(ReadInfoHeader, 1, 0, QByteArray(20, 'c')) << LinkError::Cipher;
         QTest::newRow("damaged compressed payload")
-            << replyFrame(ReadInfoHeader, 0, 1, QByteArray::fromHex("ff00ff00"));
-        QTest::newRow("not JSON") << replyFrame(ReadInfoHeader, 0, 0, "printer");
-        QTest::newRow("empty object") << replyFrame(ReadInfoHeader, 0, 0, "{}");
-        QTest::newRow("array where an object is due") << replyFrame(ReadInfoHeader, 0, 0, "[1]");
-        QTest::newRow("empty reply") << QByteArray();
+            << replyFrame(ReadInfoHeader, 0, 1, QByteArray::fromHex("ff00ff00"))
+            << LinkError::Compression;
+        QTest::newRow("not JSON") << replyFrame(ReadInfoHeader, 0, 0, "printer") << LinkError::Json;
+        QTest::newRow("empty object") << replyFrame(ReadInfoHeader, 0, 0, "{}") << LinkError::Json;
+        QTest::newRow("array where an object is due")
+            << replyFrame(ReadInfoHeader, 0, 0, "[1]") << LinkError::Json;
+        QTest::newRow("empty reply") << QByteArray() << LinkError::TooShort;
     }
     void replyRefused()
     {
         QFETCH(QByteArray, frame);
+        QFETCH(LinkError, why);
         QJsonObject object{{"stale", "x"}};
         QVERIFY(!parseJsonObject(ReadDeviceInfo, frame, object));
+        QVERIFY(object.isEmpty());
+        object = QJsonObject{{"stale", "x"}};
+        QCOMPARE(readJsonObject(ReadDeviceInfo, frame, QByteArray(), object), why);
         QVERIFY(object.isEmpty());
     }
 
@@ -256,35 +278,74 @@ private slots:
     void keyReply_data()
     {
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<LinkError>("why");
         const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
         const QByteArray header = QByteArray::fromHex("1d0504");
-        QTest::newRow("16-byte key") << header + QByteArray::fromHex("0010") + key << true;
+        QTest::newRow("16-byte key")
+            << header + QByteArray::fromHex("0010") + key << LinkError::None;
         QTest::newRow("extra bytes after the key are ignored")
-            << header + QByteArray::fromHex("0010") + key + "zz" << true;
+            << header + QByteArray::fromHex("0010") + key + "zz" << LinkError::None;
         QTest::newRow("length field 8")
-            << header + QByteArray::fromHex("0008") + key.left(8) << false;
+            << header + QByteArray::fromHex("0008") + key.left(8) << LinkError::Length;
         QTest::newRow("length field 32 runs past the store")
-            << header + QByteArray::fromHex("0020") + key + key << false;
+            << header + QByteArray::fromHex("0020") + key + key << LinkError::Length;
         QTest::newRow("shorter than it claims")
-            << header + QByteArray::fromHex("0010") + key.left(10) << false;
-        QTest::newRow("header only") << header << false;
+            << header + QByteArray::fromHex("0010") + key.left(10) << LinkError::TooShort;
+        QTest::newRow("header only") << header << LinkError::TooShort;
         QTest::newRow("wrong header")
-            << QByteArray::fromHex("1d0501") + QByteArray::fromHex("0010") + key << false;
+            << QByteArray::fromHex("1d0501") + QByteArray::fromHex("0010") + key
+            << LinkError::WrongHeader;
     }
     void keyReply()
     {
         QFETCH(QByteArray, reply);
-        QFETCH(bool, accepted);
+        QFETCH(LinkError, why);
+        const bool accepted = why == LinkError::None;
+        // Expected session key computed with the OpenSSL command line.
+        const QByteArray expected("80c2cec8bc71c0fe938f0d6a1f3e4a4d");
+
+        // As a value: the key store is not touched.
+        QByteArray session("stale");
+        QCOMPARE(checkKeyReply(reply, session), why);
+        QCOMPARE(session.toHex(), accepted ? expected : QByteArray());
+        QCOMPARE(KeyStore::key2(), KeyStore::defaultKey2());
+        QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
+
         QCOMPARE(parseKeyReply(reply), accepted);
         if (accepted) {
-            // Expected session key computed with the OpenSSL command line.
-            QCOMPARE(KeyStore::sessionKey().toHex(),
-                     QByteArray("80c2cec8bc71c0fe938f0d6a1f3e4a4d"));
+            QCOMPARE(KeyStore::sessionKey().toHex(), expected);
         } else {
             QCOMPARE(KeyStore::key2(), KeyStore::defaultKey2());
             QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
         }
+    }
+
+    // The session key of a key exchange deciphers the replies and enciphers the write as a
+    // value of its own, while the key store keeps the key it had.
+    void sessionKeyAsValue()
+    {
+        const QByteArray printerKey = QByteArray::fromHex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
+        QByteArray session;
+        QCOMPARE(checkKeyReply(buildKeyReply(printerKey), session), LinkError::None);
+        QCOMPARE(session, sessionKeyFor(KeyStore::defaultKey1(), printerKey));
+
+        const QByteArray frame =
+            replyFrame(ReadInfoHeader, 1, 1, encryptWithKey(compress(JsonObject), session));
+        QJsonObject object;
+        QCOMPARE(readJsonObject(ReadDeviceInfo, frame, session, object), LinkError::None);
+        QCOMPARE(object.value("printerName").toString(), QString("LP-420"));
+        // Under the key store's (all-zero) key the same frame does not decipher.
+        QVERIFY(!parseJsonObject(ReadDeviceInfo, frame, object));
+        QVERIFY(readJsonObject(ReadDeviceInfo, frame, QByteArray(), object) != LinkError::None);
+
+        const QJsonObject values{{"darkness", "12"}};
+        const QByteArray request = buildWriteRequest(values, session);
+        QCOMPARE(request.left(5).toHex(), QByteArray("1d06010101"));
+        QJsonObject back;
+        QVERIFY(parseWriteRequest(request, session, back));
+        QCOMPARE(back, values);
+        QVERIFY(!parseWriteRequest(request, KeyStore::sessionKey(), back));
+        QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
     }
 
     // Only the exact four bytes count: a cut reply or one with a stray byte after the status
