@@ -80,13 +80,16 @@ bool DataChannel::openChannel(const QString &path, Type type)
     auto t = transport(type);
     if (!t) {
         qCWarning(lcDefault) << "no transport for port type" << int(type);
+        m_lastOpenError = QStringLiteral("no transport for port type %1").arg(int(type));
         return false;
     }
     m_config.path = path;
     if (!t->open(m_config)) {
-        qCWarning(lcDefault) << "open failed:" << t->lastError();
+        m_lastOpenError = t->lastError();
+        qCWarning(lcDefault) << "open failed:" << m_lastOpenError;
         return false;
     }
+    m_lastOpenError.clear();
     m_open = t.get();
     return true;
 }
@@ -154,6 +157,20 @@ QByteArray DataChannel::WifiReadData(int maxBytes)
     if (!t || maxBytes <= 0)
         return {};
     return t->read(maxBytes, 1, WifiFirstByteTimeoutMs);
+}
+
+QByteArray DataChannel::read(int maxBytes, int minBytes, int timeoutMs)
+{
+    Transport *t = current();
+    if (!t || maxBytes <= 0)
+        return {};
+    return t->read(maxBytes, qBound(1, minBytes, maxBytes), qMax(0, timeoutMs));
+}
+
+bool DataChannel::atEnd()
+{
+    Transport *t = current();
+    return !t || t->atEnd();
 }
 
 void DataChannel::setSerialProperty(QString portName, QSerialPort::BaudRate baudRate,

@@ -77,6 +77,15 @@ public:
     bool readData(uchar *buffer, uint length, uint *received);
     QByteArray SerialReadData();
     QByteArray WifiReadData(int maxBytes);
+    // Any port kind: waits up to timeoutMs until minBytes have arrived and returns what has
+    // arrived, at most maxBytes (the reply reader's one read).
+    QByteArray read(int maxBytes, int minBytes, int timeoutMs);
+    // True when the open port can bring no further byte (connection closed or reset, device
+    // gone); false while it can, and for a port that cannot tell.
+    bool atEnd();
+    // Why the last open failed, in the transport's words (address or device and the system's
+    // reason); empty after a successful open.
+    QString lastOpenError() const { return m_lastOpenError; }
 
     void setSerialProperty(QString portName, QSerialPort::BaudRate baudRate,
                            QSerialPort::Parity parity, QSerialPort::DataBits dataBits,
@@ -105,4 +114,5 @@ private:
     std::array<std::shared_ptr<Transport>, 4> m_transports;
     std::function<QList<USBDeviceInfo>()> m_usbLister;
     Transport *m_open = nullptr;
+    QString m_lastOpenError;
 };

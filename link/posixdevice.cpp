@@ -43,6 +43,7 @@ bool PosixDevice::open(const QString &path, Access access)
         m_lastError = QStringLiteral("%1: %2").arg(path, errnoText(errno));
         return false;
     }
+    m_gone = false;
     m_lastError.clear();
     return true;
 }
@@ -117,8 +118,12 @@ QByteArray PosixDevice::read(int maxBytes, int minBytes, int timeoutMs)
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             // End of file or a device error: nothing more will come on this descriptor. Stop
             // instead of spinning on empty successes.
-            if (n < 0)
+            // A device error means the device is gone; a read of 0 bytes alone does not: a
+            // printer-class device may deliver an empty transfer.
+            if (n < 0) {
                 m_lastError = QStringLiteral("%1: %2").arg(m_path, errnoText(errno));
+                m_gone = true;
+            }
             return out;
         }
         if (deadline.hasExpired())
@@ -131,8 +136,10 @@ QByteArray PosixDevice::read(int maxBytes, int minBytes, int timeoutMs)
             m_lastError = QStringLiteral("%1: %2").arg(m_path, errnoText(errno));
             return out;
         }
-        if (r > 0 && !(pfd.revents & POLLIN))
-            return out; // hang-up or error without data
+        if (r > 0 && !(pfd.revents & POLLIN)) {
+            m_gone = true; // hang-up or error without data
+            return out;
+        }
     }
 }
 

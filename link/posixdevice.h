@@ -23,9 +23,12 @@ public:
     // Waits up to timeoutMs until minBytes have arrived; returns what arrived (at most maxBytes).
     QByteArray read(int maxBytes, int minBytes, int timeoutMs);
     QString lastError() const { return m_lastError; }
+    // True once a read saw the device hang up or fail: nothing more will come on it.
+    bool atEnd() const { return m_fd < 0 || m_gone; }
 
 private:
     int m_fd = -1;
+    bool m_gone = false;
     QString m_path;
     QString m_lastError;
 };

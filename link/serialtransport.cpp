@@ -118,3 +118,11 @@ bool SerialTransport::setBaudRate(int baudRate)
     m_baudRate = baudRate;
     return true;
 }
+
+bool SerialTransport::atEnd() const
+{
+    // A serial line has no end of its own; an adapter pulled out of its socket does.
+    if (!m_buffer.isEmpty())
+        return false;
+    return !isOpen() || m_port->error() == QSerialPort::ResourceError;
+}

@@ -101,3 +101,15 @@ QByteArray TcpTransport::read(int maxBytes, int minBytes, int timeoutMs)
     m_buffer.remove(0, out.size());
     return out;
 }
+
+bool TcpTransport::atEnd() const
+{
+    // A closed or reset connection leaves the unconnected state behind once a read has seen it;
+    // bytes that arrived before the end are still read first.
+    if (!m_buffer.isEmpty())
+        return false;
+    if (!m_socket)
+        return true;
+    return m_socket->state() == QAbstractSocket::UnconnectedState &&
+           m_socket->bytesAvailable() == 0;
+}

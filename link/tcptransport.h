@@ -32,6 +32,7 @@ public:
     bool isOpen() const override;
     bool write(const QByteArray &data) override;
     QByteArray read(int maxBytes, int minBytes, int timeoutMs) override;
+    bool atEnd() const override;
     QString lastError() const override { return m_lastError; }
 
 private:

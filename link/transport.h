@@ -41,6 +41,10 @@ public:
     // returns everything that has arrived, at most maxBytes; bytes beyond maxBytes stay for the
     // next read. Empty when nothing arrived in time. Never blocks longer than the time-out.
     virtual QByteArray read(int maxBytes, int minBytes, int timeoutMs) = 0;
+    // True once no further byte can arrive: the far end closed the connection, reset it, or the
+    // device went away, and every byte that did arrive has been read. A reader stops at once
+    // then instead of waiting out its time-out. A port that cannot tell says false.
+    virtual bool atEnd() const { return false; }
     // Serial only: switch the line speed of an open port.
     virtual bool setBaudRate(int baudRate)
     {

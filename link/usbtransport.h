@@ -23,6 +23,7 @@ public:
     bool isOpen() const override;
     bool write(const QByteArray &data) override;
     QByteArray read(int maxBytes, int minBytes, int timeoutMs) override;
+    bool atEnd() const override { return m_device.atEnd(); }
     QString lastError() const override;
 
 private:

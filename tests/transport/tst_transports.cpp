@@ -285,6 +285,7 @@ private slots:
         DataChannel channel;
         channel.setWifiConfig("127.0.0.1", port);
         QVERIFY(!channel.openChannel(QString(), DataChannel::WIFI));
+        QVERIFY(channel.lastOpenError().contains(QString::number(port)));
         TcpTransport tcp;
         ChannelConfig config;
         config.host = "127.0.0.1";
@@ -294,6 +295,54 @@ private slots:
         QVERIFY(!tcp.isOpen());
         QVERIFY(!tcp.write("x"));
         QVERIFY(tcp.read(10, 1, 10).isEmpty());
+    }
+
+    // The printer closing or resetting the connection is seen at once: what it sent before is
+    // read first, then the channel reports the end instead of reading on until a time-out.
+    void tcpEndOfStream_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QByteArray>("last");
+        QTest::newRow("closed after a last reply") << false << QByteArray("tail");
+        QTest::newRow("reset") << true << QByteArray();
+    }
+    void tcpEndOfStream()
+    {
+        QFETCH(bool, reset);
+        QFETCH(QByteArray, last);
+        QTcpServer *server = nullptr;
+        quint16 port = 0;
+        SimThread sim(
+            [&]() {
+                server = new QTcpServer;
+                server->listen(QHostAddress::LocalHost, 0);
+                port = server->serverPort();
+                // The far end ends the connection once the host has sent its request.
+                QObject::connect(server, &QTcpServer::newConnection, server, [&]() {
+                    QTcpSocket *socket = server->nextPendingConnection();
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [=]() {
+                        socket->readAll();
+                        if (reset) {
+                            socket->abort();
+                            return;
+                        }
+                        socket->write(last);
+                        socket->disconnectFromHost();
+                    });
+                });
+            },
+            [&]() { delete server; });
+        QVERIFY(port != 0);
+        DataChannel channel;
+        channel.setPortType(DataChannel::WIFI);
+        channel.setWifiConfig("127.0.0.1", port);
+        QVERIFY(channel.openChannel(QString(), DataChannel::WIFI));
+        QVERIFY(!channel.atEnd());
+        QVERIFY(send(channel, "request"));
+        constexpr int LongerThanAnyTestMs = 60000;
+        QCOMPARE(channel.read(1024, 1 + last.size(), LongerThanAnyTestMs), last);
+        QVERIFY(channel.read(1024, 1, LongerThanAnyTestMs).isEmpty());
+        QVERIFY(channel.atEnd());
     }
 
     void serialConversation()
