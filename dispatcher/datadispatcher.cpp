@@ -62,13 +62,7 @@ constexpr int UsbFrameWaitMs = 1000;
 constexpr int UsbTemplateChunk = 4096;
 constexpr int UsbSettingsChunk = 1024;
 constexpr int SerialTemplateWaitMs = 500;
-constexpr int SerialTemplateRetryWaitMs = 1000;
-constexpr int MaxSerialTemplateRetries = 50;
 constexpr int SettingsFrameWaitMs = 1000;
-constexpr int SettingsHeadRetryWaitMs = 500;
-constexpr int MaxSettingsHeadRetries = 50;
-constexpr int SettingsBodyRetryWaitMs = 1000;
-constexpr int MaxSettingsBodyRetries = 60;
 constexpr int WifiTemplateWaitMs = 1000;
 
 // Writing and resetting.
@@ -98,11 +92,21 @@ constexpr int SlowPacketPauseMs = 3000;
 // it is not believed, and reading stops.
 constexpr qint64 MaxFrameSize = 1 << 20;
 // Reading the rest of a reply that did not arrive in one read: no protocol wait between the
-// reads (each read waits on its own time-out), but at most this many reads, this many empty
-// reads in a row, and this much time on the pacer's clock.
-constexpr int MaxFollowUpReads = int(MaxFrameSize / ReplyReadSize) + 8;
-constexpr int MaxEmptyFollowUps = 5;
-constexpr qint64 FollowUpBudgetMs = 15000;
+// reads (each read waits on its own time-out) until the reply's own length says it is complete.
+// The whole rest is bounded by a deadline from the reply's size and the slowest rate a working
+// link of its kind keeps, plus a slack for one hiccup of the printer; a pause without a byte
+// longer than that slack ends it too (a length field may promise what never comes), and a
+// closed or reset connection ends it at once.
+constexpr qint64 StallSlackMs = 2000;
+// A printer on a weak Wi-Fi link still moves well over 16 KiB/s.
+constexpr qint64 MinTcpBytesPerSecond = 16 * 1024;
+// A serial line carries baud / 10 bytes per second (start and stop bit); half of it leaves room
+// for a printer that pauses between its buffers.
+constexpr int SerialBitsPerByte = 10;
+constexpr int SerialRateShare = 2;
+// Reads that return nothing at once, without waiting (a transport that cannot wait), end the
+// rest after this many in a row, whatever the deadline says.
+constexpr int MaxEmptyReadsInARow = 1000;
 
 const char *boolText(bool value)
 {
@@ -487,23 +491,50 @@ QByteArray DataDispatcher::collectSerialEcho(int readSize, int firstWaitMs)
     return reply;
 }
 
+qint64 DataDispatcher::minBytesPerSecond() const
+{
+    if (portType() == DataChannel::SERIAL) {
+        const qint64 baud = qMax(1, m_channel->serialSettings().baudRate);
+        return qMax<qint64>(1, baud / SerialBitsPerByte / SerialRateShare);
+    }
+    return MinTcpBytesPerSecond;
+}
+
 QByteArray DataDispatcher::completeReply(QByteArray reply,
                                          const std::function<QByteArray(int)> &read,
                                          const std::function<qint64(const QByteArray &)> &expected)
 {
-    const qint64 deadline = m_pacer->now() + FollowUpBudgetMs;
-    int empty = 0;
-    for (int i = 0; i < MaxFollowUpReads && m_pacer->now() < deadline; ++i) {
+    // Nothing arrived: the reply did not come, and there is no rest to wait for.
+    if (reply.isEmpty())
+        return reply;
+    const qint64 start = m_pacer->now();
+    qint64 lastByteAt = start;
+    int emptyInARow = 0;
+    for (;;) {
         const qint64 target = expected(reply);
         if (target < 0 || reply.size() >= target)
             break;
+        // The deadline follows the reply's size as its length field becomes known.
+        const qint64 deadline = start + StallSlackMs + target * 1000 / minBytesPerSecond();
+        const qint64 now = m_pacer->now();
+        if (now >= deadline || now - lastByteAt >= StallSlackMs) {
+            qCWarning(lcDefault) << "reply incomplete at its deadline:" << reply.size() << "of"
+                                 << target << "bytes";
+            break;
+        }
         const QByteArray more = read(int(qMin<qint64>(ReplyReadSize, target - reply.size())));
         if (more.isEmpty()) {
-            if (++empty >= MaxEmptyFollowUps)
+            if (m_channel->atEnd()) {
+                qCWarning(lcDefault) << "the printer closed the connection after" << reply.size()
+                                     << "of" << target << "bytes";
+                break;
+            }
+            if (++emptyInARow >= MaxEmptyReadsInARow)
                 break;
             continue;
         }
-        empty = 0;
+        emptyInARow = 0;
+        lastByteAt = m_pacer->now();
         reply.append(more);
     }
     return reply;
@@ -1098,14 +1129,9 @@ bool DataDispatcher::readAdminData(Read what)
             wait(SerialTemplateWaitMs);
             m_channel->serialReadSize = SettingsReadSize;
             frame = m_channel->SerialReadData();
-            // The expected size is the frame's own length, taken again as the head completes.
-            for (int i = 0; i < MaxSerialTemplateRetries; ++i) {
-                const qint64 target = expectedFrameSize(frame);
-                if (target < 0 || frame.size() >= target)
-                    break;
-                wait(SerialTemplateRetryWaitMs);
-                frame.append(m_channel->SerialReadData());
-            }
+            // The rest is read until the frame's own length is in.
+            frame = completeReply(
+                frame, [this](int n) { return serialRead(n); }, expectedFrameSize);
             qCDebug(lcDefault).noquote() << "serialReadData:" << traceBytes(frame);
             if (frame.isEmpty()) {
                 exit_config_mode();
@@ -1123,29 +1149,18 @@ bool DataDispatcher::readAdminData(Read what)
                 frame, [this](int n) { return wifiRead(n); }, expectedFrameSize);
             qCDebug(lcDefault).noquote() << "wifiReadData:" << traceBytes(frame);
         } else {
-            const auto read = [this, serial]() {
-                return serial ? m_channel->SerialReadData() : wifiRead(ReplyReadSize);
+            const auto read = [this, serial](int n) {
+                return serial ? serialRead(n) : wifiRead(n);
             };
             wait(SettingsFrameWaitMs);
             m_channel->serialReadSize = PrinterAPI::FrameFixedSize;
-            frame = read();
-            for (int i = 0; i < MaxSettingsHeadRetries && frame.size() < PrinterAPI::FrameFixedSize;
-                 ++i) {
-                wait(SettingsHeadRetryWaitMs);
-                frame.append(read());
-            }
+            frame = serial ? m_channel->SerialReadData() : wifiRead(ReplyReadSize);
+            frame = completeReply(frame, read, expectedFrameSize);
             if (frame.size() < PrinterAPI::FrameFixedSize) {
                 qCDebug(lcDefault).noquote() << "serialReadData:" << traceBytes(frame);
                 reportError(ERR_OPEN_PORT);
                 m_channel->closeChannel();
                 return false;
-            }
-            for (int i = 0; i < MaxSettingsBodyRetries; ++i) {
-                const qint64 target = expectedFrameSize(frame);
-                if (target < 0 || frame.size() >= target)
-                    break;
-                wait(SettingsBodyRetryWaitMs);
-                frame.append(read());
             }
             qCDebug(lcDefault).noquote() << "serialReadData:" << traceBytes(frame);
         }

@@ -190,6 +190,8 @@ private:
     bool openStep(Flavor flavor);
     Handshake handshake(int wifiWaitMs);
     QByteArray collectSerialEcho(int readSize, int firstWaitMs);
+    // The slowest transfer rate a working link of the current kind keeps.
+    qint64 minBytesPerSecond() const;
     QByteArray completeReply(QByteArray reply, const std::function<QByteArray(int)> &read,
                              const std::function<qint64(const QByteArray &)> &expected);
     QByteArray readUsbFrame(const char *label, int chunk, int maxBodyReads);

@@ -14,7 +14,9 @@
 //
 // A read returns at once what is readable; when nothing is, it moves the clock on (without a
 // protocol wait) up to its time-out or to the next piece, as a real device's read would wait.
-// With transfers on (USB) a read returns bytes of one piece only.
+// With transfers on (USB) a read returns bytes of one piece only. An answer can end the stream
+// (the printer closes or resets the connection): once its pieces are read, reads return nothing
+// at once and atEnd() is true.
 class ScriptedTransport : public Transport
 {
 public:
@@ -45,6 +47,12 @@ public:
     void answer(const QList<Piece> &pieces) { m_script.append(pieces); }
     void answer(const QByteArray &bytes, int delayMs = 0) { answer({Piece{bytes, delayMs}}); }
     void noAnswer() { m_script.append(QList<Piece>()); }
+    // The answer to the next write, after which the printer closes the connection.
+    void answerThenEnd(const QList<Piece> &pieces)
+    {
+        m_script.append(pieces);
+        m_endsAfter.insert(m_script.size() - 1 + m_answered);
+    }
     void setOpenFails(bool fails) { m_openFails = fails; }
     // Every open after the first `count` ones fails (a printer that goes away).
     void failOpensAfter(int count) { m_openFailsAfter = count; }
@@ -65,6 +73,7 @@ public:
         if (m_open)
             ++m_closeCount;
         m_open = false;
+        m_ended = false;
         m_pending.clear();
     }
     bool isOpen() const override { return m_open; }
@@ -75,14 +84,26 @@ public:
         if (m_failingWrites.contains(index))
             return false;
         if (!m_script.isEmpty()) {
-            for (const Piece &piece : m_script.takeFirst())
-                m_pending.append({piece.bytes, m_clock->now() + piece.delayMs});
+            const bool ends = m_endsAfter.contains(m_answered++);
+            const QList<Piece> pieces = m_script.takeFirst();
+            for (const Piece &piece : pieces)
+                m_pending.append({piece.bytes, m_clock->now() + piece.delayMs, false});
+            if (ends) {
+                if (m_pending.isEmpty())
+                    m_ended = true;
+                else
+                    m_pending.last().endsStream = true;
+            }
         }
         return true;
     }
     QByteArray read(int maxBytes, int minBytes, int timeoutMs) override
     {
         Q_UNUSED(minBytes);
+        if (m_ended && m_pending.isEmpty()) {
+            m_reads.append({m_clock->now(), maxBytes, 0});
+            return {};
+        }
         if (readable() == 0 && !m_pending.isEmpty()) {
             const qint64 next = m_pending.first().readyAt - m_clock->now();
             if (next <= timeoutMs)
@@ -99,14 +120,17 @@ public:
             const int take = qMin(maxBytes - out.size(), p.bytes.size());
             out += p.bytes.left(take);
             p.bytes.remove(0, take);
-            if (p.bytes.isEmpty())
+            if (p.bytes.isEmpty()) {
+                m_ended = m_ended || p.endsStream;
                 m_pending.removeFirst();
+            }
             if (m_transfers)
                 break;
         }
         m_reads.append({m_clock->now(), maxBytes, int(out.size())});
         return out;
     }
+    bool atEnd() const override { return m_ended && m_pending.isEmpty(); }
     bool setBaudRate(int baudRate) override
     {
         m_baudRates.append(baudRate);
@@ -132,6 +156,7 @@ private:
     {
         QByteArray bytes;
         qint64 readyAt = 0;
+        bool endsStream = false;
     };
     int readable() const
     {
@@ -150,6 +175,9 @@ private:
     QList<Write> m_writes;
     QList<Read> m_reads;
     QSet<int> m_failingWrites;
+    QSet<int> m_endsAfter; // answers (counted from 0) after which the stream ends
+    int m_answered = 0;
+    bool m_ended = false;
     QList<int> m_baudRates;
     ChannelConfig m_lastConfig;
     int m_openCount = 0;

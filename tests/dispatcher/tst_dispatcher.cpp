@@ -743,15 +743,16 @@ private slots:
         QTest::newRow("tcp wrong echo: leave, 500 ms, error")
             << DataChannel::WIFI << T << QList<Pieces>{wrong, none} << QList<int>{2}
             << QList<QByteArray>{enter, exit} << QList<int>{1000, 1000, 500};
+        // A silent printer is given up after the first read's own time-out, not after fifty
+        // further waits.
         QTest::newRow("serial template silent")
             << DataChannel::SERIAL << T << QList<Pieces>{echo, none, none} << QList<int>{7}
-            << QList<QByteArray>{enter, req(ReadMenuTemplate), exit}
-            << (QList<int>{1000, 500} + repeated(50, 1000) + QList<int>{500});
+            << QList<QByteArray>{enter, req(ReadMenuTemplate), exit} << QList<int>{1000, 500, 500};
         QTest::newRow("serial settings head never complete")
             << DataChannel::SERIAL << S << QList<Pieces>{echo, {{keyReply(), 30}}, {{"1D", 80}}}
             << QList<int>{2}
             << QList<QByteArray>{enter, req(GetEncryptKey), req(ReadCurrentSettings)}
-            << (QList<int>{500, 1000, 1000} + repeated(50, 500));
+            << QList<int>{500, 1000, 1000};
         QTest::newRow("tcp key fails: key error, then open error")
             << DataChannel::WIFI << S << QList<Pieces>{echo, none} << QList<int>{8, 2}
             << QList<QByteArray>{enter, req(GetEncryptKey)} << QList<int>{1000, 150};

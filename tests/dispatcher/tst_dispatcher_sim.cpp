@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,24 @@ QList<int> toInts(const QSignalSpy &spy)
 int ceilDiv(int a, int b)
 {
     return (a + b - 1) / b;
+}
+
+// Values whose frame is about `kib` KiB long: text that compression cannot shrink, so the frame
+// on the wire is as long as the JSON (which stays within the decompressor's bound).
+QJsonArray bulkValues(int kib)
+{
+    constexpr int EntryBytes = 136; // one entry on the wire, roughly, once compressed
+    QRandomGenerator random(kib);
+    QJsonArray values;
+    for (int i = 0; i < kib * 1024 / EntryBytes; ++i) {
+        QByteArray noise(96, '\0');
+        for (char &c : noise)
+            c = char(random.bounded(256));
+        values.append(QJsonObject{{"key", QStringLiteral("bulk%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                  {"val", QString::fromLatin1(noise.toBase64())},
+                                  {"dflt", ""}});
+    }
+    return values;
 }
 
 // The dispatcher against the simulated printer, in process, on a virtual clock.
@@ -78,6 +97,18 @@ struct SimRig
         return PrinterAPI::buildReplyFrame(id, doc.toJson(QJsonDocument::Compact),
                                            printer->sessionKey(), true)
             .size();
+    }
+
+    // When the host last sent the request of a command, on the virtual clock.
+    qint64 sentAt(int command) const
+    {
+        const QList<QByteArray> writes = transport->writes();
+        const QList<qint64> times = transport->writeTimes();
+        for (int i = writes.size() - 1; i >= 0; --i) {
+            if (writes.at(i) == PrinterAPI::request(command))
+                return times.at(i);
+        }
+        return -1;
     }
 
     VirtualClock clock;
@@ -183,8 +214,8 @@ private slots:
         QVERIFY(!rig.channel.isOpen());
         QVERIFY(rig.printer->inConfigMode()); // left for the exit operation
 
-        // The pacing: fixed waits, then one wait per further piece where the link reads in
-        // pieces (USB bodies of 1024 or 4096 bytes, TCP values of 1024).
+        // The pacing: fixed waits, then over USB one wait per further transfer of the body
+        // (1024 or 4096 bytes); over the stream ports the rest is read without waits.
         switch (type) {
         case DataChannel::USB:
             QCOMPARE(valueWaits, (QList<int>{1500, 150, 100, 1000} +
@@ -197,11 +228,116 @@ private slots:
             QCOMPARE(templateWaits, (QList<int>{1000, 500}));
             break;
         default:
-            QCOMPARE(valueWaits,
-                     (QList<int>{1000, 150, 1000} + repeated(ceilDiv(values, 1024) - 1, 1000)));
+            QCOMPARE(valueWaits, (QList<int>{1000, 150, 1000}));
             QCOMPARE(templateWaits, (QList<int>{1000, 1000}));
             break;
         }
+    }
+
+    // A values frame of tens of kilobytes is read in the protocol's waits plus the time the link
+    // takes to carry it: the rest of the frame is read as it arrives, with no wait between the
+    // reads and no cap on their number.
+    void largeValuesFrame_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("kib");
+        QTest::addColumn<int>("bytesPerSecond");
+        QTest::addColumn<QList<int>>("waits");
+        const QList<int> tcp{1000, 150, 1000};
+        QTest::newRow("tcp 60 KB, fast link") << DataChannel::WIFI << 60 << 10000000 << tcp;
+        QTest::newRow("tcp 60 KB, link slower than the wait")
+            << DataChannel::WIFI << 60 << 20000 << tcp;
+        QTest::newRow("tcp 90 KB, more than sixty reads")
+            << DataChannel::WIFI << 90 << 10000000 << tcp;
+        QTest::newRow("serial 60 KB at 115200 baud")
+            << DataChannel::SERIAL << 60 << 11520 << QList<int>{500, 1000, 1000};
+    }
+
+    void largeValuesFrame()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, kib);
+        QFETCH(int, bytesPerSecond);
+        QFETCH(QList<int>, waits);
+
+        SimRig rig(type);
+        rig.channel.setSerialProperty(QStringLiteral("sim"), QSerialPort::Baud115200,
+                                      QSerialPort::NoParity, QSerialPort::Data8,
+                                      QSerialPort::OneStop, QSerialPort::NoFlowControl);
+        const QJsonArray values = bulkValues(kib);
+        QVERIFY(
+            rig.printer->setData(rig.printer->deviceInfo(), rig.printer->menuTemplate(), values));
+        rig.transport->setBytesPerSecond(bytesPerSecond);
+
+        QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
+        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(), values);
+        QCOMPARE(rig.clock.waits(), waits);
+        const int frame = rig.frameSize(ReadCurrentSettings, QJsonDocument(values));
+        QVERIFY2(frame >= kib * 1000, qPrintable(QString::number(frame)));
+        // From the request on: the fixed wait, or the printer's reply delay and the frame's
+        // time on the link when that is longer; never a wait per piece.
+        const qint64 transferMs = qint64(frame) * 1000 / bytesPerSecond;
+        const qint64 took = rig.clock.now() - rig.sentAt(ReadCurrentSettings);
+        QVERIFY2(took <= qMax<qint64>(waits.last(),
+                                      SimulatedPrinter::DefaultFrameDelayMs + transferMs + 1),
+                 qPrintable(QStringLiteral("%1 ms for %2 bytes").arg(took).arg(frame)));
+        QVERIFY(took >= transferMs);
+        QVERIFY(!rig.channel.isOpen());
+    }
+
+    // A printer that drops the line in the middle of its values frame, or stays silent, is
+    // reported as soon as that is known: at once at the end of the stream, after the read's own
+    // time-out when nothing comes; never after a count of further waits.
+    void valuesReadEnds_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<SimulatedPrinter::Fault>("fault");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("withinMs");
+
+        for (const DataChannel::Type type : {DataChannel::WIFI, DataChannel::SERIAL}) {
+            const QByteArray p = type == DataChannel::SERIAL ? "serial" : "tcp";
+            const int firstByte = type == DataChannel::SERIAL ? DataChannel::SerialReadTimeoutMs
+                                                              : DataChannel::WifiFirstByteTimeoutMs;
+            QTest::newRow(p + ", line drops mid-frame")
+                << type << SimulatedPrinter::ResetMidFrame << -1 << QList<int>{5} << 1000;
+            // The first read waits for the frame's fixed part, which never completes.
+            QTest::newRow(p + ", line drops inside the frame head")
+                << type << SimulatedPrinter::ResetMidFrame << 5 << QList<int>{2}
+                << 1000 + firstByte;
+            QTest::newRow(p + ", silent")
+                << type << SimulatedPrinter::Silent << -1 << QList<int>{2} << 1000 + firstByte;
+        }
+    }
+
+    void valuesReadEnds()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(SimulatedPrinter::Fault, fault);
+        QFETCH(int, parameter);
+        QFETCH(QList<int>, codes);
+        QFETCH(int, withinMs);
+
+        SimRig rig(type);
+        rig.printer->setData(rig.printer->deviceInfo(), rig.printer->menuTemplate(),
+                             bulkValues(20));
+        qint64 reportedAt = -1;
+        connect(rig.dispatcher.get(), &DataDispatcher::communicateError, this, [&] {
+            if (reportedAt < 0)
+                reportedAt = rig.clock.now();
+        });
+        // The echo and the key come; the fault strikes the values frame.
+        if (fault == SimulatedPrinter::Silent)
+            rig.printer->setReplyDelay(ReadCurrentSettings, 10 * 60 * 1000);
+        else
+            rig.printer->setFault(fault, parameter);
+
+        QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), codes);
+        QVERIFY(rig.dispatcher->m_realData.isEmpty());
+        const qint64 took = reportedAt - rig.sentAt(ReadCurrentSettings);
+        QVERIFY2(took <= withinMs, qPrintable(QStringLiteral("reported after %1 ms").arg(took)));
+        QVERIFY(!rig.channel.isOpen());
     }
 
     void writeAndReset_data() { addPorts(); }

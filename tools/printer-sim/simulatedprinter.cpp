@@ -44,6 +44,7 @@ const FaultName FaultNames[] = {
     {SimulatedPrinter::BadKeyLength, "bad-key-length"},
     {SimulatedPrinter::DropLine, "drop-line"},
     {SimulatedPrinter::NoWriteAck, "no-write-ack"},
+    {SimulatedPrinter::ResetMidFrame, "reset-mid-frame"},
 };
 
 QString commandName(int id)
@@ -347,8 +348,15 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::receive(const QByteArray &bytes
     }
     m_input.append(in);
     QList<Reply> replies = process(link);
-    if (m_lineDown)
-        return {};
+    if (m_lineDown) {
+        // What went out before the drop still reaches the host: the rest of a cut frame.
+        QList<Reply> sent;
+        for (const Reply &r : replies) {
+            if (r.lineDropsAfter)
+                sent.append(r);
+        }
+        return sent;
+    }
     return replies;
 }
 
@@ -511,6 +519,15 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::frameReply(int command, const Q
                                    : 0x7FFFFFFFu;
         qToBigEndian<quint32>(length, reinterpret_cast<uchar *>(frame.data() + lengthOffset));
         break;
+    }
+    case ResetMidFrame: {
+        const int keep = m_faultParameter > 0 ? m_faultParameter : frame.size() / 2;
+        frame.truncate(qBound(1, keep, frame.size() - 1));
+        m_lineDown = true;
+        trace(QStringLiteral("line dropped after %1 bytes of a frame").arg(frame.size()));
+        Reply cut{frame, delayFor(command)};
+        cut.lineDropsAfter = true;
+        return {cut};
     }
     default:
         break;

@@ -48,6 +48,8 @@ public:
         DropLine,        // the line drops after the printer has received parameter bytes on
                          // one channel (default 64): nothing more is read or answered
         NoWriteAck,      // WriteSettings is answered with a last byte 00 and nothing is stored
+        ResetMidFrame,   // a data frame stops after parameter bytes (default: half the frame) and
+                         // the printer drops the line: nothing more is read or answered
     };
 
     // Which download mode the printer is in, or for which target an image was captured.
@@ -65,6 +67,9 @@ public:
     {
         QByteArray bytes;
         int delayMs = 0;
+        // The line drops once these bytes are out. The in-process transport delivers them and
+        // then reports the end; a front end that cuts the line at once on lineDown() sends none.
+        bool lineDropsAfter = false;
     };
 
     // Default reply delays, well inside the shortest wait of the host for each reply (150 ms

@@ -43,6 +43,7 @@ bool SimulatedTransport::open(const ChannelConfig &config)
     }
     m_open = true;
     m_pending.clear();
+    m_ended = false;
     ++m_openCount;
     m_lastError.clear();
     lock.unlock();
@@ -78,6 +79,7 @@ bool SimulatedTransport::write(const QByteArray &data)
         return false;
     }
     m_writes.append(data);
+    m_writeTimes.append(now());
     if (!m_writable) {
         m_lastError = QStringLiteral("write refused");
         return false;
@@ -92,9 +94,24 @@ bool SimulatedTransport::write(const QByteArray &data)
     const auto link =
         m_kind == DataChannel::USB ? SimulatedPrinter::UsbLink : SimulatedPrinter::StreamLink;
     const QList<SimulatedPrinter::Reply> replies = m_printer->receive(data, link);
-    for (const SimulatedPrinter::Reply &r : replies)
-        m_pending.append({r.bytes, t + r.delayMs});
+    for (const SimulatedPrinter::Reply &r : replies) {
+        Pending p;
+        p.bytes = r.bytes;
+        // A reply waits for the link to carry the one before it.
+        p.readyAt = qMax(t + r.delayMs, m_bytesPerSecond > 0 ? m_linkFreeAt : 0);
+        p.lineDropsAfter = r.lineDropsAfter;
+        if (m_bytesPerSecond > 0)
+            m_linkFreeAt = p.readyAt + (qint64(p.bytes.size()) * 1000 + m_bytesPerSecond - 1) /
+                                           m_bytesPerSecond;
+        m_pending.append(p);
+    }
     if (m_printer->lineDown()) {
+        bool cutReply = false;
+        for (const Pending &p : qAsConst(m_pending))
+            cutReply = cutReply || p.lineDropsAfter;
+        // A line that drops in the middle of a reply delivers its first part, then ends.
+        if (cutReply)
+            return true;
         // The bytes up to the drop went out; the host sees the failure on this write.
         m_pending.clear();
         m_lastError = QStringLiteral("line dropped");
@@ -103,18 +120,43 @@ bool SimulatedTransport::write(const QByteArray &data)
     return true;
 }
 
-int SimulatedTransport::readableCount() const
+int SimulatedTransport::arrived(const Pending &p, qint64 t) const
 {
-    const qint64 t = now();
+    if (t < p.readyAt)
+        return 0;
+    if (m_bytesPerSecond <= 0)
+        return p.bytes.size();
+    return int(qMin<qint64>(p.bytes.size(), (t - p.readyAt) * m_bytesPerSecond / 1000));
+}
+
+int SimulatedTransport::readableCount(qint64 t) const
+{
     int count = 0;
     for (const Pending &p : m_pending) {
-        if (p.readyAt > t)
-            break;
-        count += p.bytes.size();
-        if (m_kind == DataChannel::USB)
+        const int available = arrived(p, t) - p.taken;
+        count += qMax(0, available);
+        // Replies leave in order, and a USB read ends with its transfer.
+        if (p.taken + available < p.bytes.size() || m_kind == DataChannel::USB)
             break;
     }
     return count;
+}
+
+qint64 SimulatedTransport::readableBy(int wanted, qint64 until) const
+{
+    qint64 low = now();
+    if (readableCount(until) < wanted)
+        return until;
+    qint64 high = until;
+    // readableCount() never falls as time goes on: search the first moment it suffices.
+    while (low < high) {
+        const qint64 mid = low + (high - low) / 2;
+        if (readableCount(mid) >= wanted)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return high;
 }
 
 QByteArray SimulatedTransport::takeReadable(int maxBytes)
@@ -123,16 +165,20 @@ QByteArray SimulatedTransport::takeReadable(int maxBytes)
     const qint64 t = now();
     while (!m_pending.isEmpty() && out.size() < maxBytes) {
         Pending &p = m_pending.first();
-        // Replies leave in order: a later reply never overtakes an earlier one.
-        if (p.readyAt > t)
+        const int available = arrived(p, t) - p.taken;
+        if (available <= 0)
             break;
-        const int take = qMin(maxBytes - out.size(), p.bytes.size());
-        out.append(p.bytes.left(take));
-        p.bytes.remove(0, take);
-        if (p.bytes.isEmpty())
+        const int take = qMin(maxBytes - out.size(), available);
+        out.append(p.bytes.mid(p.taken, take));
+        p.taken += take;
+        const bool whole = p.taken >= p.bytes.size();
+        if (whole) {
+            if (p.lineDropsAfter)
+                m_ended = true;
             m_pending.removeFirst();
-        // A USB read ends with its transfer.
-        if (m_kind == DataChannel::USB)
+        }
+        // Replies leave in order; a USB read ends with its transfer.
+        if (!whole || m_kind == DataChannel::USB)
             break;
     }
     return out;
@@ -141,16 +187,27 @@ QByteArray SimulatedTransport::takeReadable(int maxBytes)
 QByteArray SimulatedTransport::read(int maxBytes, int minBytes, int timeoutMs)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_open || maxBytes <= 0)
-        return {};
-    if (m_printer && m_printer->lineDown())
+    if (!m_open || maxBytes <= 0 || m_ended)
         return {};
     const int wanted = qBound(1, minBytes, maxBytes);
-    if (!m_clock) {
+    if (m_printer && m_printer->lineDown() && readableCount(now()) == 0 && !m_ended) {
+        bool cutReply = false;
+        for (const Pending &p : qAsConst(m_pending))
+            cutReply = cutReply || p.lineDropsAfter;
+        if (!cutReply)
+            return {};
+    }
+    if (m_clock) {
+        // Virtual time: the read waits, as a device would, until its bytes are there or its
+        // time-out has passed.
+        const qint64 t = now();
+        if (readableCount(t) < wanted)
+            m_clock->advance(int(readableBy(wanted, t + qMax(0, timeoutMs)) - t));
+    } else {
         // Real time: wait until enough has arrived or the time-out ends, in short slices.
         QElapsedTimer waited;
         waited.start();
-        while (readableCount() < wanted && waited.elapsed() < timeoutMs) {
+        while (readableCount(now()) < wanted && waited.elapsed() < timeoutMs) {
             lock.unlock();
             QThread::msleep(RealTimePollMs);
             lock.relock();
@@ -168,6 +225,28 @@ bool SimulatedTransport::setBaudRate(int baudRate)
     return m_open;
 }
 
+bool SimulatedTransport::atEnd() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_open || m_ended)
+        return true;
+    // A line dropped while nothing of a cut reply is on its way has nothing more to bring.
+    if (m_printer && m_printer->lineDown()) {
+        for (const Pending &p : m_pending) {
+            if (p.lineDropsAfter)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void SimulatedTransport::setBytesPerSecond(int bytesPerSecond)
+{
+    QMutexLocker lock(&m_mutex);
+    m_bytesPerSecond = qMax(0, bytesPerSecond);
+}
+
 QString SimulatedTransport::lastError() const
 {
     QMutexLocker lock(&m_mutex);
@@ -178,6 +257,12 @@ QList<QByteArray> SimulatedTransport::writes() const
 {
     QMutexLocker lock(&m_mutex);
     return m_writes;
+}
+
+QList<qint64> SimulatedTransport::writeTimes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_writeTimes;
 }
 
 QByteArray SimulatedTransport::writtenBytes() const
@@ -193,6 +278,7 @@ void SimulatedTransport::clearWrites()
 {
     QMutexLocker lock(&m_mutex);
     m_writes.clear();
+    m_writeTimes.clear();
 }
 
 int SimulatedTransport::openCount() const
@@ -218,7 +304,7 @@ int SimulatedTransport::pendingBytes() const
     QMutexLocker lock(&m_mutex);
     int n = 0;
     for (const Pending &p : m_pending)
-        n += p.bytes.size();
+        n += p.bytes.size() - p.taken;
     return n;
 }
 
