@@ -1,8 +1,14 @@
 #pragma once
 
 #include "datachannel.h"
+#include "devicechoice.h"
+#include "firmwareoperations.h"
+#include "handshakeoperations.h"
+#include "linkcontext.h"
 #include "linkpacer.h"
+#include "printeractions.h"
 #include "printerapi.h"
+#include "settingsoperations.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -25,6 +31,11 @@ class QTimerEvent;
 // from the members below once the thread has finished. Each operation opens the data channel,
 // talks the printer protocol with its fixed waits, closes the channel and reports failures
 // through communicateError(int).
+//
+// The dispatcher itself is the mode switch and its signals. The operations live in their groups
+// (handshakeoperations.h, settingsoperations.h, firmwareoperations.h, printeractions.h) on one
+// LinkContext; each port kind's waits and read sizes are a row of the port profile table
+// (portprofile.h), and the replies are read by the ReplyReader (replyreader.h).
 //
 // Every wait goes through a LinkPacer (a sleeping ThreadPacer unless one is injected) and every
 // byte through a DataChannel (the process-wide one unless one is injected), so the exact pacing
@@ -67,7 +78,7 @@ public:
     Q_ENUM(ErrorCode)
 
     // How long the worker waits for the operator to pick one of several USB printers.
-    static constexpr int DefaultDeviceChoiceTimeoutMs = 5 * 60 * 1000;
+    static constexpr int DefaultDeviceChoiceTimeoutMs = DeviceChoice::DefaultTimeoutMs;
 
     explicit DataDispatcher(QObject *parent = nullptr);
     // A channel and pacer of the caller's (neither is owned); null means the defaults.
@@ -107,7 +118,7 @@ public:
     // The "Device Select" dialog and its list. When list is null the dialog itself must
     // implement DeviceListSink. Neither is owned.
     void setDeviceDialog(QDialog *dialog, DeviceListSink *list = nullptr);
-    void setDeviceChoiceTimeout(int ms) { m_deviceChoiceTimeoutMs = ms; }
+    void setDeviceChoiceTimeout(int ms) { m_deviceChoice.setTimeout(ms); }
 
     DataChannel *channel() const { return m_channel; }
     LinkPacer *pacer() const { return m_pacer; }
@@ -167,46 +178,23 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    enum class Flavor { Plain, Settings }; // Settings: the read/write operations' log lines
-    enum class Read { Template, Settings };
-    enum class Target { Printer, Wifi, Ethernet };
-    enum class Handshake { Matched, NoMatch, ReadFailed };
-
     // Every failure goes out here: the reason (possibly none) is recorded and sent first, then
     // the code.
     void reportError(int code, const QString &reason = QString());
+    void reportLinkError(int code, LinkError why);
     // Why a write was not accepted: no reply came, the printer refused, or the reply was no
     // acknowledgement at all.
     static QString writeFailureReason(bool replied, PrinterAPI::WriteAck ack);
     static QString notWrittenReason();
-    DataChannel::Type portType() const { return m_channel->portType(); }
-    void wait(int ms);
-    bool write(const QByteArray &bytes, bool withBytes = true);
-    bool usbRead(int maxBytes, QByteArray &out);
-    QByteArray serialRead(int readSize);
-    QByteArray wifiRead(int maxBytes);
-    QList<USBDeviceInfo> queryUsb();
-    bool chosenIndexValid(const QList<USBDeviceInfo> &devices) const;
-    bool openStep(Flavor flavor);
-    Handshake handshake(int wifiWaitMs);
-    QByteArray collectSerialEcho(int readSize, int firstWaitMs);
-    // The slowest transfer rate a working link of the current kind keeps.
-    qint64 minBytesPerSecond() const;
-    QByteArray completeReply(QByteArray reply, const std::function<QByteArray(int)> &read,
-                             const std::function<qint64(const QByteArray &)> &expected);
-    QByteArray readUsbFrame(const char *label, int chunk, int maxBodyReads);
-    bool readAdminData(Read what);
-    bool enterSettingsMode(int usbWaitMs, int serialWaitMs);
-    int askForDevice(const QStringList &names, bool *timedOut);
-    bool enterUpdateMode(Target target);
-    bool updateTarget(Target target);
-    bool sendPackets(const QByteArray &data, int packetSize, int pauseMs);
-    bool sendCommandAndRead(int command, int wifiWaitMs);
 
     DataChannel *m_channel = nullptr;
     std::unique_ptr<LinkPacer> m_ownPacer;
     LinkPacer *m_pacer = nullptr;
-    DeviceListSink *m_deviceList = nullptr;
-    int m_deviceChoiceTimeoutMs = DefaultDeviceChoiceTimeoutMs;
     QString m_lastErrorReason;
+    DeviceChoice m_deviceChoice;
+    LinkContext m_link;
+    HandshakeOperations m_handshake{m_link, m_deviceChoice};
+    SettingsOperations m_settings{m_link, m_handshake};
+    FirmwareOperations m_firmware{m_link};
+    PrinterActions m_actions{m_link};
 };

@@ -142,16 +142,27 @@ int SimulatedTransport::readableCount(qint64 t) const
     return count;
 }
 
+bool SimulatedTransport::endsBy(qint64 t) const
+{
+    for (const Pending &p : m_pending) {
+        if (p.lineDropsAfter && arrived(p, t) >= p.bytes.size())
+            return true;
+    }
+    return false;
+}
+
 qint64 SimulatedTransport::readableBy(int wanted, qint64 until) const
 {
+    // A read waits for its bytes, or until the line drops: then nothing more can come.
+    const auto enough = [&](qint64 t) { return readableCount(t) >= wanted || endsBy(t); };
     qint64 low = now();
-    if (readableCount(until) < wanted)
+    if (!enough(until))
         return until;
     qint64 high = until;
-    // readableCount() never falls as time goes on: search the first moment it suffices.
+    // Neither condition ever turns false again as time goes on: search the first moment.
     while (low < high) {
         const qint64 mid = low + (high - low) / 2;
-        if (readableCount(mid) >= wanted)
+        if (enough(mid))
             high = mid;
         else
             low = mid + 1;

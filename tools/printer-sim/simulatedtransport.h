@@ -100,8 +100,10 @@ private:
     int arrived(const Pending &p, qint64 t) const;
     QByteArray takeReadable(int maxBytes);
     int readableCount(qint64 t) const;
+    // True when a reply after which the line drops has arrived whole by time t.
+    bool endsBy(qint64 t) const;
     // Virtual time: the earliest moment within the time-out at which `wanted` bytes are
-    // readable, or the end of the time-out.
+    // readable (or the line has dropped), or the end of the time-out.
     qint64 readableBy(int wanted, qint64 until) const;
 
     std::shared_ptr<SimulatedPrinter> m_printer;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "datachannel.h"
+#include "linkerror.h"
+#include "linkpacer.h"
+#include "portprofile.h"
+#include "replyreader.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// What every printer operation works with: the channel and its pacer, the reply reader, the
+// profile of the port in use, the chosen USB printer, and where failures and progress go. The
+// operation groups (handshake and keys, settings, firmware, printer actions) share one context,
+// owned by the dispatcher; the chosen printer and the device list live in the dispatcher's own
+// members, which the context refers to.
+class LinkContext
+{
+public:
+    // A failure: the dispatcher's error code and why.
+    using ErrorSink = std::function<void(int code, LinkError why)>;
+    using ProgressSink = std::function<void(int count)>;
+
+    LinkContext(DataChannel *channel, LinkPacer *pacer, int &chosenPrinter,
+                QList<USBDeviceInfo> &usbDevices);
+
+    DataChannel *channel() const { return m_channel; }
+    LinkPacer *pacer() const { return m_pacer; }
+    void setPacer(LinkPacer *pacer);
+    ReplyReader &reader() { return m_reader; }
+    const PortProfile &port() const { return PortProfile::of(m_channel->portType()); }
+
+    void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
+    void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
+    void fail(int code, LinkError why = LinkError::None);
+    void progress(int count);
+
+    // The index of the chosen printer in the USB device list; -1 for none.
+    int &chosenPrinter() { return m_chosenPrinter; }
+    // Queries the attached USB printers (and keeps the list).
+    QList<USBDeviceInfo> queryUsb();
+    bool chosenIndexValid(const QList<USBDeviceInfo> &devices) const;
+    // Opens the chosen USB printer of the list (the result only logged: a failed open shows at
+    // the first read).
+    void openChosenUsb(const QList<USBDeviceInfo> &devices);
+    // Opens the serial or network port; false when it does not open.
+    bool openPort();
+
+    // The open step of every operation but connect and disconnect: the chosen USB printer, the
+    // configured port, or nothing for the parallel port. Reports its failure (code 2).
+    // `logDevice` adds the first printer's serial number and model to the log, as the settings
+    // operations do.
+    bool openStep(bool logDevice = false);
+
+    void wait(int ms) { m_pacer->wait(ms); }
+    bool write(const QByteArray &bytes, bool withBytes = true);
+    ReplyResult read(const ReadStep &step, ReplyShape shape, const char *what);
+    void close() { m_channel->closeChannel(); }
+    // Closes the channel after a failure on the ports that close then (not over USB).
+    void closeAfterFailure();
+
+private:
+    DataChannel *m_channel = nullptr;
+    LinkPacer *m_pacer = nullptr;
+    ReplyReader m_reader;
+    int &m_chosenPrinter;
+    QList<USBDeviceInfo> &m_usbDevices;
+    ErrorSink m_errorSink;
+    ProgressSink m_progressSink;
+};

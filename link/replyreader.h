@@ -1,0 +1,80 @@
+#pragma once
+
+#include "linkerror.h"
+#include "portprofile.h"
+
+#include <QByteArray>
+
+class DataChannel;
+class LinkPacer;
+
+// What the reader knows of a reply's size: when it is complete.
+enum class ReplyShape {
+    Echo,     // the 10-byte echo of a mode command
+    Key,      // the key reply: header, 16-bit length, that many key bytes
+    Frame,    // a data frame: 9-byte head, then the length its head gives
+    WriteAck, // the answer to WriteSettings: header and one status byte
+    Reset,    // the answer to ResetSettings: one byte
+    Any,      // any bytes at all (the reply is not interpreted)
+};
+
+// One reply as it was read: its bytes, and why it is not complete when it is not.
+struct ReplyResult
+{
+    QByteArray bytes;
+    // None: complete. TimeOut: nothing, or not all, arrived in time. EndOfStream: the printer
+    // closed the connection (or the line went) first. Length: the reply announces a size that
+    // no reply has; reading stopped there.
+    LinkError error = LinkError::None;
+
+    bool complete() const { return error == LinkError::None; }
+    bool nothing() const { return bytes.isEmpty(); }
+};
+
+// Reads the printer's replies the way the port profile says: the protocol's fixed wait, the
+// first read, and the rest of the reply until its own length field says it is complete,
+// collected as the port kind delivers it (paced transfers, or a stream read as it arrives).
+// Every read has a time-out, every loop a bound, and the end of the stream ends a read at once.
+// The waits go through the pacer, so a virtual clock sees the exact pacing.
+class ReplyReader
+{
+public:
+    // A frame head announcing more than this is not believed: a payload that decompresses to
+    // at most PrinterAPI::MaxDecompressedSize bytes stays well below it.
+    static constexpr qint64 MaxFrameSize = 1 << 20;
+    // A streamed rest may pause this long without a byte (a printer's hiccup) before the reply
+    // counts as stalled; it is also the slack on top of the rest's transfer time.
+    static constexpr int StallSlackMs = 2000;
+    // A serial line carries baud / 10 bytes per second (start and stop bit); half of that leaves
+    // room for a printer that pauses between its buffers.
+    static constexpr int SerialBitsPerByte = 10;
+    static constexpr int SerialRateShare = 2;
+    // Reads that come back empty at once, without waiting (a transport that cannot wait), end a
+    // streamed rest after this many in a row whatever its deadline says.
+    static constexpr int MaxEmptyReadsInARow = 1000;
+
+    // Neither is owned.
+    ReplyReader(DataChannel *channel, LinkPacer *pacer);
+    void setPacer(LinkPacer *pacer) { m_pacer = pacer; }
+
+    // Reads one reply. `what` names it in the log. The key reply's bytes are never logged.
+    ReplyResult read(const PortProfile &port, const ReadStep &step, ReplyShape shape,
+                     const char *what);
+
+    // The size a reply of this shape has, given what has arrived of it: its fixed part until
+    // that is in, then the size it announces. -1 when the announced size cannot be right.
+    static qint64 expectedSize(ReplyShape shape, const QByteArray &got);
+
+private:
+    // The slowest rate a working link of the port's kind carries bytes.
+    qint64 minBytesPerSecond(const PortProfile &port) const;
+    ReplyResult readPacedRest(const PortProfile &port, const ReadStep &step, ReplyShape shape,
+                              QByteArray bytes);
+    ReplyResult readStreamedRest(const PortProfile &port, const ReadStep &step, ReplyShape shape,
+                                 QByteArray bytes);
+    // One read: at most maxBytes, waiting up to timeoutMs for what the port waits for.
+    QByteArray readOnce(const PortProfile &port, int maxBytes, qint64 missing, int timeoutMs);
+
+    DataChannel *m_channel = nullptr;
+    LinkPacer *m_pacer = nullptr;
+};
