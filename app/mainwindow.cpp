@@ -194,6 +194,7 @@ void MainWindow::createDispatcher()
     m_dispatcher = new DataDispatcher;
     m_dispatcher->setConfig(m_config);
     m_dispatcher->loadPortType();
+    m_dispatcher->loadLinkSettings();
     m_dispatcherThread = new QThread;
     m_dispatcher->moveToThread(m_dispatcherThread);
     connect(m_dispatcherThread, &QThread::started, m_dispatcher, &DataDispatcher::startDispatch);

@@ -77,6 +77,18 @@ void DataDispatcher::loadPortType()
         setPortType(DataChannel::USB);
 }
 
+void DataDispatcher::loadLinkSettings()
+{
+    if (!m_config)
+        return;
+    bool ok = false;
+    const int firstByteMs =
+        m_config->getValue(QStringLiteral("Link/firstByteTimeout")).trimmed().toInt(&ok);
+    if (ok)
+        setFirstByteTimeout(firstByteMs);
+    qCDebug(lcDefault) << "first byte time-out:" << firstByteTimeout() << "ms";
+}
+
 void DataDispatcher::setSerialProperties(QString portName, QSerialPort::BaudRate baudRate,
                                          QSerialPort::Parity parity, QSerialPort::DataBits dataBits,
                                          QSerialPort::StopBits stopBits,

@@ -114,6 +114,12 @@ public:
     void setWificonfig(QString host, int port);
     void setLptDevice(const QString &device);
     void setConfig(ConfigFile *config) { m_config = config; }
+    // The link's settings in config.ini ([Link]): firstByteTimeout, how many milliseconds a
+    // reply may take to begin after the protocol's fixed wait. Missing or unreadable values keep
+    // the defaults.
+    void loadLinkSettings();
+    void setFirstByteTimeout(int ms) { m_link.reader().setFirstByteTimeout(ms); }
+    int firstByteTimeout() { return m_link.reader().firstByteTimeout(); }
 
     // The "Device Select" dialog and its list. When list is null the dialog itself must
     // implement DeviceListSink. Neither is owned.

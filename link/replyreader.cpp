@@ -34,6 +34,11 @@ ReplyReader::ReplyReader(DataChannel *channel, LinkPacer *pacer)
 {
 }
 
+void ReplyReader::setFirstByteTimeout(int ms)
+{
+    m_firstByteTimeoutMs = qBound(MinFirstByteTimeoutMs, ms, MaxFirstByteTimeoutMs);
+}
+
 qint64 ReplyReader::expectedSize(ReplyShape shape, const QByteArray &got)
 {
     switch (shape) {
@@ -93,8 +98,8 @@ ReplyResult ReplyReader::read(const PortProfile &port, const ReadStep &step, Rep
     if (step.waitMs > 0)
         m_pacer->wait(step.waitMs);
     const int firstMax = step.headSize > 0 ? step.headSize : step.readSize;
-    QByteArray bytes =
-        readOnce(port, firstMax, expectedSize(shape, QByteArray()), port.readTimeoutMs);
+    const int firstTimeoutMs = step.glance ? port.readTimeoutMs : m_firstByteTimeoutMs;
+    QByteArray bytes = readOnce(port, firstMax, expectedSize(shape, QByteArray()), firstTimeoutMs);
     if (bytes.isEmpty()) {
         result.error = m_channel->atEnd() ? LinkError::EndOfStream : LinkError::TimeOut;
     } else {

@@ -53,9 +53,20 @@ public:
     // streamed rest after this many in a row whatever its deadline says.
     static constexpr int MaxEmptyReadsInARow = 1000;
 
+    // How long a reply the protocol waits for may take to begin after the fixed wait. The
+    // printer has normally answered by then and the read returns at once; this only decides
+    // when a late printer (busy, on a loaded link, on a loaded host) counts as silent, so it is
+    // generous. Replies the protocol only glances at keep the port's own short read time-out.
+    static constexpr int DefaultFirstByteTimeoutMs = 3000;
+    static constexpr int MinFirstByteTimeoutMs = 100;
+    static constexpr int MaxFirstByteTimeoutMs = 60000;
+
     // Neither is owned.
     ReplyReader(DataChannel *channel, LinkPacer *pacer);
     void setPacer(LinkPacer *pacer) { m_pacer = pacer; }
+    // Clamped to the bounds above.
+    void setFirstByteTimeout(int ms);
+    int firstByteTimeout() const { return m_firstByteTimeoutMs; }
 
     // Reads one reply. `what` names it in the log. The key reply's bytes are never logged.
     ReplyResult read(const PortProfile &port, const ReadStep &step, ReplyShape shape,
@@ -77,4 +88,5 @@ private:
 
     DataChannel *m_channel = nullptr;
     LinkPacer *m_pacer = nullptr;
+    int m_firstByteTimeoutMs = DefaultFirstByteTimeoutMs;
 };

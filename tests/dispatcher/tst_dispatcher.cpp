@@ -3,6 +3,7 @@
 #include "keystore.h"
 #include "payloadcodec.h"
 #include "printerapi.h"
+#include "replyreader.h"
 #include "scriptedtransport.h"
 #include "standindialog.h"
 
@@ -1368,6 +1369,79 @@ private slots:
         rig.dispatcher->setConfig(&config);
         rig.dispatcher->loadPortType();
         QCOMPARE(rig.channel.portType(), type);
+    }
+
+    // The link's settings in config.ini: how long a reply may take to begin, within bounds;
+    // a value that is missing or no number keeps the default.
+    void linkSettings_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("firstByteMs");
+        const int byDefault = ReplyReader::DefaultFirstByteTimeoutMs;
+        QTest::newRow("missing") << QByteArray() << byDefault;
+        QTest::newRow("8 s") << QByteArray("firstByteTimeout=8000") << 8000;
+        QTest::newRow("not a number") << QByteArray("firstByteTimeout=soon") << byDefault;
+        QTest::newRow("below the floor")
+            << QByteArray("firstByteTimeout=5") << ReplyReader::MinFirstByteTimeoutMs;
+        QTest::newRow("beyond the ceiling")
+            << QByteArray("firstByteTimeout=3600000") << ReplyReader::MaxFirstByteTimeoutMs;
+    }
+
+    void linkSettings()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, firstByteMs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Link]\n" + ini + "\n");
+        file.close();
+        ConfigFile config(path, QString());
+        Rig rig(DataChannel::WIFI);
+        rig.dispatcher->setConfig(&config);
+        rig.dispatcher->loadLinkSettings();
+        QCOMPARE(rig.dispatcher->firstByteTimeout(), firstByteMs);
+    }
+
+    // A reply may begin well after the protocol's fixed wait: a key reply 1 s late is taken
+    // (the wait before it is 150 ms), one later than the link's first-byte time-out is not, and
+    // that failure is reported when the time-out is up, not later.
+    void firstByteDeadline_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("keyDelayMs");
+        QTest::addColumn<QList<int>>("codes");
+        const int byDefault = ReplyReader::DefaultFirstByteTimeoutMs;
+        QTest::newRow("1 s late") << byDefault << 1000 << QList<int>();
+        QTest::newRow("just within the time-out") << byDefault << 150 + byDefault << QList<int>();
+        QTest::newRow("later than the time-out") << byDefault << 5000 << QList<int>{8};
+        QTest::newRow("5 s late, 8 s allowed") << 8000 << 5000 << QList<int>();
+    }
+
+    void firstByteDeadline()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, keyDelayMs);
+        QFETCH(QList<int>, codes);
+
+        Rig rig(DataChannel::WIFI);
+        rig.dispatcher->setFirstByteTimeout(setting);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), keyDelayMs);
+        rig.transport->answer(infoFrame(), 80);
+        qint64 reportedAt = -1;
+        connect(rig.dispatcher.get(), &DataDispatcher::communicateError, this,
+                [&] { reportedAt = rig.clock.now(); });
+
+        QCOMPARE(rig.dispatcher->connectToPrinter(), codes.isEmpty());
+        QCOMPARE(rig.codes(), codes);
+        // The normal path is not lengthened: the waits are the protocol's own.
+        QCOMPARE(rig.clock.waits(), (QList<int>{3000, 150, 1000}).mid(0, codes.isEmpty() ? 3 : 2));
+        if (!codes.isEmpty()) {
+            const qint64 keyAt = rig.transport->writes().at(1).at;
+            QCOMPARE(reportedAt - keyAt, qint64(150 + setting));
+        }
     }
 
     void unknownModeStillCompletes()

@@ -2,6 +2,7 @@
 #include "keystore.h"
 #include "printerapi.h"
 #include "protocoltrace.h"
+#include "replyreader.h"
 #include "simulatedprinter.h"
 #include "simulatedtransport.h"
 
@@ -298,8 +299,7 @@ private slots:
 
         for (const DataChannel::Type type : {DataChannel::WIFI, DataChannel::SERIAL}) {
             const QByteArray p = type == DataChannel::SERIAL ? "serial" : "tcp";
-            const int firstByte = type == DataChannel::SERIAL ? DataChannel::SerialReadTimeoutMs
-                                                              : DataChannel::WifiFirstByteTimeoutMs;
+            const int firstByte = ReplyReader::DefaultFirstByteTimeoutMs;
             QTest::newRow(p + ", line drops mid-frame")
                 << type << SimulatedPrinter::ResetMidFrame << -1 << QList<int>{5} << 1000;
             // The first read waits for the frame's fixed part, which never completes.
@@ -404,6 +404,41 @@ private slots:
         rig.printer->setReplyDelay(LabelPosition, 2000);
         QCOMPARE(rig.run(Mode(mode)), codes);
         QVERIFY(!rig.channel.isOpen());
+    }
+
+    // A printer that answers every request a second late still connects over every port; one
+    // later than the link's first-byte time-out is an "Open Port Error".
+    void latePrinter_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<QList<int>>("codes");
+        // Beyond the longest fixed wait (3 s for the echo over TCP) plus the time-out.
+        const int beyond = 3000 + ReplyReader::DefaultFirstByteTimeoutMs + 1000;
+        for (const DataChannel::Type type :
+             {DataChannel::USB, DataChannel::SERIAL, DataChannel::WIFI}) {
+            const QByteArray p = type == DataChannel::USB      ? "usb"
+                                 : type == DataChannel::SERIAL ? "serial"
+                                                               : "tcp";
+            QTest::newRow(p + ", 1 s late") << type << 1000 << QList<int>();
+            QTest::newRow(p + ", later than the time-out") << type << beyond << QList<int>{2};
+        }
+    }
+
+    void latePrinter()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, lateMs);
+        QFETCH(QList<int>, codes);
+        SimRig rig(type);
+        rig.dispatcher->resetDefaultPrinter();
+        rig.printer->setFault(SimulatedPrinter::Slow, lateMs);
+        QCOMPARE(rig.run(DataDispatcher::CONNECT), codes);
+        if (codes.isEmpty()) {
+            QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(),
+                     rig.printer->deviceInfo());
+            QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
+        }
     }
 
     void enterConfigMode_data() { addPorts(); }

@@ -137,7 +137,8 @@ private slots:
         QTest::newRow("tcp truncated")
             << int(DataChannel::WIFI) << int(SimulatedPrinter::TruncatedFrame) << -1
             << int(DataDispatcher::ERR_READ_MENU);
-        QTest::newRow("usb slow") << int(DataChannel::USB) << int(SimulatedPrinter::Slow) << 2000
+        // Later than the link's first-byte time-out (a printer a second or two late is fine).
+        QTest::newRow("usb slow") << int(DataChannel::USB) << int(SimulatedPrinter::Slow) << 5000
                                   << int(DataDispatcher::ERR_OPEN_PORT);
     }
     void faultsBecomeErrorCodes()
