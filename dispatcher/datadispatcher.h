@@ -126,6 +126,11 @@ public:
     void setDeviceDialog(QDialog *dialog, DeviceListSink *list = nullptr);
     void setDeviceChoiceTimeout(int ms) { m_deviceChoice.setTimeout(ms); }
 
+    // The session key of the last key exchange (all zero before one). Read or set only while
+    // the worker is idle; tests use the setter to stand in for an exchange.
+    QByteArray sessionKey() const { return m_link.sessionKey(); }
+    void setSessionKey(const QByteArray &key) { m_link.setSessionKey(key); }
+
     DataChannel *channel() const { return m_channel; }
     LinkPacer *pacer() const { return m_pacer; }
     // Not owned; null restores the dispatcher's own ThreadPacer.

@@ -121,7 +121,8 @@ bool HandshakeOperations::connect(QString *deviceInfo)
 
     // 6. Decode. Nothing at all, or a frame that fails a check, is one "Read MENU Error".
     QJsonObject info;
-    if (!PrinterAPI::parseJsonObject(ReadDeviceInfo, frame.bytes, info, true)) {
+    if (PrinterAPI::readJsonObject(ReadDeviceInfo, frame.bytes, m_link.sessionKey(), info) !=
+        LinkError::None) {
         m_link.fail(DataDispatcher::ERR_READ_MENU);
         chosen = DeviceListSink::NoChoice;
         m_link.closeAfterFailure();
@@ -155,8 +156,11 @@ bool HandshakeOperations::exchangeKeys()
         m_link.fail(DataDispatcher::ERR_READ_DATA);
         return false;
     }
-    const bool ok = PrinterAPI::parseKeyReply(reply.bytes);
+    QByteArray session;
+    const bool ok = PrinterAPI::checkKeyReply(reply.bytes, session) == LinkError::None;
     qCDebug(lcDefault) << "isEnteredConfigMode: " << boolText(ok);
+    if (ok)
+        m_link.setSessionKey(session);
     if (!ok) {
         m_link.fail(DataDispatcher::ERR_READ_KEY);
         m_link.closeAfterFailure();

@@ -4,6 +4,7 @@
 #include "linkerror.h"
 #include "linkpacer.h"
 #include "portprofile.h"
+#include "printerapi.h"
 #include "replyreader.h"
 
 #include <QByteArray>
@@ -38,6 +39,12 @@ public:
     void fail(int code, LinkError why = LinkError::None);
     void progress(int count);
 
+    // The session key of the last key exchange, which deciphers the printer's frames and
+    // enciphers the values written. It travels from the key exchange to the cipher as this
+    // value; before any exchange it is all zero, as the printer's is.
+    QByteArray sessionKey() const { return m_sessionKey; }
+    void setSessionKey(const QByteArray &key) { m_sessionKey = key; }
+
     // The index of the chosen printer in the USB device list; -1 for none.
     int &chosenPrinter() { return m_chosenPrinter; }
     // Queries the attached USB printers (and keeps the list).
@@ -70,4 +77,5 @@ private:
     QList<USBDeviceInfo> &m_usbDevices;
     ErrorSink m_errorSink;
     ProgressSink m_progressSink;
+    QByteArray m_sessionKey = QByteArray(PrinterAPI::KeyLength, '\0');
 };

@@ -121,7 +121,8 @@ bool SettingsOperations::read(Read what, QString *text)
     bool ok = false;
     if (T) {
         QJsonObject object;
-        ok = PrinterAPI::parseJsonObject(ReadMenuTemplate, frame.bytes, object, true);
+        ok = PrinterAPI::readJsonObject(ReadMenuTemplate, frame.bytes, m_link.sessionKey(),
+                                        object) == LinkError::None;
         if (ok) {
             const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Indented);
             if (!json.isNull())
@@ -130,7 +131,8 @@ bool SettingsOperations::read(Read what, QString *text)
         }
     } else {
         QJsonArray array;
-        ok = PrinterAPI::parseJsonArray(ReadCurrentSettings, frame.bytes, array, true);
+        ok = PrinterAPI::readJsonArray(ReadCurrentSettings, frame.bytes, m_link.sessionKey(),
+                                       array) == LinkError::None;
         if (ok) {
             const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Indented);
             if (!json.isNull())
@@ -163,7 +165,9 @@ bool SettingsOperations::write(const QJsonObject &values)
         qCDebug(lcDefault).noquote() << ProtocolTrace::maskedText(values);
     else
         qCDebug(lcDefault) << values.size() << "values to write";
-    const QByteArray request = PrinterAPI::writeSettings(values, true, true);
+    // Compressed and enciphered under the session key of the last key exchange (the values
+    // read before): writing runs no key exchange of its own.
+    const QByteArray request = PrinterAPI::buildWriteRequest(values, m_link.sessionKey());
     const bool written = m_link.write(request);
     qCDebug(lcDefault) << "write ReadMenuInfo:" << boolText(written);
 

@@ -159,7 +159,9 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(),
                  sampleInfo());
         QVERIFY(rig.dispatcher->m_deviceInfo.contains('\n')); // indented text
-        QCOMPARE(KeyStore::sessionKey(), sessionKey());
+        // The key travels as the dispatcher's own value: the process-wide store is untouched.
+        QCOMPARE(rig.dispatcher->sessionKey(), sessionKey());
+        QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
         QCOMPARE(rig.dispatcher->m_defaultPrinter, 0);
         QVERIFY(!rig.channel.isOpen());
     }
@@ -850,7 +852,7 @@ private slots:
         QFETCH(bool, leftOpen);
 
         Rig rig(type);
-        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->setSessionKey(sessionKey());
         rig.dispatcher->setDefaultPrinter(0);
         const QJsonObject values{{"darkness", "12"}, {"wifi_password", "hunter2"}};
         rig.dispatcher->SetParameters(values);
@@ -916,7 +918,7 @@ private slots:
         QFETCH(QString, reason);
 
         Rig rig(type);
-        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->setSessionKey(sessionKey());
         rig.dispatcher->setDefaultPrinter(0);
         rig.dispatcher->SetParameters(QJsonObject{{"darkness", "12"}});
         rig.transport->answer(req(EnterConfigMode), 20);
@@ -945,7 +947,7 @@ private slots:
     void reasonBelongsToItsFailure()
     {
         Rig rig(DataChannel::WIFI);
-        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->setSessionKey(sessionKey());
         QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
         rig.dispatcher->setDispatchMode(DataDispatcher::WRITE);
         rig.transport->answer(req(EnterConfigMode), 20);
@@ -972,7 +974,7 @@ private slots:
     void writeEmptyValues()
     {
         Rig rig(DataChannel::WIFI);
-        KeyStore::setSessionKey(sessionKey());
+        rig.dispatcher->setSessionKey(sessionKey());
         rig.dispatcher->SetParameters(QJsonObject());
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(QByteArray::fromHex("1d060101"), 50);

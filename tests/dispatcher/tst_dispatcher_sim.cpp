@@ -181,7 +181,8 @@ private slots:
                  rig.printer->deviceInfo());
         QCOMPARE(rig.printer->commandLog(),
                  (QStringList{"EnterConfigMode", "GetEncryptKey", "ReadDeviceInfo"}));
-        QCOMPARE(KeyStore::sessionKey(), rig.printer->sessionKey());
+        QCOMPARE(rig.dispatcher->sessionKey(), rig.printer->sessionKey());
+        QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
         QVERIFY(rig.printer->inConfigMode());
         QCOMPARE(rig.dispatcher->m_defaultPrinter, 0);
         QVERIFY(!rig.channel.isOpen());
