@@ -5,6 +5,24 @@
 
 #include <QTimerEvent>
 
+// One operation's run: the first failure in it is reported, later ones are logged. Nested
+// operations (a write with tips runs the silent write) share the outermost one's run.
+class DataDispatcher::OperationScope
+{
+public:
+    explicit OperationScope(DataDispatcher *dispatcher) : m_dispatcher(dispatcher)
+    {
+        if (m_dispatcher->m_operationDepth++ == 0)
+            m_dispatcher->m_failed = false;
+    }
+    ~OperationScope() { --m_dispatcher->m_operationDepth; }
+    OperationScope(const OperationScope &) = delete;
+    OperationScope &operator=(const OperationScope &) = delete;
+
+private:
+    DataDispatcher *m_dispatcher;
+};
+
 DataDispatcher::DataDispatcher(QObject *parent) : DataDispatcher(nullptr, nullptr, parent) {}
 
 DataDispatcher::DataDispatcher(DataChannel *channel, LinkPacer *pacer, QObject *parent)
@@ -13,7 +31,10 @@ DataDispatcher::DataDispatcher(DataChannel *channel, LinkPacer *pacer, QObject *
 {
     setPacer(pacer);
     m_channel->setPortType(DataChannel::USB);
-    m_link.setErrorSink([this](int code, LinkError why) { reportLinkError(code, why); });
+    m_link.setErrorSink(
+        [this](int code, LinkError why, ErrorTexts::Step step, const QString &detail) {
+            reportLinkError(code, why, step, detail);
+        });
     m_link.setProgressSink([this](int count) { emit transferDataCount(count); });
 }
 
@@ -120,7 +141,9 @@ void DataDispatcher::startDispatch()
 
 void DataDispatcher::dispatch()
 {
+    const OperationScope scope(this);
     m_lastErrorReason.clear();
+    m_lastLinkError = LinkError::None;
     switch (m_mode) {
     case CONNECT:
         connectToPrinter();
@@ -188,49 +211,28 @@ void DataDispatcher::timerEvent(QTimerEvent *event)
 
 void DataDispatcher::reportError(int code, const QString &reason)
 {
+    // One failure is one error: what follows from the first failure of an operation (a step
+    // that cannot go on, a cleanup that fails too) goes to the log only. Outside an operation
+    // (the watchdog) every report goes out.
+    if (m_operationDepth > 0 && m_failed) {
+        qCWarning(lcDefault) << "a further failure of the same operation, not reported:" << code
+                             << reason;
+        return;
+    }
+    m_failed = m_operationDepth > 0;
     m_lastErrorReason = reason;
     if (!reason.isEmpty())
         emit communicateErrorReason(code, reason);
     emit communicateError(code);
 }
 
-QString DataDispatcher::writeFailureReason(bool replied, PrinterAPI::WriteAck ack)
-{
-    if (!replied)
-        return tr("No reply came from the printer.");
-    if (ack == PrinterAPI::WriteAck::Refused)
-        return tr("The printer refused the settings.");
-    return tr("The printer's reply was incomplete or not an acknowledgement.");
-}
-
-QString DataDispatcher::notWrittenReason()
-{
-    return tr("The command could not be written to the printer.");
-}
-
-void DataDispatcher::reportLinkError(int code, LinkError why)
+void DataDispatcher::reportLinkError(int code, LinkError why, ErrorTexts::Step step,
+                                     const QString &detail)
 {
     qCWarning(lcDefault) << "failure" << code << linkErrorName(why);
-    switch (why) {
-    case LinkError::NotWritten:
-        reportError(code, notWrittenReason());
-        return;
-    case LinkError::Refused:
-        reportError(code, writeFailureReason(true, PrinterAPI::WriteAck::Refused));
-        return;
-    case LinkError::NotAcknowledged:
-        reportError(code, writeFailureReason(true, PrinterAPI::WriteAck::Malformed));
-        return;
-    case LinkError::TimeOut:
-        if (code == ERR_WRITE_PORT) {
-            reportError(code, writeFailureReason(false, PrinterAPI::WriteAck::Malformed));
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    reportError(code);
+    if (!(m_operationDepth > 0 && m_failed))
+        m_lastLinkError = why;
+    reportError(code, ErrorTexts::reason(why, step, detail));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,8 +240,9 @@ void DataDispatcher::reportLinkError(int code, LinkError why)
 
 bool DataDispatcher::findUSBPrinter()
 {
+    const OperationScope scope(this);
     if (m_link.queryUsb().isEmpty()) {
-        reportError(ERR_OPEN_PORT);
+        reportLinkError(ERR_OPEN_PORT, LinkError::NoDevice);
         return false;
     }
     return true;
@@ -247,6 +250,7 @@ bool DataDispatcher::findUSBPrinter()
 
 bool DataDispatcher::connectToPrinter()
 {
+    const OperationScope scope(this);
     QString info;
     if (!m_handshake.connect(&info))
         return false;
@@ -256,36 +260,43 @@ bool DataDispatcher::connectToPrinter()
 
 bool DataDispatcher::disConnectToPrinter()
 {
+    const OperationScope scope(this);
     return m_handshake.disconnect();
 }
 
 bool DataDispatcher::enterConfigMode()
 {
+    const OperationScope scope(this);
     return m_handshake.enterConfigMode();
 }
 
 bool DataDispatcher::exit_config_mode()
 {
+    const OperationScope scope(this);
     return m_handshake.exitConfigMode();
 }
 
 bool DataDispatcher::getEncryptKey()
 {
+    const OperationScope scope(this);
     return m_handshake.exchangeKeys();
 }
 
 bool DataDispatcher::readAdminTemplateData()
 {
+    const OperationScope scope(this);
     return m_settings.readTemplate(&m_templateData);
 }
 
 bool DataDispatcher::readAdminRealData()
 {
+    const OperationScope scope(this);
     return m_settings.readValues(&m_realData);
 }
 
 bool DataDispatcher::writeSettings()
 {
+    const OperationScope scope(this);
     if (!writeSettingsNoTips())
         return false;
     emit signalSaveEdsSucceedTips();
@@ -294,11 +305,13 @@ bool DataDispatcher::writeSettings()
 
 bool DataDispatcher::writeSettingsNoTips()
 {
+    const OperationScope scope(this);
     return m_settings.write(m_parameters);
 }
 
 bool DataDispatcher::resetSettings()
 {
+    const OperationScope scope(this);
     if (!m_settings.reset())
         return false;
     emit signalResetEdsSucceedTips();
@@ -307,6 +320,7 @@ bool DataDispatcher::resetSettings()
 
 bool DataDispatcher::printTestPage()
 {
+    const OperationScope scope(this);
     if (!m_actions.printTestPage())
         return false;
     emit dispatchCompleted();
@@ -315,6 +329,7 @@ bool DataDispatcher::printTestPage()
 
 bool DataDispatcher::labelPosition()
 {
+    const OperationScope scope(this);
     if (!m_actions.labelPosition())
         return false;
     emit dispatchCompleted();
@@ -323,21 +338,25 @@ bool DataDispatcher::labelPosition()
 
 bool DataDispatcher::enterUpdateFirmwareMode()
 {
+    const OperationScope scope(this);
     return m_firmware.enterUpdateMode(FirmwareOperations::Target::Printer);
 }
 
 bool DataDispatcher::enterUpdateWifiMode()
 {
+    const OperationScope scope(this);
     return m_firmware.enterUpdateMode(FirmwareOperations::Target::Wifi);
 }
 
 bool DataDispatcher::enterUpdateEthernetMode()
 {
+    const OperationScope scope(this);
     return m_firmware.enterUpdateMode(FirmwareOperations::Target::Ethernet);
 }
 
 bool DataDispatcher::updateFirmware()
 {
+    const OperationScope scope(this);
     m_transferResult = false;
     m_transferResult = m_firmware.update(FirmwareOperations::Target::Printer, m_modeData);
     return m_transferResult;
@@ -345,6 +364,7 @@ bool DataDispatcher::updateFirmware()
 
 bool DataDispatcher::updateWIFI()
 {
+    const OperationScope scope(this);
     m_transferResult = false;
     m_transferResult = m_firmware.update(FirmwareOperations::Target::Wifi, m_modeData);
     return m_transferResult;
@@ -352,6 +372,7 @@ bool DataDispatcher::updateWIFI()
 
 bool DataDispatcher::updateEther()
 {
+    const OperationScope scope(this);
     m_transferResult = false;
     m_transferResult = m_firmware.update(FirmwareOperations::Target::Ethernet, m_modeData);
     return m_transferResult;
@@ -359,15 +380,18 @@ bool DataDispatcher::updateEther()
 
 bool DataDispatcher::sendBuffer(QByteArray data)
 {
+    const OperationScope scope(this);
     return m_firmware.sendPackets(data, Packets::Small.packetSize, Packets::Small.pauseMs);
 }
 
 bool DataDispatcher::sendBuffer2(QByteArray data)
 {
+    const OperationScope scope(this);
     return m_firmware.sendPackets(data, Packets::Large.packetSize, Packets::Large.pauseMs);
 }
 
 bool DataDispatcher::sendBuffer3(QByteArray data)
 {
+    const OperationScope scope(this);
     return m_firmware.sendPackets(data, Packets::SlowLarge.packetSize, Packets::SlowLarge.pauseMs);
 }

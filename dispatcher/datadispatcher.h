@@ -141,6 +141,9 @@ public:
     // worker's thread or while the worker is idle: a reader on another thread takes the reason
     // from communicateErrorReason instead.
     QString lastErrorReason() const { return m_lastErrorReason; }
+    // The link's own name for why the last reported failure happened; None when it was no
+    // failure of the link (or none happened). Same rules as lastErrorReason().
+    LinkError lastLinkError() const { return m_lastLinkError; }
 
     // The operations. Each returns whether it succeeded; the window goes by the error signal.
     bool connectToPrinter();
@@ -172,10 +175,11 @@ public slots:
 signals:
     void dispatchCompleted();
     void communicateError(int err_code);
-    // Emitted right before communicateError(err_code) when the failure has a reason. The reason
-    // travels as the signal's own copy: the window receives errors queued while the worker is
-    // still running, and a copy needs no lock, nor can a later failure of the same run
-    // overwrite it before it is shown.
+    // Emitted right before communicateError(err_code) when the failure has a reason (every
+    // failure of the link has one: the step that failed and why, see ErrorTexts::reason). The
+    // reason travels as the signal's own copy: the window receives errors queued while the worker
+    // is still running, and a copy needs no lock, nor can a later failure of the same run overwrite
+    // it before it is shown.
     void communicateErrorReason(int err_code, QString reason);
     void transferDataCount(int count);
     void signalSaveEdsSucceedTips();
@@ -189,19 +193,22 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    class OperationScope;
+
     // Every failure goes out here: the reason (possibly none) is recorded and sent first, then
-    // the code.
+    // the code. Within one operation only the first failure goes out.
     void reportError(int code, const QString &reason = QString());
-    void reportLinkError(int code, LinkError why);
-    // Why a write was not accepted: no reply came, the printer refused, or the reply was no
-    // acknowledgement at all.
-    static QString writeFailureReason(bool replied, PrinterAPI::WriteAck ack);
-    static QString notWrittenReason();
+    // A failure of the link: the code, and the reason in the operator's words.
+    void reportLinkError(int code, LinkError why, ErrorTexts::Step step = ErrorTexts::Step::None,
+                         const QString &detail = QString());
 
     DataChannel *m_channel = nullptr;
     std::unique_ptr<LinkPacer> m_ownPacer;
     LinkPacer *m_pacer = nullptr;
     QString m_lastErrorReason;
+    LinkError m_lastLinkError = LinkError::None;
+    int m_operationDepth = 0;
+    bool m_failed = false;
     DeviceChoice m_deviceChoice;
     LinkContext m_link;
     HandshakeOperations m_handshake{m_link, m_deviceChoice};

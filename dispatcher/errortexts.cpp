@@ -50,6 +50,93 @@ QString message(int code)
     return QCoreApplication::translate(Context, "communicate Error: ") + text(code);
 }
 
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate(Context, text);
+}
+
+QString stepText(Step step)
+{
+    switch (step) {
+    case Step::None:
+    case Step::DeviceChoice: // its one reason says it all
+        return QString();
+    case Step::ConfigurationMode:
+        return tr("Entering configuration mode");
+    case Step::KeyExchange:
+        return tr("Key exchange");
+    case Step::DeviceInformation:
+        return tr("Device information");
+    case Step::MenuTemplate:
+        return tr("Menu template");
+    case Step::SettingsValues:
+        return tr("Settings values");
+    case Step::Reset:
+        return tr("Restoring the defaults");
+    case Step::TestPage:
+        return tr("Test page");
+    case Step::LabelPosition:
+        return tr("Label positioning");
+    }
+    return QString();
+}
+
+QString whyText(LinkError why, Step step)
+{
+    switch (why) {
+    case LinkError::None:
+        return QString();
+    case LinkError::NoDevice:
+        return tr("No USB printer is attached, or the chosen one is gone.");
+    case LinkError::OpenFailed:
+        return tr("The port could not be opened.");
+    case LinkError::NotWritten:
+        return tr("The command could not be written to the printer.");
+    case LinkError::TimeOut:
+        // The one wait that is the operator's, not the printer's.
+        return step == Step::DeviceChoice ? tr("No printer was chosen in time.")
+                                          : tr("No reply came from the printer.");
+    case LinkError::EndOfStream:
+        return tr("The printer closed the connection.");
+    case LinkError::TooShort:
+        return tr("The printer's reply was cut short.");
+    case LinkError::WrongHeader:
+        return tr("The printer's reply was not the expected answer.");
+    case LinkError::Length:
+        return tr("The length the printer's reply gives cannot be right.");
+    case LinkError::CheckSum:
+        return tr("The check sum of the printer's reply is wrong.");
+    case LinkError::Cipher:
+        return tr("The printer's reply could not be deciphered.");
+    case LinkError::Compression:
+        return tr("The printer's reply could not be decompressed.");
+    case LinkError::Json:
+        return tr("The printer's reply holds no valid data.");
+    case LinkError::Refused:
+        return tr("The printer refused the settings.");
+    case LinkError::NotAcknowledged:
+        return tr("The printer's reply was incomplete or not an acknowledgement.");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString reason(LinkError why, Step step, const QString &detail)
+{
+    QString text = whyText(why, step);
+    if (text.isEmpty())
+        return text;
+    const QString stepName = stepText(step);
+    if (!stepName.isEmpty())
+        text = tr("%1: %2").arg(stepName, text);
+    if (!detail.isEmpty())
+        text += QLatin1Char(' ') + tr("(%1)").arg(detail);
+    return text;
+}
+
 QString message(int code, const QString &reason)
 {
     if (!isShown(code) || reason.isEmpty())

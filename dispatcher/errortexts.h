@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linkerror.h"
+
 #include <QString>
 
 // The operator's texts of the dispatcher's error codes, shared by the main window and the
@@ -19,5 +21,25 @@ QString message(int code, const QString &reason);
 
 // True when a code is shown at all (every code but 13).
 bool isShown(int code);
+
+// The step of an operation a failure belongs to, named in the reason where the code's own text
+// names something else (a device-information failure is code 7, "Read MENU Error").
+enum class Step {
+    None,
+    DeviceChoice,
+    ConfigurationMode,
+    KeyExchange,
+    DeviceInformation,
+    MenuTemplate,
+    SettingsValues,
+    Reset,
+    TestPage,
+    LabelPosition,
+};
+
+// Why a failure happened, in the operator's words: one sentence per link error, preceded by the
+// step when one is given, and followed by the transport's own words (an address and the
+// system's reason) when there are any. Empty for LinkError::None.
+QString reason(LinkError why, Step step = Step::None, const QString &detail = QString());
 
 } // namespace ErrorTexts

@@ -28,19 +28,23 @@ HandshakeOperations::HandshakeOperations(LinkContext &link, const DeviceChoice &
 {
 }
 
-HandshakeOperations::Echo HandshakeOperations::enter(const ReadStep &echo, ReplyResult *reply)
+HandshakeOperations::Echo HandshakeOperations::enter(const ReadStep &echo, LinkError *why)
 {
     const bool written = m_link.write(PrinterAPI::request(EnterConfigMode));
     qCDebug(lcDefault) << "write: " << boolText(written);
     const ReplyResult result = m_link.read(echo, ReplyShape::Echo, "echo:");
-    if (reply)
-        *reply = result;
     // Over the parallel port nothing can be read: the handshake fails.
-    if (result.nothing())
+    if (result.nothing()) {
+        if (why)
+            *why = result.why();
         return Echo::ReadFailed;
-    const bool entered = PrinterAPI::matchesReply(EnterConfigMode, result.bytes);
-    qCDebug(lcDefault) << "isEnteredConfigMode: " << boolText(entered);
-    return entered ? Echo::Matched : Echo::NoMatch;
+    }
+    // The whole reply must be the echo: a byte more or less is no echo.
+    const LinkError check = PrinterAPI::checkEcho(EnterConfigMode, result.bytes);
+    qCDebug(lcDefault) << "isEnteredConfigMode: " << boolText(check == LinkError::None);
+    if (why)
+        *why = check == LinkError::TooShort && !result.complete() ? result.why() : check;
+    return check == LinkError::None ? Echo::Matched : Echo::NoMatch;
 }
 
 bool HandshakeOperations::openForConnect()
@@ -66,7 +70,8 @@ bool HandshakeOperations::openForConnect()
             qCDebug(lcDefault) << "connectToPrinter"
                                << "Finished!";
             if (timedOut) {
-                m_link.fail(DataDispatcher::ERR_TIMEOUT);
+                m_link.fail(DataDispatcher::ERR_TIMEOUT, LinkError::TimeOut,
+                            ErrorTexts::Step::DeviceChoice);
                 return false;
             }
             chosen = (index >= 0 && index < devices.size()) ? index : DeviceListSink::NoChoice;
@@ -100,8 +105,9 @@ bool HandshakeOperations::connect(QString *deviceInfo)
         return false;
 
     // 2. Handshake. Every way it can fail is one "Open Port Error".
-    if (enter(m_link.port().connectEcho) != Echo::Matched) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+    LinkError why = LinkError::None;
+    if (enter(m_link.port().connectEcho, &why) != Echo::Matched) {
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         m_link.close();
         chosen = DeviceListSink::NoChoice;
         return false;
@@ -121,9 +127,10 @@ bool HandshakeOperations::connect(QString *deviceInfo)
 
     // 6. Decode. Nothing at all, or a frame that fails a check, is one "Read MENU Error".
     QJsonObject info;
-    if (PrinterAPI::readJsonObject(ReadDeviceInfo, frame.bytes, m_link.sessionKey(), info) !=
-        LinkError::None) {
-        m_link.fail(DataDispatcher::ERR_READ_MENU);
+    why = PrinterAPI::readJsonObject(ReadDeviceInfo, frame.bytes, m_link.sessionKey(), info);
+    if (why != LinkError::None) {
+        why = frame.explain(why);
+        m_link.fail(DataDispatcher::ERR_READ_MENU, why, ErrorTexts::Step::DeviceInformation);
         chosen = DeviceListSink::NoChoice;
         m_link.closeAfterFailure();
         return false;
@@ -146,26 +153,26 @@ bool HandshakeOperations::exchangeKeys()
     qCDebug(lcDefault) << "write: " << boolText(written);
     const ReplyResult reply = m_link.read(m_link.port().key, ReplyShape::Key, "key reply:");
     if (reply.nothing()) {
-        m_link.fail(DataDispatcher::ERR_READ_KEY);
+        m_link.fail(DataDispatcher::ERR_READ_KEY, reply.why(), ErrorTexts::Step::KeyExchange);
         m_link.closeAfterFailure();
         return false;
     }
     // Over USB the rest of the key reply is a read of its own (the printer's second transfer);
     // when that does not bring it, the failure is "Read Data Error".
     if (!reply.complete() && m_link.port().transfers) {
-        m_link.fail(DataDispatcher::ERR_READ_DATA);
+        m_link.fail(DataDispatcher::ERR_READ_DATA, reply.why(), ErrorTexts::Step::KeyExchange);
         return false;
     }
     QByteArray session;
-    const bool ok = PrinterAPI::checkKeyReply(reply.bytes, session) == LinkError::None;
-    qCDebug(lcDefault) << "isEnteredConfigMode: " << boolText(ok);
-    if (ok)
-        m_link.setSessionKey(session);
-    if (!ok) {
-        m_link.fail(DataDispatcher::ERR_READ_KEY);
+    LinkError why = PrinterAPI::checkKeyReply(reply.bytes, session);
+    qCDebug(lcDefault) << "isEnteredConfigMode: " << boolText(why == LinkError::None);
+    if (why != LinkError::None) {
+        why = reply.explain(why);
+        m_link.fail(DataDispatcher::ERR_READ_KEY, why, ErrorTexts::Step::KeyExchange);
         m_link.closeAfterFailure();
         return false;
     }
+    m_link.setSessionKey(session);
     return true;
 }
 
@@ -202,15 +209,16 @@ bool HandshakeOperations::disconnect()
         break;
     }
 
-    const Echo result = enter(m_link.port().disconnectEcho);
+    LinkError why = LinkError::None;
+    const Echo result = enter(m_link.port().disconnectEcho, &why);
     if (result == Echo::ReadFailed && m_link.port().keepsChannelOnFailure) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         chosen = DeviceListSink::NoChoice;
         return false;
     }
     bool ok = false;
     if (result != Echo::Matched) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
     } else {
         const bool written = m_link.write(PrinterAPI::request(Disconnect));
         qCDebug(lcDefault) << "write: " << boolText(written);
@@ -240,7 +248,8 @@ bool HandshakeOperations::enterConfigMode()
         // Any answer counts here: the echo is not compared.
         const ReplyResult reply = m_link.read(step, ReplyShape::Any, "mode reply:");
         if (reply.nothing()) {
-            m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+            m_link.fail(DataDispatcher::ERR_OPEN_PORT, reply.why(),
+                        ErrorTexts::Step::ConfigurationMode);
             m_link.closeAfterFailure();
             return false;
         }
@@ -290,10 +299,11 @@ bool HandshakeOperations::enterForSettings()
 {
     if (!m_link.openStep(true))
         return false;
-    const Echo echo = enter(m_link.port().writeEcho);
+    LinkError why = LinkError::None;
+    const Echo echo = enter(m_link.port().writeEcho, &why);
     if (echo == Echo::Matched)
         return true;
-    m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+    m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
     // A wrong echo closes the channel on every port; a read that failed leaves it with a USB
     // printer.
     if (echo == Echo::ReadFailed)

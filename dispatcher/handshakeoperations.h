@@ -27,8 +27,9 @@ public:
     bool exitConfigMode();
     bool exchangeKeys();
 
-    // Writes EnterConfigMode and reads its echo the way the step says.
-    Echo enter(const ReadStep &echo, ReplyResult *reply = nullptr);
+    // Writes EnterConfigMode and reads its echo the way the step says; `why` tells what was
+    // wrong with an echo that did not match (LinkError::None when it did).
+    Echo enter(const ReadStep &echo, LinkError *why = nullptr);
     // Opens, enters configuration mode and checks the echo, as writing and resetting do.
     bool enterForSettings();
 

@@ -23,10 +23,11 @@ void LinkContext::setPacer(LinkPacer *pacer)
     m_reader.setPacer(pacer);
 }
 
-void LinkContext::fail(int code, LinkError why)
+void LinkContext::fail(int code, LinkError why, ErrorTexts::Step step)
 {
     if (m_errorSink)
-        m_errorSink(code, why);
+        m_errorSink(code, why, step,
+                    why == LinkError::OpenFailed ? m_channel->lastOpenError() : QString());
 }
 
 void LinkContext::progress(int count)

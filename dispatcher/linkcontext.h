@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datachannel.h"
+#include "errortexts.h"
 #include "linkerror.h"
 #include "linkpacer.h"
 #include "portprofile.h"
@@ -21,8 +22,10 @@
 class LinkContext
 {
 public:
-    // A failure: the dispatcher's error code and why.
-    using ErrorSink = std::function<void(int code, LinkError why)>;
+    // A failure: the dispatcher's error code, why, the step it belongs to, and the transport's
+    // own words when it has any (an address and the system's reason for an open that failed).
+    using ErrorSink =
+        std::function<void(int code, LinkError why, ErrorTexts::Step step, const QString &detail)>;
     using ProgressSink = std::function<void(int count)>;
 
     LinkContext(DataChannel *channel, LinkPacer *pacer, int &chosenPrinter,
@@ -36,7 +39,8 @@ public:
 
     void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
     void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
-    void fail(int code, LinkError why = LinkError::None);
+    void fail(int code, LinkError why = LinkError::None,
+              ErrorTexts::Step step = ErrorTexts::Step::None);
     void progress(int count);
 
     // The session key of the last key exchange, which deciphers the printer's frames and

@@ -37,7 +37,9 @@ bool PrinterActions::sendCommandAndRead(int command)
         // Any reply counts, whatever it holds.
         const ReplyResult reply = m_link.read(step, ReplyShape::Any, "status:");
         if (reply.nothing()) {
-            m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+            m_link.fail(DataDispatcher::ERR_OPEN_PORT, reply.why(),
+                        command == PrintTestPage ? ErrorTexts::Step::TestPage
+                                                 : ErrorTexts::Step::LabelPosition);
             m_link.close();
             return false;
         }

@@ -65,12 +65,13 @@ bool SettingsOperations::read(Read what, QString *text)
 
     // 2. and 3. Enter configuration mode and collect the echo.
     const ReadStep &echoStep = T ? port.templateEcho : port.valuesEcho;
-    const HandshakeOperations::Echo echo = m_handshake.enter(echoStep);
+    LinkError why = LinkError::None;
+    const HandshakeOperations::Echo echo = m_handshake.enter(echoStep, &why);
     // An echo read once that brought nothing fails at once; one collected in pieces, or one
     // that cannot be read at all (the parallel port), counts as a wrong echo.
     if (echo == HandshakeOperations::Echo::ReadFailed && echoStep.reads &&
         echoStep.rest == ReplyRest::None) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         m_link.closeAfterFailure();
         return false;
     }
@@ -79,14 +80,14 @@ bool SettingsOperations::read(Read what, QString *text)
     if (echo != HandshakeOperations::Echo::Matched) {
         m_handshake.exitConfigMode();
         m_link.wait(ExitSettleMs);
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         m_link.close();
         return false;
     }
 
-    // 5. The key exchange, before the values only.
+    // 5. The key exchange, before the values only. It reports its own failure ("Read Key
+    // Error" and why): one failure is one error, so the read adds none of its own.
     if (!T && !m_handshake.exchangeKeys()) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
         m_link.close();
         return false;
     }
@@ -101,10 +102,12 @@ bool SettingsOperations::read(Read what, QString *text)
     const ReadStep &frameStep = T ? port.templateFrame : port.valuesFrame;
     const ReplyResult frame =
         m_link.read(frameStep, ReplyShape::Frame, T ? "template frame:" : "values frame:");
+    const ErrorTexts::Step step =
+        T ? ErrorTexts::Step::MenuTemplate : ErrorTexts::Step::SettingsValues;
     if (T && frame.nothing() && port.leavesModeAfterBadTemplate) {
         m_handshake.exitConfigMode();
         m_link.wait(ExitSettleMs);
-        m_link.fail(DataDispatcher::ERR_READ_MENU);
+        m_link.fail(DataDispatcher::ERR_READ_MENU, frame.why(), step);
         m_link.close();
         return false;
     }
@@ -112,7 +115,7 @@ bool SettingsOperations::read(Read what, QString *text)
     // answer the request.
     if (!T && frameStep.rest == ReplyRest::Streamed &&
         frame.bytes.size() < PrinterAPI::FrameFixedSize) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, frame.why(), step);
         m_link.close();
         return false;
     }
@@ -121,8 +124,9 @@ bool SettingsOperations::read(Read what, QString *text)
     bool ok = false;
     if (T) {
         QJsonObject object;
-        ok = PrinterAPI::readJsonObject(ReadMenuTemplate, frame.bytes, m_link.sessionKey(),
-                                        object) == LinkError::None;
+        why =
+            PrinterAPI::readJsonObject(ReadMenuTemplate, frame.bytes, m_link.sessionKey(), object);
+        ok = why == LinkError::None;
         if (ok) {
             const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Indented);
             if (!json.isNull())
@@ -131,8 +135,9 @@ bool SettingsOperations::read(Read what, QString *text)
         }
     } else {
         QJsonArray array;
-        ok = PrinterAPI::readJsonArray(ReadCurrentSettings, frame.bytes, m_link.sessionKey(),
-                                       array) == LinkError::None;
+        why =
+            PrinterAPI::readJsonArray(ReadCurrentSettings, frame.bytes, m_link.sessionKey(), array);
+        ok = why == LinkError::None;
         if (ok) {
             const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Indented);
             if (!json.isNull())
@@ -147,7 +152,8 @@ bool SettingsOperations::read(Read what, QString *text)
         m_link.close();
         return true;
     }
-    m_link.fail(DataDispatcher::ERR_READ_PORT);
+    why = frame.explain(why);
+    m_link.fail(DataDispatcher::ERR_READ_PORT, why, step);
     if (T ? port.leavesModeAfterBadTemplate : port.leavesModeAfterBadValues) {
         m_handshake.exitConfigMode();
         m_link.wait(ExitSettleMs);
@@ -179,7 +185,7 @@ bool SettingsOperations::write(const QJsonObject &values)
     }
     const ReplyResult reply = m_link.read(step, ReplyShape::WriteAck, "write answer:");
     if (reply.nothing()) {
-        m_link.fail(DataDispatcher::ERR_WRITE_PORT, LinkError::TimeOut);
+        m_link.fail(DataDispatcher::ERR_WRITE_PORT, reply.why());
         m_link.closeAfterFailure();
         return false;
     }
@@ -204,16 +210,16 @@ bool SettingsOperations::reset()
 
     const ReplyResult reply = m_link.read(m_link.port().resetReply, ReplyShape::Reset, "reset:");
     if (reply.nothing()) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, reply.why(), ErrorTexts::Step::Reset);
         m_link.closeAfterFailure();
         return false;
     }
     // The whole reply must be the one byte 00.
-    const bool reset = PrinterAPI::matchesReply(ResetSettings, reply.bytes);
-    qCDebug(lcDefault) << "isEnteredConfigMode:" << boolText(reset);
+    const LinkError why = PrinterAPI::checkEcho(ResetSettings, reply.bytes);
+    qCDebug(lcDefault) << "isEnteredConfigMode:" << boolText(why == LinkError::None);
     m_link.close();
-    if (!reset) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT);
+    if (why != LinkError::None) {
+        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::Reset);
         return false;
     }
     return true;

@@ -29,6 +29,20 @@ struct ReplyResult
 
     bool complete() const { return error == LinkError::None; }
     bool nothing() const { return bytes.isEmpty(); }
+    // Why the reply is not complete, as the operator hears it: a reply that began and then ran
+    // out of time was cut short; one that never began did not come.
+    LinkError why() const
+    {
+        return error == LinkError::TimeOut && !bytes.isEmpty() ? LinkError::TooShort : error;
+    }
+    // Why a reply that failed a check of its bytes failed: what ended the read (nothing came,
+    // the stream ended, a length no reply has) says more than the check of what it brought.
+    LinkError explain(LinkError check) const
+    {
+        const bool readSaysMore =
+            bytes.isEmpty() || error == LinkError::EndOfStream || error == LinkError::Length;
+        return readSaysMore ? why() : check;
+    }
 };
 
 // Reads the printer's replies the way the port profile says: the protocol's fixed wait, the

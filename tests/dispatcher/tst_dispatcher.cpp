@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -756,8 +757,9 @@ private slots:
             << QList<int>{2}
             << QList<QByteArray>{enter, req(GetEncryptKey), req(ReadCurrentSettings)}
             << QList<int>{500, 1000, 1000};
-        QTest::newRow("tcp key fails: key error, then open error")
-            << DataChannel::WIFI << S << QList<Pieces>{echo, none} << QList<int>{8, 2}
+        // One failure, one error: the key exchange's own.
+        QTest::newRow("tcp key fails: the key error alone")
+            << DataChannel::WIFI << S << QList<Pieces>{echo, none} << QList<int>{8}
             << QList<QByteArray>{enter, req(GetEncryptKey)} << QList<int>{1000, 150};
         QTest::newRow("lpt: no echo can be read")
             << DataChannel::LPT << S << QList<Pieces>{none} << QList<int>{2}
@@ -963,11 +965,92 @@ private slots:
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(QByteArray::fromHex("1d060100"), 50);
         rig.dispatcher->dispatch();
-        rig.transport->answer(req(ExitConfigMode), 20); // a wrong echo: "Open Port Error" alone
+        rig.transport->answer(req(ExitConfigMode), 20); // a wrong echo: its own reason
         rig.dispatcher->dispatch();
         QCOMPARE(rig.codes(), (QList<int>{4, 4, 2}));
-        QCOMPARE(reasons.count(), 2);
-        QCOMPARE(rig.dispatcher->lastErrorReason(), QString());
+        QCOMPARE(reasons.count(), 3);
+        QCOMPARE(rig.dispatcher->lastErrorReason(),
+                 QStringLiteral("Entering configuration mode: "
+                                "The printer's reply was not the expected answer."));
+        QCOMPARE(rig.dispatcher->lastLinkError(), LinkError::WrongHeader);
+    }
+
+    // What a frame's checks find reaches the operator: the reason names the reply and why.
+    void frameFailureReasons_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("usbPrinters");
+        QTest::addColumn<bool>("openFails");
+        QTest::addColumn<QByteArray>("info");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<LinkError>("why");
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray otherKey = QByteArray::fromHex("0f0e0d0c0b0a09080706050403020100");
+        QTest::newRow("not JSON") << DataChannel::WIFI << 1 << false
+                                  << PrinterAPI::buildReplyFrame(ReadDeviceInfo, "model: TL-42",
+                                                                 QByteArray(), false)
+                                  << 7 << LinkError::Json
+                                  << "Device information: The printer's reply holds no valid data.";
+        QTest::newRow("enciphered under another key")
+            << DataChannel::WIFI << 1 << false
+            << frame(ReadDeviceInfo, QJsonDocument(sampleInfo()), otherKey, false) << 7
+            << LinkError::Cipher
+            << "Device information: The printer's reply could not be "
+               "deciphered.";
+        QTest::newRow("the wrong reply")
+            << DataChannel::WIFI << 1 << false
+            << frame(ReadMenuTemplate, QJsonDocument(sampleInfo())) << 7 << LinkError::WrongHeader
+            << "Device information: The printer's reply was not the expected answer.";
+        QTest::newRow("usb, no printer attached")
+            << DataChannel::USB << 0 << false << QByteArray() << 2 << LinkError::NoDevice
+            << "No USB printer is attached, or the chosen one is gone.";
+    }
+
+    void frameFailureReasons()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, usbPrinters);
+        QFETCH(bool, openFails);
+        QFETCH(QByteArray, info);
+        QFETCH(int, code);
+        QFETCH(LinkError, why);
+        QFETCH(QString, reason);
+
+        Rig rig(type, usbPrinters);
+        rig.transport->setOpenFails(openFails);
+        rig.transport->answer(req(EnterConfigMode), 20);
+        rig.transport->answer(keyReply(), 30);
+        rig.transport->answer(info, 80);
+        QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
+        rig.dispatcher->setDispatchMode(DataDispatcher::CONNECT);
+        rig.dispatcher->dispatch();
+        QCOMPARE(rig.codes(), QList<int>{code});
+        QCOMPARE(reasons.count(), 1);
+        QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
+        QCOMPARE(rig.dispatcher->lastLinkError(), why);
+    }
+
+    // A port that does not open says where and why, in the transport's own words.
+    void openFailureReason()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        VirtualClock clock;
+        DataChannel channel;
+        DataDispatcher dispatcher(&channel, &clock);
+        dispatcher.setPortType(DataChannel::WIFI);
+        dispatcher.setWificonfig(QStringLiteral("127.0.0.1"), port);
+        QSignalSpy errors(&dispatcher, &DataDispatcher::communicateError);
+        QVERIFY(!dispatcher.connectToPrinter());
+        QCOMPARE(toInts(errors), QList<int>{2});
+        QCOMPARE(dispatcher.lastLinkError(), LinkError::OpenFailed);
+        const QString reason = dispatcher.lastErrorReason();
+        QVERIFY2(reason.startsWith(QStringLiteral("The port could not be opened. (127.0.0.1:")),
+                 qPrintable(reason));
+        QVERIFY(reason.contains(QString::number(port)));
     }
 
     // An empty values object still goes out: compressed, enciphered, and acknowledged.
@@ -1304,7 +1387,8 @@ private slots:
         QTest::newRow("lpt printer, device missing")
             << DataChannel::LPT << F << missingDevice << 0 << notWritten;
         QTest::newRow("serial printer, port does not open")
-            << DataChannel::SERIAL << F << openFails << 0 << QString();
+            << DataChannel::SERIAL << F << openFails << 0
+            << QStringLiteral("The port could not be opened.");
     }
 
     void firmwareEnterStepFails()

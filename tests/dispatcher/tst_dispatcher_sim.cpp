@@ -555,10 +555,9 @@ private slots:
             QTest::newRow(p + " wrong echo, template")
                 << type << SimulatedPrinter::WrongEcho << T << QList<int>{2};
         }
-        // A failed key exchange during the values read is reported twice: the cause, then
-        // the read's own "Open Port Error".
+        // A failed key exchange during the values read is one failure: "Read Key Error" alone.
         QTest::newRow("tcp bad key length, values")
-            << DataChannel::WIFI << SimulatedPrinter::BadKeyLength << S << QList<int>{8, 2};
+            << DataChannel::WIFI << SimulatedPrinter::BadKeyLength << S << QList<int>{8};
     }
 
     void faults()
@@ -577,6 +576,75 @@ private slots:
         QVERIFY(rig.dispatcher->m_realData.isEmpty());
         // Every fault ends in bounded time on the virtual clock.
         QVERIFY(rig.clock.now() < 200000);
+    }
+
+    // Every failure is one error: its code, and the reason naming the step and why, in the
+    // operator's words.
+    void failureReasons_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<SimulatedPrinter::Fault>("fault");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+
+        const int C = DataDispatcher::CONNECT;
+        const int S = DataDispatcher::READ_REAL_DATA;
+        const int T = DataDispatcher::READ_TEMPLATE;
+        const int W = DataDispatcher::WRITE;
+        const auto tcp = DataChannel::WIFI;
+        QTest::newRow("silent") << tcp << SimulatedPrinter::Silent << C << 2
+                                << "Entering configuration mode: No reply came from the printer.";
+        QTest::newRow("wrong echo")
+            << tcp << SimulatedPrinter::WrongEcho << C << 2
+            << "Entering configuration mode: The printer's reply was not the expected answer.";
+        QTest::newRow("key of 8 bytes")
+            << tcp << SimulatedPrinter::BadKeyLength << C << 8
+            << "Key exchange: The length the printer's reply gives cannot be right.";
+        QTest::newRow("key of 8 bytes, values read")
+            << tcp << SimulatedPrinter::BadKeyLength << S << 8
+            << "Key exchange: The length the printer's reply gives cannot be right.";
+        QTest::newRow("device information, check sum")
+            << tcp << SimulatedPrinter::BadCheckSum << C << 7
+            << "Device information: The check sum of the printer's reply is wrong.";
+        QTest::newRow("values cut short") << tcp << SimulatedPrinter::TruncatedFrame << S << 5
+                                          << "Settings values: The printer's reply was cut short.";
+        QTest::newRow("values, line dropped")
+            << tcp << SimulatedPrinter::ResetMidFrame << S << 5
+            << "Settings values: The printer closed the connection.";
+        QTest::newRow("template beyond any size")
+            << tcp << SimulatedPrinter::OversizedLength << T << 5
+            << "Menu template: The length the printer's reply gives cannot be right.";
+        QTest::newRow("write refused")
+            << tcp << SimulatedPrinter::NoWriteAck << W << 4 << "The printer refused the settings.";
+        QTest::newRow("usb device information, check sum")
+            << DataChannel::USB << SimulatedPrinter::BadCheckSum << C << 7
+            << "Device information: The check sum of the printer's reply is wrong.";
+        QTest::newRow("serial values cut short")
+            << DataChannel::SERIAL << SimulatedPrinter::TruncatedFrame << S << 5
+            << "Settings values: The printer's reply was cut short.";
+    }
+
+    void failureReasons()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(SimulatedPrinter::Fault, fault);
+        QFETCH(int, mode);
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+
+        SimRig rig(type);
+        if (mode == DataDispatcher::WRITE) {
+            QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
+            rig.dispatcher->SetParameters(QJsonObject{{"gapLength", "4.5"}});
+        }
+        rig.printer->setFault(fault);
+        QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
+        QCOMPARE(rig.run(Mode(mode)), QList<int>{code});
+        QCOMPARE(reasons.count(), 1);
+        QCOMPARE(reasons.first().at(0).toInt(), code);
+        QCOMPARE(reasons.first().at(1).toString(), reason);
+        QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
     }
 
     void writeRefused()

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(ErrorTexts::Step)
+
 class TestErrorTexts : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,39 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, message);
         QCOMPARE(ErrorTexts::message(code, reason), message);
+    }
+
+    // The reason of a link failure: the step where the code's text names something else, the
+    // cause, and the transport's own words when it has any.
+    void reason_data()
+    {
+        QTest::addColumn<LinkError>("why");
+        QTest::addColumn<ErrorTexts::Step>("step");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("reason");
+        using Step = ErrorTexts::Step;
+        QTest::newRow("no failure")
+            << LinkError::None << Step::KeyExchange << QString() << QString();
+        QTest::newRow("no reply") << LinkError::TimeOut << Step::None << QString()
+                                  << "No reply came from the printer.";
+        QTest::newRow("device information, check sum")
+            << LinkError::CheckSum << Step::DeviceInformation << QString()
+            << "Device information: The check sum of the printer's reply is wrong.";
+        QTest::newRow("the operator chose no printer")
+            << LinkError::TimeOut << Step::DeviceChoice << QString()
+            << "No printer was chosen in time.";
+        QTest::newRow("open failed, with the transport's words")
+            << LinkError::OpenFailed << Step::None << "10.0.0.9:9100: connect timed out"
+            << "The port could not be opened. (10.0.0.9:9100: connect timed out)";
+    }
+
+    void reason()
+    {
+        QFETCH(LinkError, why);
+        QFETCH(ErrorTexts::Step, step);
+        QFETCH(QString, detail);
+        QFETCH(QString, reason);
+        QCOMPARE(ErrorTexts::reason(why, step, detail), reason);
     }
 };
 

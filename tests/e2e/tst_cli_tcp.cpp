@@ -216,7 +216,12 @@ private slots:
             CliRun::run({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(unused),
                          QStringLiteral("info")});
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.err.trimmed(), QByteArray("communicate Error: Open Port Error"));
+        // The operator's text, then why on a line of its own.
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QByteArray("communicate Error: Open Port Error"));
+        QVERIFY2(lines.at(1).startsWith("The port could not be opened. (127.0.0.1:"),
+                 lines.at(1).constData());
         QVERIFY(run.out.isEmpty());
     }
 

@@ -187,7 +187,12 @@ private slots:
         DialogPilot pilot;
         auto window = makeWindow(sim);
         window->onConnect();
-        QCOMPARE(pilot.texts(), QStringList{"communicate Error: Open Port Error"});
+        // One message: the code's text, and why on a line of its own.
+        QCOMPARE(pilot.texts().size(), 1);
+        QVERIFY2(pilot.texts().first().startsWith(
+                     QStringLiteral("communicate Error: Open Port Error\n"
+                                    "The port could not be opened. (127.0.0.1:")),
+                 qPrintable(pilot.texts().first()));
         QVERIFY(!window->connectPanel()->disconnectButton()->isEnabled());
         QVERIFY(!window->errorFlag());
     }
