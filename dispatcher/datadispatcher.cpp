@@ -29,6 +29,7 @@ DataDispatcher::DataDispatcher(DataChannel *channel, LinkPacer *pacer, QObject *
     : QObject(parent), m_channel(channel ? channel : DataChannel::instance()),
       m_link(m_channel, nullptr, m_defaultPrinter, m_usbDevices)
 {
+    qRegisterMetaType<DispatchResult>();
     setPacer(pacer);
     m_channel->setPortType(DataChannel::USB);
     m_link.setErrorSink(
@@ -141,54 +142,71 @@ void DataDispatcher::startDispatch()
 
 void DataDispatcher::dispatch()
 {
-    const OperationScope scope(this);
-    m_lastErrorReason.clear();
-    m_lastLinkError = LinkError::None;
-    switch (m_mode) {
-    case CONNECT:
-        connectToPrinter();
-        break;
-    case DISCONNECT:
-        disConnectToPrinter();
-        break;
-    case READ_TEMPLATE:
-        readAdminTemplateData();
-        break;
-    case READ_REAL_DATA:
-        readAdminRealData();
-        break;
-    case WRITE:
-        writeSettings();
-        break;
-    case WRITE_NO_TIPS:
-        writeSettingsNoTips();
-        break;
-    case RESET:
-        resetSettings();
-        break;
-    case UPDATE_FIRMWARE:
-        updateFirmware();
-        break;
-    case UPDATE_WIFI:
-        updateWIFI();
-        break;
-    case UPDATE_ETHERNET:
-        updateEther();
-        break;
-    case ENTER_CONFIG_MODE:
-        m_configModeEntered = false;
-        m_configModeEntered = enterConfigMode();
-        break;
-    case TEST_PAGE:
-        printTestPage();
-        break;
-    case LABEL_POSITION:
-        labelPosition();
-        break;
-    case EXIT_CONFIG_MODE:
-        exit_config_mode();
-        break;
+    DispatchResult result;
+    {
+        const OperationScope scope(this);
+        m_lastErrorReason.clear();
+        m_lastLinkError = LinkError::None;
+        m_firstErrorCode = 0;
+        result.mode = m_mode;
+        switch (m_mode) {
+        case CONNECT:
+            result.ok = connectToPrinter();
+            result.deviceInfo = result.ok ? m_deviceInfo : QString();
+            break;
+        case DISCONNECT:
+            result.ok = disConnectToPrinter();
+            break;
+        case READ_TEMPLATE:
+            result.ok = readAdminTemplateData();
+            result.templateData = result.ok ? m_templateData : QString();
+            break;
+        case READ_REAL_DATA:
+            result.ok = readAdminRealData();
+            result.realData = result.ok ? m_realData : QString();
+            break;
+        case WRITE:
+            result.ok = writeSettings();
+            break;
+        case WRITE_NO_TIPS:
+            result.ok = writeSettingsNoTips();
+            break;
+        case RESET:
+            result.ok = resetSettings();
+            break;
+        case UPDATE_FIRMWARE:
+            result.ok = updateFirmware();
+            break;
+        case UPDATE_WIFI:
+            result.ok = updateWIFI();
+            break;
+        case UPDATE_ETHERNET:
+            result.ok = updateEther();
+            break;
+        case ENTER_CONFIG_MODE:
+            m_configModeEntered = false;
+            m_configModeEntered = enterConfigMode();
+            result.ok = m_configModeEntered;
+            break;
+        case TEST_PAGE:
+            result.ok = printTestPage();
+            break;
+        case LABEL_POSITION:
+            result.ok = labelPosition();
+            break;
+        case EXIT_CONFIG_MODE:
+            result.ok = exit_config_mode();
+            break;
+        }
     }
+    result.errorCode = m_firstErrorCode;
+    result.reason = m_lastErrorReason;
+    result.linkError = m_lastLinkError;
+    result.configModeEntered = m_mode == ENTER_CONFIG_MODE && m_configModeEntered;
+    const bool firmware =
+        m_mode == UPDATE_FIRMWARE || m_mode == UPDATE_WIFI || m_mode == UPDATE_ETHERNET;
+    result.transferResult = firmware && m_transferResult;
+    emit operationCompleted(result);
     emit dispatchCompleted();
 }
 
@@ -220,6 +238,8 @@ void DataDispatcher::reportError(int code, const QString &reason)
         return;
     }
     m_failed = m_operationDepth > 0;
+    if (m_firstErrorCode == 0)
+        m_firstErrorCode = code;
     m_lastErrorReason = reason;
     if (!reason.isEmpty())
         emit communicateErrorReason(code, reason);

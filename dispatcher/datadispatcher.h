@@ -2,6 +2,7 @@
 
 #include "datachannel.h"
 #include "devicechoice.h"
+#include "dispatchresult.h"
 #include "firmwareoperations.h"
 #include "handshakeoperations.h"
 #include "linkcontext.h"
@@ -27,8 +28,9 @@ class QDialog;
 class QTimerEvent;
 
 // Runs every printer operation, one per run of its worker thread: the window (or the command
-// line) selects the operation with setDispatchMode, starts the thread, and reads the results
-// from the members below once the thread has finished. Each operation opens the data channel,
+// line) selects the operation with setDispatchMode, starts the thread, and takes the results
+// from operationCompleted() (the command line) or from the members below once the thread has
+// finished (the window). Each operation opens the data channel,
 // talks the printer protocol with its fixed waits, closes the channel and reports failures
 // through communicateError(int).
 //
@@ -174,6 +176,10 @@ public slots:
 
 signals:
     void dispatchCompleted();
+    // Once per run, right before its dispatchCompleted(): what the run read and how it ended,
+    // as a copy that crosses to the receiver's thread. The members above keep the same results
+    // for the window, which reads them once the worker has finished.
+    void operationCompleted(const DispatchResult &result);
     void communicateError(int err_code);
     // Emitted right before communicateError(err_code) when the failure has a reason (every
     // failure of the link has one: the step that failed and why, see ErrorTexts::reason). The
@@ -207,6 +213,7 @@ private:
     LinkPacer *m_pacer = nullptr;
     QString m_lastErrorReason;
     LinkError m_lastLinkError = LinkError::None;
+    int m_firstErrorCode = 0; // of the current run
     int m_operationDepth = 0;
     bool m_failed = false;
     DeviceChoice m_deviceChoice;

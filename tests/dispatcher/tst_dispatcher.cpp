@@ -477,6 +477,14 @@ private slots:
         QList<int> received;
         connect(rig.dispatcher.get(), &DataDispatcher::communicateError, this,
                 [&received](int code) { received.append(code); });
+        // What the run read leaves the worker in its completion signal, a copy for this thread.
+        QList<DispatchResult> results;
+        QList<QThread *> resultThreads;
+        connect(rig.dispatcher.get(), &DataDispatcher::operationCompleted, this,
+                [&](const DispatchResult &result) {
+                    results.append(result);
+                    resultThreads.append(QThread::currentThread());
+                });
         QSignalSpy finished(&worker, &QThread::finished);
 
         rig.dispatcher->setDispatchMode(DataDispatcher::CONNECT);
@@ -491,6 +499,13 @@ private slots:
         const auto writes = rig.transport->writes();
         QCOMPARE(writes.size(), 3);
         QCOMPARE(writes.first().thread, &worker);
+        QTRY_COMPARE(results.size(), 1);
+        QCOMPARE(results.first().mode, int(DataDispatcher::CONNECT));
+        QVERIFY(results.first().ok);
+        QCOMPARE(results.first().errorCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(results.first().deviceInfo.toUtf8()).object(),
+                 sampleInfo());
+        QCOMPARE(resultThreads.first(), QThread::currentThread());
 
         // A second run on the same thread object, now failing: the error crosses queued.
         rig.transport->noAnswer();
@@ -505,6 +520,13 @@ private slots:
         worker.start(QThread::InheritPriority);
         QVERIFY(finished.wait(10000));
         QTRY_COMPARE(received, QList<int>{2});
+        QTRY_COMPARE(results.size(), 2);
+        QVERIFY(!results.last().ok);
+        QCOMPARE(results.last().errorCode, 2);
+        QCOMPARE(results.last().linkError, LinkError::TimeOut);
+        QCOMPARE(results.last().reason,
+                 QStringLiteral("Test page: No reply came from the printer."));
+        QVERIFY(results.last().deviceInfo.isEmpty());
         QCOMPARE(rig.dispatcher->thread(), QThread::currentThread());
     }
 

@@ -29,7 +29,7 @@ QJsonDocument parsed(const QString &text)
 void info(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::CONNECT))
-        CliSession::printJson(parsed(session.dispatcher()->m_deviceInfo).object());
+        CliSession::printJson(parsed(session.runner().result().deviceInfo).object());
     session.leaveConfigMode();
 }
 
@@ -61,7 +61,7 @@ QJsonArray maskedValues(const QJsonArray &values)
 void values(CliSession &session, const QStringList &, const CliOptions &options)
 {
     if (readValues(session)) {
-        const QJsonArray all = parsed(session.dispatcher()->m_realData).array();
+        const QJsonArray all = parsed(session.runner().result().realData).array();
         CliSession::printJson(options.showSecrets ? all : maskedValues(all));
     }
     session.leaveConfigMode();
@@ -70,7 +70,7 @@ void values(CliSession &session, const QStringList &, const CliOptions &options)
 void menuTemplate(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (readValues(session) && session.run(DataDispatcher::READ_TEMPLATE))
-        CliSession::printJson(parsed(session.dispatcher()->m_templateData).object());
+        CliSession::printJson(parsed(session.runner().result().templateData).object());
     session.leaveConfigMode();
 }
 
@@ -88,11 +88,14 @@ struct PrinterTables
 
 bool readTables(CliSession &session, PrinterTables &tables)
 {
-    if (!readValues(session) || !session.run(DataDispatcher::READ_TEMPLATE))
+    if (!readValues(session))
         return false;
-    TemplateModel::readSettingsAndDefault(session.dispatcher()->m_realData, tables.current,
-                                          tables.defaults, tables.options, &tables.unreadable);
-    TemplateModel::readMenu(session.dispatcher()->m_templateData, tables.sections, tables.items,
+    const QString values = session.runner().result().realData;
+    if (!session.run(DataDispatcher::READ_TEMPLATE))
+        return false;
+    TemplateModel::readSettingsAndDefault(values, tables.current, tables.defaults, tables.options,
+                                          &tables.unreadable);
+    TemplateModel::readMenu(session.runner().result().templateData, tables.sections, tables.items,
                             tables.current);
     return true;
 }
@@ -191,7 +194,7 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
 
     // As the window does when it opens the firmware page: the printer must answer first.
     if (!session.run(DataDispatcher::ENTER_CONFIG_MODE) ||
-        !session.dispatcher()->m_configModeEntered) {
+        !session.runner().result().configModeEntered) {
         session.leaveConfigMode();
         return;
     }
@@ -210,7 +213,7 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     session.runner().setProgressHandler(nullptr);
     if (drawn)
         std::fputc('\n', stderr);
-    if (session.dispatcher()->m_transferResult) {
+    if (session.runner().result().transferResult) {
         CliSession::printJson(
             QJsonObject{{"firmware", target}, {"bytes", size}, {"transferred", true}});
     } else {

@@ -22,6 +22,8 @@ OperationRunner::OperationRunner(DataDispatcher *dispatcher, QObject *parent)
         m_reasonCode = 0;
         m_pendingReason.clear();
     });
+    connect(m_dispatcher, &DataDispatcher::operationCompleted, this,
+            [this](const DispatchResult &result) { m_result = result; });
     connect(m_dispatcher, &DataDispatcher::signalSaveEdsSucceedTips, this, [this] { ++m_saved; });
     connect(m_dispatcher, &DataDispatcher::signalResetEdsSucceedTips, this, [this] { ++m_reset; });
     connect(m_dispatcher, &DataDispatcher::transferDataCount, this, [this](int count) {
@@ -40,6 +42,7 @@ QList<int> OperationRunner::run(DataDispatcher::DISPATCH_MODE mode, const QByteA
 {
     m_codes.clear();
     m_reasons.clear();
+    m_result = DispatchResult();
     m_saved = 0;
     m_reset = 0;
     if (data.isNull())
