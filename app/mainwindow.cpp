@@ -348,6 +348,8 @@ void MainWindow::connectSignals()
     connect(m_connectConfig, &ConnectConfig::lptPortChanged, this, [this](QString name) {
         whenIdle([=] { m_dispatcher->setLptDevice(lptDeviceFor(name)); });
     });
+    connect(m_connectConfig, &ConnectConfig::fastLinkChanged, this,
+            [this](bool on) { whenIdle([=] { m_dispatcher->setFastLink(on); }); });
     connect(m_connectConfig, &ConnectConfig::Portsettingok, this, [this] {
         auto *tip = new TipWidget(this);
         tip->move(x() + PortNoticeOffsetX, y() + TipOffsetY);

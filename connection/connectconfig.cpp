@@ -4,6 +4,7 @@
 #include "slidingpage.h"
 #include "stylesheet.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
@@ -50,6 +51,8 @@ const QString DefaultWifiPort = QStringLiteral("9100");
 const QString StoredDefault = QStringLiteral("-1");
 
 constexpr int HeaderY = 12;
+// The fast-link choice sits at the foot of the panel, below every sub-page.
+constexpr int FastLinkFromBottom = 50;
 constexpr int HeaderGap = 12;
 constexpr int RowHeight = 26;
 constexpr int SmallButtonWidth = 80;
@@ -156,6 +159,7 @@ ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister ser
     buildWifiPage();
     buildNetworkPage();
     buildBluetoothPage();
+    buildFastLinkChoice();
 
     // Every switch closes all sub-pages before it opens one, so at most one is open.
     for (SlidingPage *page : std::as_const(m_pages))
@@ -192,6 +196,20 @@ void ConnectConfig::buildPortChoice()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_titleLabel);
     column->addLayout(row);
+}
+
+void ConnectConfig::buildFastLinkChoice()
+{
+    // The link's pacing is the printer's, whatever the port; the fast link is for printers that
+    // answer at once, so it is the operator's choice and off unless chosen.
+    m_fastLink = new QCheckBox(tr("Fast link (printers that answer at once)"), this);
+    m_fastLink->setGeometry(PageX, PanelHeight - FastLinkFromBottom, PageWidth, RowHeight);
+    m_fastLink->setStyleSheet(QStringLiteral("color: %1;").arg(TextColour));
+    connect(m_fastLink, &QCheckBox::toggled, this, [this](bool on) {
+        m_config->setValue(QStringLiteral("Link"), QStringLiteral("fast"),
+                           on ? QStringLiteral("1") : QStringLiteral("0"));
+        emit fastLinkChanged(on);
+    });
 }
 
 QGroupBox *ConnectConfig::makePage(const QString &title)
@@ -674,6 +692,11 @@ void ConnectConfig::loadConfig()
     m_wifiIpEdit->setText(loadAddress(QStringLiteral("Wifi/serverip"), DefaultServerIp));
     m_wifiPortEdit->setText(loadAddress(QStringLiteral("Wifi/port"), DefaultWifiPort));
     m_networkIpEdit->setText(loadAddress(QStringLiteral("Network/serverip"), DefaultServerIp));
+    {
+        // The dispatcher reads the stored choice itself; loading only shows it.
+        const QSignalBlocker quiet(m_fastLink);
+        m_fastLink->setChecked(m_config->getIntValue(QStringLiteral("Link/fast")) == 1);
+    }
 
     const QString device = m_config->getValue(QStringLiteral("Bluetooth/device")).trimmed();
     if (!device.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class ConfigFile;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -102,6 +103,8 @@ public:
     QListWidget *bluetoothList() const { return m_bluetoothList; }
     QPushButton *serialResetButton() const { return m_serialReset; }
     QPushButton *portRefreshButton() const { return m_portRefresh; }
+    // "Fast link": kept as [Link] fast in the settings store, announced by fastLinkChanged().
+    QCheckBox *fastLinkBox() const { return m_fastLink; }
     // Whether the sub-page with the given code is open.
     bool isPageOpen(int pageCode) const;
 
@@ -122,6 +125,8 @@ signals:
     void Portsettingok();
     void sendMessagebox(int type, QString msg);
     void BluetoothRefresh();
+    // The operator switched the fast link on or off (stored already).
+    void fastLinkChanged(bool on);
 
 public slots:
     void connectPortSwitch(QString currentPort);
@@ -146,6 +151,7 @@ private:
     void buildWifiPage();
     void buildNetworkPage();
     void buildBluetoothPage();
+    void buildFastLinkChoice();
     void fillBluetoothList();
     void applyOfferedPorts(int portSelect);
     void loadIndex(const QString &key, QComboBox *combo, int defaultIndex);
@@ -195,4 +201,5 @@ private:
     QPushButton *m_bluetoothRefresh = nullptr;
 
     QHash<int, SlidingPage *> m_pages;
+    QCheckBox *m_fastLink = nullptr;
 };

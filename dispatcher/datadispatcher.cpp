@@ -108,7 +108,9 @@ void DataDispatcher::loadLinkSettings()
         m_config->getValue(QStringLiteral("Link/firstByteTimeout")).trimmed().toInt(&ok);
     if (ok)
         setFirstByteTimeout(firstByteMs);
-    qCDebug(lcDefault) << "first byte time-out:" << firstByteTimeout() << "ms";
+    setFastLink(m_config->getIntValue(QStringLiteral("Link/fast")) == 1);
+    qCDebug(lcDefault) << "first byte time-out:" << firstByteTimeout()
+                       << "ms, fast link:" << fastLink();
 }
 
 void DataDispatcher::setSerialProperties(QString portName, QSerialPort::BaudRate baudRate,

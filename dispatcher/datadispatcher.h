@@ -117,9 +117,14 @@ public:
     void setLptDevice(const QString &device);
     void setConfig(ConfigFile *config) { m_config = config; }
     // The link's settings in config.ini ([Link]): firstByteTimeout, how many milliseconds a
-    // reply may take to begin after the protocol's fixed wait. Missing or unreadable values keep
-    // the defaults.
+    // reply may take to begin after the protocol's fixed wait, and fast=1 for the fast link.
+    // Missing or unreadable values keep the defaults.
     void loadLinkSettings();
+    // The fast link (off unless chosen): the protocol's fixed waits shrink to a short gap and
+    // every read ends as soon as its reply is complete, for printers that answer at once. The
+    // firmware transfer keeps its waits: they are its only flow control.
+    void setFastLink(bool fast) { m_link.setFast(fast); }
+    bool fastLink() const { return m_link.fast(); }
     void setFirstByteTimeout(int ms) { m_link.reader().setFirstByteTimeout(ms); }
     int firstByteTimeout() { return m_link.reader().firstByteTimeout(); }
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+// These waits are the transfer's only flow control (nothing is read back), so they stay as
+// they are on the fast link too.
 // The mode command needs a moment on the line before the channel closes.
 constexpr int UpdateCommandSettleMs = 100;
 // How long each target takes to enter its download mode.

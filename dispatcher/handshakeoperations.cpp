@@ -222,7 +222,7 @@ bool HandshakeOperations::disconnect()
     } else {
         const bool written = m_link.write(PrinterAPI::request(Disconnect));
         qCDebug(lcDefault) << "write: " << boolText(written);
-        m_link.wait(DisconnectSettleMs);
+        m_link.settle(DisconnectSettleMs);
         ok = true;
     }
     m_link.close();

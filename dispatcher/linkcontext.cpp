@@ -100,6 +100,13 @@ bool LinkContext::openStep(bool logDevice)
     return true;
 }
 
+void LinkContext::settle(int ms)
+{
+    const int gap = fast() ? qMin(ms, ReplyReader::FastGapMs) : ms;
+    if (gap > 0)
+        m_pacer->wait(gap);
+}
+
 bool LinkContext::write(const QByteArray &bytes, bool withBytes)
 {
     QByteArray copy = bytes;

@@ -35,6 +35,7 @@ public:
     LinkPacer *pacer() const { return m_pacer; }
     void setPacer(LinkPacer *pacer);
     ReplyReader &reader() { return m_reader; }
+    const ReplyReader &reader() const { return m_reader; }
     const PortProfile &port() const { return PortProfile::of(m_channel->portType()); }
 
     void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
@@ -66,7 +67,14 @@ public:
     // operations do.
     bool openStep(bool logDevice = false);
 
+    // A wait that is flow control without feedback (the firmware transfer's waits and packet
+    // pauses): always as the protocol has it, on the fast link too.
     void wait(int ms) { m_pacer->wait(ms); }
+    // A wait for the printer to settle after a command, before the channel closes: the short
+    // gap on the fast link.
+    void settle(int ms);
+    void setFast(bool fast) { m_reader.setFast(fast); }
+    bool fast() const { return m_reader.fast(); }
     bool write(const QByteArray &bytes, bool withBytes = true);
     ReplyResult read(const ReadStep &step, ReplyShape shape, const char *what);
     void close() { m_channel->closeChannel(); }

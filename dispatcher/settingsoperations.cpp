@@ -79,7 +79,7 @@ bool SettingsOperations::read(Read what, QString *text)
     // 4. A wrong echo: leave configuration mode, let the printer settle, report.
     if (echo != HandshakeOperations::Echo::Matched) {
         m_handshake.exitConfigMode();
-        m_link.wait(ExitSettleMs);
+        m_link.settle(ExitSettleMs);
         m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         m_link.close();
         return false;
@@ -106,7 +106,7 @@ bool SettingsOperations::read(Read what, QString *text)
         T ? ErrorTexts::Step::MenuTemplate : ErrorTexts::Step::SettingsValues;
     if (T && frame.nothing() && port.leavesModeAfterBadTemplate) {
         m_handshake.exitConfigMode();
-        m_link.wait(ExitSettleMs);
+        m_link.settle(ExitSettleMs);
         m_link.fail(DataDispatcher::ERR_READ_MENU, frame.why(), step);
         m_link.close();
         return false;
@@ -156,7 +156,7 @@ bool SettingsOperations::read(Read what, QString *text)
     m_link.fail(DataDispatcher::ERR_READ_PORT, why, step);
     if (T ? port.leavesModeAfterBadTemplate : port.leavesModeAfterBadValues) {
         m_handshake.exitConfigMode();
-        m_link.wait(ExitSettleMs);
+        m_link.settle(ExitSettleMs);
     }
     m_link.closeAfterFailure();
     return false;

@@ -77,6 +77,13 @@ qint64 ReplyReader::minBytesPerSecond(const PortProfile &port) const
     return qMax<qint64>(1, baud / SerialBitsPerByte / SerialRateShare);
 }
 
+void ReplyReader::pace(int ms)
+{
+    const int gap = m_fast ? qMin(ms, FastGapMs) : ms;
+    if (gap > 0)
+        m_pacer->wait(gap);
+}
+
 QByteArray ReplyReader::readOnce(const PortProfile &port, int maxBytes, qint64 missing,
                                  int timeoutMs)
 {
@@ -95,10 +102,11 @@ ReplyResult ReplyReader::read(const PortProfile &port, const ReadStep &step, Rep
         result.error = LinkError::TimeOut;
         return result;
     }
-    if (step.waitMs > 0)
-        m_pacer->wait(step.waitMs);
+    pace(step.waitMs);
     const int firstMax = step.headSize > 0 ? step.headSize : step.readSize;
-    const int firstTimeoutMs = step.glance ? port.readTimeoutMs : m_firstByteTimeoutMs;
+    // A reply the protocol only glances at keeps the port's short time-out, since its fixed wait
+    // gave the printer its time; on the fast link that wait is gone, and the read waits instead.
+    const int firstTimeoutMs = step.glance && !m_fast ? port.readTimeoutMs : m_firstByteTimeoutMs;
     QByteArray bytes = readOnce(port, firstMax, expectedSize(shape, QByteArray()), firstTimeoutMs);
     if (bytes.isEmpty()) {
         result.error = m_channel->atEnd() ? LinkError::EndOfStream : LinkError::TimeOut;
@@ -142,9 +150,7 @@ ReplyResult ReplyReader::readPacedRest(const PortProfile &port, const ReadStep &
         }
         if (i >= step.maxFurtherReads)
             break;
-        const int gapMs = i == 0 ? step.firstGapMs : step.gapMs;
-        if (gapMs > 0)
-            m_pacer->wait(gapMs);
+        pace(i == 0 ? step.firstGapMs : step.gapMs);
         // A transfer never asks for more than the reply still lacks: what follows is not this
         // reply's. A stream read takes all that has arrived, so a byte too many shows.
         const qint64 missing = target - bytes.size();

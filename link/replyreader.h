@@ -74,6 +74,11 @@ public:
     static constexpr int DefaultFirstByteTimeoutMs = 3000;
     static constexpr int MinFirstByteTimeoutMs = 100;
     static constexpr int MaxFirstByteTimeoutMs = 60000;
+    // The fast link (opt-in, for printers that answer as soon as they can): every fixed wait
+    // and pause shrinks to this short gap, which leaves the printer a breath between request
+    // and read, and every read waits for its reply with the first-byte time-out instead, ending
+    // as soon as the reply is complete.
+    static constexpr int FastGapMs = 10;
 
     // Neither is owned.
     ReplyReader(DataChannel *channel, LinkPacer *pacer);
@@ -81,6 +86,8 @@ public:
     // Clamped to the bounds above.
     void setFirstByteTimeout(int ms);
     int firstByteTimeout() const { return m_firstByteTimeoutMs; }
+    void setFast(bool fast) { m_fast = fast; }
+    bool fast() const { return m_fast; }
 
     // Reads one reply. `what` names it in the log. The key reply's bytes are never logged.
     ReplyResult read(const PortProfile &port, const ReadStep &step, ReplyShape shape,
@@ -97,10 +104,13 @@ private:
                               QByteArray bytes);
     ReplyResult readStreamedRest(const PortProfile &port, const ReadStep &step, ReplyShape shape,
                                  QByteArray bytes);
+    // A fixed wait or pause of the protocol: as it is, or the short gap on the fast link.
+    void pace(int ms);
     // One read: at most maxBytes, waiting up to timeoutMs for what the port waits for.
     QByteArray readOnce(const PortProfile &port, int maxBytes, qint64 missing, int timeoutMs);
 
     DataChannel *m_channel = nullptr;
     LinkPacer *m_pacer = nullptr;
     int m_firstByteTimeoutMs = DefaultFirstByteTimeoutMs;
+    bool m_fast = false;
 };

@@ -1,6 +1,7 @@
 #include "configfile.h"
 #include "connectconfig.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,7 @@ private slots:
     void hiddenKindStillAnnounced();
     void storedLpt();
     void shippedConfig();
+    void fastLink();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -562,3 +564,28 @@ void TestConnectConfig::shippedConfig()
 
 QTEST_MAIN(TestConnectConfig)
 #include "tst_connectconfig.moc"
+
+// The fast link is the operator's choice: shown as stored, kept and announced when changed.
+void TestConnectConfig::fastLink()
+{
+    auto store = makeStore(*m_dir, {{"Link/fast", "1"}});
+    ConnectConfig panel(store.get(), nullptr, [] { return FakePorts; });
+    QSignalSpy changed(&panel, &ConnectConfig::fastLinkChanged);
+    panel.loadConfig();
+    QVERIFY(panel.fastLinkBox()->isChecked());
+    QCOMPARE(changed.count(), 0);
+
+    panel.fastLinkBox()->setChecked(false);
+    QCOMPARE(store->getValue("Link/fast"), QStringLiteral("0"));
+    panel.fastLinkBox()->setChecked(true);
+    QCOMPARE(store->getValue("Link/fast"), QStringLiteral("1"));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(0).at(0).toBool(), false);
+    QCOMPARE(changed.at(1).at(0).toBool(), true);
+
+    // Off unless chosen.
+    auto fresh = makeStore(*m_dir, {});
+    ConnectConfig plain(fresh.get(), nullptr, [] { return FakePorts; });
+    plain.loadConfig();
+    QVERIFY(!plain.fastLinkBox()->isChecked());
+}

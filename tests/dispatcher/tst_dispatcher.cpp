@@ -1485,20 +1485,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<int>("firstByteMs");
+        QTest::addColumn<bool>("fast");
         const int byDefault = ReplyReader::DefaultFirstByteTimeoutMs;
-        QTest::newRow("missing") << QByteArray() << byDefault;
-        QTest::newRow("8 s") << QByteArray("firstByteTimeout=8000") << 8000;
-        QTest::newRow("not a number") << QByteArray("firstByteTimeout=soon") << byDefault;
+        QTest::newRow("missing") << QByteArray() << byDefault << false;
+        QTest::newRow("8 s") << QByteArray("firstByteTimeout=8000") << 8000 << false;
+        QTest::newRow("not a number") << QByteArray("firstByteTimeout=soon") << byDefault << false;
         QTest::newRow("below the floor")
-            << QByteArray("firstByteTimeout=5") << ReplyReader::MinFirstByteTimeoutMs;
-        QTest::newRow("beyond the ceiling")
-            << QByteArray("firstByteTimeout=3600000") << ReplyReader::MaxFirstByteTimeoutMs;
+            << QByteArray("firstByteTimeout=5") << ReplyReader::MinFirstByteTimeoutMs << false;
+        QTest::newRow("beyond the ceiling") << QByteArray("firstByteTimeout=3600000")
+                                            << ReplyReader::MaxFirstByteTimeoutMs << false;
+        QTest::newRow("fast link") << QByteArray("fast=1") << byDefault << true;
+        QTest::newRow("fast link off") << QByteArray("fast=0") << byDefault << false;
+        QTest::newRow("fast link, not a number") << QByteArray("fast=yes") << byDefault << false;
     }
 
     void linkSettings()
     {
         QFETCH(QByteArray, ini);
         QFETCH(int, firstByteMs);
+        QFETCH(bool, fast);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config.ini"));
         QFile file(path);
@@ -1510,6 +1515,7 @@ private slots:
         rig.dispatcher->setConfig(&config);
         rig.dispatcher->loadLinkSettings();
         QCOMPARE(rig.dispatcher->firstByteTimeout(), firstByteMs);
+        QCOMPARE(rig.dispatcher->fastLink(), fast);
     }
 
     // A reply may begin well after the protocol's fixed wait: a key reply 1 s late is taken

@@ -442,6 +442,62 @@ private slots:
         }
     }
 
+    // The fast link: connecting and reading the settings make no wait longer than the short
+    // gap, and each read ends as soon as its reply is complete; a printer a second late still
+    // answers in time. Off by default (every other test here runs at the protocol's pacing).
+    void fastLink_data()
+    {
+        QTest::addColumn<DataChannel::Type>("type");
+        QTest::addColumn<int>("lateMs");
+        QTest::newRow("usb") << DataChannel::USB << 0;
+        QTest::newRow("serial") << DataChannel::SERIAL << 0;
+        QTest::newRow("tcp") << DataChannel::WIFI << 0;
+        QTest::newRow("tcp, a printer 1 s late") << DataChannel::WIFI << 1000;
+    }
+
+    void fastLink()
+    {
+        QFETCH(DataChannel::Type, type);
+        QFETCH(int, lateMs);
+        SimRig rig(type);
+        rig.dispatcher->resetDefaultPrinter();
+        rig.dispatcher->setFastLink(true);
+        if (lateMs > 0)
+            rig.printer->setFault(SimulatedPrinter::Slow, lateMs);
+
+        QList<int> waits;
+        const qint64 start = rig.clock.now();
+        for (const Mode mode : {DataDispatcher::CONNECT, DataDispatcher::EXIT_CONFIG_MODE,
+                                DataDispatcher::READ_REAL_DATA, DataDispatcher::READ_TEMPLATE,
+                                DataDispatcher::EXIT_CONFIG_MODE}) {
+            QCOMPARE(rig.run(mode), QList<int>());
+            waits += rig.clock.waits();
+        }
+        const qint64 took = rig.clock.now() - start;
+        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(),
+                 rig.printer->values());
+        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_templateData.toUtf8()).object(),
+                 rig.printer->menuTemplate());
+        for (const int wait : qAsConst(waits))
+            QVERIFY(wait <= ReplyReader::FastGapMs);
+        // The replies' own delays (and a second each when late), nothing more: at the
+        // protocol's pacing the same takes over ten seconds.
+        constexpr int Replies = 11;
+        QVERIFY2(took <= 1500 + Replies * lateMs, qPrintable(QString::number(took)));
+    }
+
+    // The firmware transfer's waits are its only flow control: the fast link keeps them.
+    void fastLinkKeepsFirmwarePacing()
+    {
+        SimRig rig(DataChannel::WIFI);
+        rig.dispatcher->setFastLink(true);
+        const QByteArray image(3000, 'f');
+        QCOMPARE(rig.run(DataDispatcher::UPDATE_FIRMWARE, image), QList<int>());
+        QVERIFY(rig.dispatcher->m_transferResult);
+        QCOMPARE(rig.clock.waits(), (QList<int>{100, 15000, 50, 50}));
+        QCOMPARE(rig.printer->capturedImage(), image);
+    }
+
     void enterConfigMode_data() { addPorts(); }
 
     void enterConfigMode()

@@ -206,6 +206,21 @@ private slots:
         QVERIFY(run.err.contains("100% 5000/5000 bytes"));
     }
 
+    // The fast link reads the same settings without the protocol's fixed waits.
+    void fastLink()
+    {
+        const CliRun values =
+            CliRun::run(port() << QStringLiteral("--fast") << QStringLiteral("values")
+                               << QStringLiteral("--show-secrets"));
+        QVERIFY2(values.exitCode == 0, values.err.constData());
+        QCOMPARE(values.json().array(), m_printer->values());
+        const CliRun menu =
+            CliRun::run(port() << QStringLiteral("--fast") << QStringLiteral("template"));
+        QVERIFY2(menu.exitCode == 0, menu.err.constData());
+        QCOMPARE(menu.json().object(), m_printer->menuTemplate());
+        QVERIFY(!m_printer->inConfigMode());
+    }
+
     void noPrinterThere()
     {
         QTcpServer spare;
@@ -258,8 +273,8 @@ private slots:
     {
         const CliRun run = CliRun::run({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
-        for (const char *text : {"--usb", "--serial", "--tcp", "--lpt", "--trace", "firmware",
-                                 "label-position", "Exit codes", "Open Port Error"})
+        for (const char *text : {"--usb", "--serial", "--tcp", "--lpt", "--trace", "--fast",
+                                 "firmware", "label-position", "Exit codes", "Open Port Error"})
             QVERIFY2(run.out.contains(text), text);
     }
 };

@@ -192,8 +192,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption showSecrets(
         QStringLiteral("show-secrets"),
         tr("values: print passwords and passphrases as they are (they read *** otherwise)."));
+    const QCommandLineOption fast(
+        QStringLiteral("fast"),
+        tr("Fast link: the protocol's fixed waits shrink to a short gap and every read ends as "
+           "soon as its reply is complete, for printers that answer at once (a firmware "
+           "transfer keeps its pacing)."));
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
-                       trace, showSecrets});
+                       trace, showSecrets, fast});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -231,6 +236,7 @@ int main(int argc, char *argv[])
 
     CliSession session;
     DataDispatcher *dispatcher = session.dispatcher();
+    dispatcher->setFastLink(parser.isSet(fast));
     if (parser.isSet(usb)) {
         bool ok = false;
         const int index = parser.value(usb).toInt(&ok);
