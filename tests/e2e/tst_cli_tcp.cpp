@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,33 @@ private slots:
         QCOMPARE(m_printer->capturedImage(), image);
         QCOMPARE(m_printer->capturedTarget(), SimulatedPrinter::WifiTarget);
         QVERIFY(run.err.contains("100% 5000/5000 bytes"));
+    }
+
+    // A values frame of 90 KB over a real socket is read whole as it arrives (when each KiB cost
+    // a wait of its own, at most sixty of them, no frame beyond about 62 KB could be read).
+    void largeValuesFrame()
+    {
+        constexpr int EntryBytes = 136; // one entry on the wire, roughly, once compressed
+        constexpr int FrameKiB = 90;
+        QRandomGenerator random(FrameKiB);
+        QJsonArray bulk;
+        for (int i = 0; i < FrameKiB * 1024 / EntryBytes; ++i) {
+            QByteArray noise(96, '\0');
+            for (char &c : noise)
+                c = char(random.bounded(256));
+            bulk.append(QJsonObject{{"key", QStringLiteral("bulk%1").arg(i)},
+                                    {"val", QString::fromLatin1(noise.toBase64())},
+                                    {"dflt", ""}});
+        }
+        auto printer = std::make_shared<SimulatedPrinter>();
+        QVERIFY(printer->setData(printer->deviceInfo(), printer->menuTemplate(), bulk));
+        SimTcpServer server(printer);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const CliRun run =
+            CliRun::run({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(server.port()),
+                         QStringLiteral("values")});
+        QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.json().array(), bulk);
     }
 
     // The fast link reads the same settings without the protocol's fixed waits.
