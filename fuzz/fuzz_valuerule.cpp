@@ -59,9 +59,11 @@ void checkWrite(const QJsonObject &values, const QHash<QString, ValueRule> &rule
 {
     const TemplateModel::ValueCheck check =
         TemplateModel::checkValues(values, rules, current, unwritable);
-    // Every value is accepted, refused or (when asked for) skipped: none is lost or counted
-    // twice.
-    if (check.accepted.size() + check.refused.size() + check.skipped.size() != values.size())
+    // Every value is accepted, refused, already held by the printer or (when asked for)
+    // skipped: none is lost or counted twice.
+    if (check.accepted.size() + check.refused.size() + check.unchanged.size() +
+            check.skipped.size() !=
+        values.size())
         std::abort();
     if (unwritable == TemplateModel::UnwritableKeys::Refuse && !check.skipped.isEmpty())
         std::abort();
