@@ -6,6 +6,7 @@
 #include "configfile.h"
 #include "connectconfig.h"
 #include "connectpanel.h"
+#include "deviceinfo.h"
 #include "dialogresources.h"
 #include "errortexts.h"
 #include "keystore.h"
@@ -618,20 +619,14 @@ void MainWindow::loadPrinterInfo()
 
 void MainWindow::applyExtraButtons(const QString &json)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        qCDebug(lcDefault) << "simp_json_error: " << error.error;
+    const DeviceInfo info = DeviceInfo::fromJson(json);
+    if (!info.isValid()) {
+        qCDebug(lcDefault) << "simp_json_error: " << info.parseError();
         return;
     }
-    const QJsonValue buttons = doc.object().value(QStringLiteral("extraBtns"));
-    if (buttons.isArray()) {
-        const QJsonArray names = buttons.toArray();
-        for (const QJsonValue &name : names) {
-            if (name.isString())
-                m_optionBar->showExtraButton(name.toString());
-        }
-    }
+    const QStringList names = info.extraButtons();
+    for (const QString &name : names)
+        m_optionBar->showExtraButton(name);
     pauseEvents(EventPauseMs);
 }
 

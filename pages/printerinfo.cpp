@@ -1,20 +1,17 @@
 #include "printerinfo.h"
 
+#include "deviceinfo.h"
 #include "logcategory.h"
 #include "protocoltrace.h"
 #include "stylesheet.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVariantMap>
 
 namespace {
 const QString Stars = QString(96, QLatin1Char('*'));
-const QString ExtraButtonsKey = QStringLiteral("extraBtns");
 const QString PanelColour = QStringLiteral("#2c3e50");
 constexpr int Margin = 14;
 } // namespace
@@ -56,28 +53,25 @@ void PrinterInfo::showDeviceInfo(const QString &json)
 {
     clearRows();
 
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        qCWarning(lcDefault) << "device info is not JSON:" << error.errorString();
+    const DeviceInfo info = DeviceInfo::fromJson(json);
+    if (!info.isValid()) {
+        qCWarning(lcDefault) << "device info is not JSON:" << info.parseError();
         return;
     }
-    // QVariantMap orders the members by name.
-    const QVariantMap members =
-        document.isObject() ? document.object().toVariantMap() : QVariantMap();
 
     qCDebug(lcDefault).noquote() << Stars;
     qCDebug(lcDefault) << "Dev Connect Info Output :";
-    for (auto it = members.cbegin(); it != members.cend(); ++it) {
-        const QString key = it.key();
-        const QString text = it.value().toString();
+    const auto members = info.members();
+    for (const auto &member : members) {
+        const QString &key = member.first;
+        const QString &text = member.second;
         m_info.insert(key, text);
         if (ProtocolTrace::enabled()) {
             qCDebug(lcDefault).noquote()
                 << "key: " << key << " \t \t value:"
                 << (ProtocolTrace::isSecretName(key) ? QStringLiteral("***") : text);
         }
-        if (key == ExtraButtonsKey)
+        if (key == QLatin1String(DeviceInfo::ExtraButtonsKey))
             continue;
         const QByteArray source = key.toUtf8();
         auto *label =
