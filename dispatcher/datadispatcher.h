@@ -19,7 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class ConfigFile;
@@ -30,9 +29,8 @@ class QTimerEvent;
 // Runs every printer operation, one per run of its worker thread: the window (or the command
 // line) selects the operation with setDispatchMode, starts the thread, and takes the results
 // from operationCompleted() (the command line) or from the members below once the thread has
-// finished (the window). Each operation opens the data channel,
-// talks the printer protocol with its fixed waits, closes the channel and reports failures
-// through communicateError(int).
+// finished (the window). Each operation opens the data channel, talks the printer protocol with
+// its fixed waits, closes the channel and reports failures through communicateError(int).
 //
 // The dispatcher itself is the mode switch and its signals. The operations live in their groups
 // (handshakeoperations.h, settingsoperations.h, firmwareoperations.h, printeractions.h) on one
@@ -126,7 +124,7 @@ public:
     void setFastLink(bool fast) { m_link.setFast(fast); }
     bool fastLink() const { return m_link.fast(); }
     void setFirstByteTimeout(int ms) { m_link.reader().setFirstByteTimeout(ms); }
-    int firstByteTimeout() { return m_link.reader().firstByteTimeout(); }
+    int firstByteTimeout() const { return m_link.reader().firstByteTimeout(); }
 
     // The "Device Select" dialog and its list. When list is null the dialog itself must
     // implement DeviceListSink. Neither is owned.
