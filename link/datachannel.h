@@ -37,14 +37,17 @@ class DataChannel
 {
 public:
     // How many bytes SerialReadData() waits for before it returns (it returns everything that
-    // has arrived, so a larger frame is never cut). Set by the dispatcher before each read.
+    // has arrived, so a larger frame is never cut). The dispatcher's reply reader uses read()
+    // instead, which waits for what a reply still lacks.
     int serialReadSize = 1024;
 
     enum Type { USB = 0, SERIAL = 1, LPT = 2, WIFI = 3 };
 
-    // Each read's own time-out. A read that gets nothing in time returns "nothing". The protocol
-    // already waits its fixed pause before every read, so a reply is normally there at once and
-    // these only bound how long a late or silent printer can hold a read.
+    // Each read's own time-out in the calls below, and the port profile's time-out for a reply
+    // the protocol only glances at (portprofile.cpp). A read that gets nothing in time returns
+    // "nothing". The protocol already waits its fixed pause before every read, so a reply is
+    // normally there at once and these only bound how long a late or silent printer can hold a
+    // read; the reply reader waits longer for a reply that must come (its first-byte time-out).
     // USB: a printer that is still busy gets half a second more; a silent one costs 0.5 s per
     // read of the bounded read loops.
     static constexpr int UsbReadTimeoutMs = 500;

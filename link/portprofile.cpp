@@ -26,14 +26,12 @@ constexpr int UsbWholeBody = 1 << 20;
 // A serial read returns everything that has arrived.
 constexpr int AllArrived = 1 << 20;
 
-// Each read's own time-out where the protocol reads once after its fixed wait. USB: a printer
-// that is still busy gets half a second more. Serial: a 9-byte frame head at 9600 baud takes
-// about 10 ms on the line, so 200 ms leave room for the printer's turnaround. TCP: one lost
-// segment on a LAN is resent after 200 ms.
-constexpr int UsbReadTimeoutMs = 500;
-constexpr int SerialReadTimeoutMs = 200;
-constexpr int TcpReadTimeoutMs = 300;
-constexpr int LptReadTimeoutMs = 200;
+// Each read's own time-out where the protocol glances at a reply: the channel's (see
+// datachannel.h for why each is what it is).
+constexpr int UsbReadTimeoutMs = DataChannel::UsbReadTimeoutMs;
+constexpr int SerialReadTimeoutMs = DataChannel::SerialReadTimeoutMs;
+constexpr int TcpReadTimeoutMs = DataChannel::WifiFirstByteTimeoutMs;
+constexpr int LptReadTimeoutMs = DataChannel::LptReadTimeoutMs;
 // A printer on a weak Wi-Fi link still moves well over 16 KiB/s; USB full speed moves far more
 // than 64 KiB/s.
 constexpr int MinTcpBytesPerSecond = 16 * 1024;
@@ -123,6 +121,8 @@ PortProfile usb()
     // The host never reads this echo over USB (the printer does not send it there).
     p.exitEcho = noRead();
     p.key = paced(QuickWaitMs, SettingsBuffer, UsbKeyTailGapMs, UsbKeyRetryGapMs, MaxUsbKeyReads);
+    // Each USB read waits for a transfer on its own time-out: one that brings nothing means the
+    // tail is not coming, and asking again only delays "Read Data Error".
     p.key.stopOnEmpty = true;
     p.deviceInfo = usbFrame(QuickWaitMs, UsbWholeBody);
     p.templateFrame = usbFrame(ReplyWaitMs, UsbTemplateChunk);
