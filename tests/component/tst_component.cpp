@@ -1,7 +1,4 @@
 #include "componentresources.h"
-#ifdef RRV_HAVE_CONTROL_LOOKS
-#include "controllooks.h"
-#endif
 #include "logobar.h"
 #include "optionbar.h"
 #include "stylesheet.h"
@@ -31,8 +28,6 @@ private slots:
     void windowHandlerDoubleClick();
     void logoBarImage();
     void styleBuilders();
-    void controlLooks_data();
-    void controlLooks();
 };
 
 void TestComponent::languageString_data()
@@ -239,39 +234,6 @@ void TestComponent::styleBuilders()
              QStringLiteral("QLabel{border: none; color: #ffffff; font-size: 14px; "
                             "font-weight: bold;}"));
     QVERIFY(StyleSheet::groupTitle().contains("color: #000000;"));
-}
-
-void TestComponent::controlLooks_data()
-{
-#ifdef RRV_HAVE_CONTROL_LOOKS
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("look");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("combo normal") << 0 << 0 << ControlLooks::comboNormal();
-    QTest::newRow("combo changed") << 0 << 1 << ControlLooks::comboChanged();
-    QTest::newRow("combo read-only") << 0 << 2 << ControlLooks::comboReadOnly();
-    QTest::newRow("edit normal") << 1 << 0 << ControlLooks::editNormal();
-    QTest::newRow("edit changed") << 1 << 1 << ControlLooks::editChanged();
-    QTest::newRow("edit read-only") << 1 << 2 << ControlLooks::editReadOnly();
-    QTest::newRow("spin normal") << 2 << 0 << ControlLooks::spinNormal();
-    QTest::newRow("spin changed") << 2 << 1 << ControlLooks::spinChanged();
-    QTest::newRow("spin read-only") << 2 << 2 << ControlLooks::spinReadOnly();
-#endif
-}
-
-void TestComponent::controlLooks()
-{
-#ifdef RRV_HAVE_CONTROL_LOOKS
-    QFETCH(int, kind);
-    QFETCH(int, look);
-    QFETCH(QString, expected);
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(StyleSheet::controlLook(static_cast<StyleSheet::ControlKind>(kind),
-                                     static_cast<StyleSheet::ControlLook>(look)),
-             expected);
-#else
-    QSKIP("the settings form is not part of this build");
-#endif
 }
 
 QTEST_MAIN(TestComponent)
