@@ -113,30 +113,30 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     initDialogResources();
     initSettingsFormResources();
 
-    // 1-2: flags are cleared in the header; the settings store.
+    // The settings store (the flags start cleared in the header) and the keys it may set.
     m_config = new ConfigFile(this);
     applyKeySettings();
 
-    // 3: the screen area, for placing tips and the busy dialog.
+    // The screen area, for placing tips and the busy dialog.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_screenArea = screen->availableGeometry();
 
-    // 4: the busy dialog and the shared tip.
+    // The busy dialog and the shared tip.
     m_busy = new WaittingDlg;
     m_tip = new TipWidget(this);
 
-    // 5: the frameless window.
+    // The frameless window.
     resize(WindowWidth, WindowHeight);
     setMinimumHeight(WindowHeight);
     setMinimumWidth(WindowWidth);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setProperty("canMove", true);
 
-    // 6-7: the dispatcher and the form engine with their threads.
+    // The dispatcher and the form engine with their threads.
     createDispatcher();
     createEngine();
 
-    // 8-9
+    // The pages, panels and their connections.
     setMouseTracking(true);
     buildUi();
 
@@ -151,7 +151,7 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
             QStringLiteral("cfg(*.cfg)"));
     };
 
-    // 10
+    // A connect asked for on the command line, once the window is up.
     if (autoConnect) {
         m_dispatcher->setDefaultPrinter(printerIndex.toInt());
         QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));

@@ -1,5 +1,6 @@
 #include "configfile.h"
 #include "connectconfig.h"
+#include "testpaths.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -532,7 +533,7 @@ void TestConnectConfig::shippedConfig()
 {
     // The installed config.ini, read-only as in an installed program: the operator's choices
     // go to a per-user file.
-    const QString shipped = qEnvironmentVariable("RRV_SOURCE_DIR") + "/app/config.ini";
+    const QString shipped = testSourceDir() + "/app/config.ini";
     QVERIFY(QFile::exists(shipped));
     const QString program = m_dir->filePath("program/config.ini");
     QVERIFY(QDir().mkpath(m_dir->filePath("program")));

@@ -8,6 +8,7 @@
 #include "formrig.h"
 #include "modalanswerer.h"
 #include "settingsfile.h"
+#include "testpaths.h"
 #include "widgetengine.h"
 
 #include <QDir>
@@ -77,11 +78,6 @@ const char *const kTemplate = R"({"template":[
   {"key":"limit","ctrl":"number","label":"Limit","range":{"min":0,"max":200}}
  ]}
 ]})";
-
-QString sourceDir()
-{
-    return qEnvironmentVariable("RRV_SOURCE_DIR", QStringLiteral(RRV_TEST_SOURCE_DIR));
-}
 
 } // namespace
 
@@ -695,7 +691,7 @@ void TstWidgetEngine::childReusingParentKeyEnds()
 
 void TstWidgetEngine::samplePrinterForm()
 {
-    const QString data = sourceDir() + QStringLiteral("/tools/printer-sim/data/");
+    const QString data = testSourceDir() + QStringLiteral("/tools/printer-sim/data/");
     QFile values(data + QStringLiteral("values.json"));
     QFile menu(data + QStringLiteral("template.json"));
     if (!values.open(QIODevice::ReadOnly) || !menu.open(QIODevice::ReadOnly)) {
@@ -726,7 +722,7 @@ void TstWidgetEngine::samplePrinterForm()
     planned.removeDuplicates();
     QCOMPARE(exported, planned);
 
-    const QString buildDir = qEnvironmentVariable("RRV_BINARY_DIR", QDir::tempPath());
+    const QString buildDir = testBinaryDir();
     // Some edits, to see the changed look and the free-entry editor.
     if (auto *speed = control<AdOptionCombobox>("printSpeed")) {
         speed->setCurrentText(QStringLiteral("自定义"));

@@ -8,8 +8,8 @@
 #include "adoptionspinbox.h"
 #include "connectpanel.h"
 #include "datadispatcher.h"
-#include "dialogpilot.h"
 #include "mainwindow.h"
+#include "modalanswerer.h"
 #include "optionbar.h"
 #include "pipestubserver.h"
 #include "printerinfo.h"
@@ -55,7 +55,7 @@ private slots:
     {
         SimPrinterHost sim;
         QVERIFY(sim.listening());
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         QCOMPARE(window->printerPanel()->printerName(), QString("LP-4T Label Printer"));
@@ -71,7 +71,7 @@ private slots:
     void secondConnectWithinASecondIsOnlyLogged()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         const int exchanges = sim.printer->keyExchangeCount();
@@ -83,7 +83,7 @@ private slots:
     {
         SimPrinterHost sim;
         PipeHost pipe(QStringLiteral("Bussy"));
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->setPipeName(pipe.name);
         window->onConnect();
@@ -98,7 +98,7 @@ private slots:
     {
         SimPrinterHost sim;
         PipeHost pipe(QStringLiteral("Free"));
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->setPipeName(pipe.name);
         connectTo(*window);
@@ -124,7 +124,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->onCommunicateError(code);
         QVERIFY(window->errorFlag());
@@ -150,7 +150,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         // The dispatcher's thread is not running: its signals reach the window directly.
         emit window->dispatcher()->communicateErrorReason(
@@ -167,7 +167,7 @@ private slots:
     void refusedSaveSaysWhy()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -184,7 +184,7 @@ private slots:
     {
         SimPrinterHost sim;
         sim.stopListening();
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->onConnect();
         QCOMPARE(pilot.texts(), QStringList{"communicate Error: Open Port Error"});
@@ -195,7 +195,7 @@ private slots:
     void connectAtTheRealPacing()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim, 1.0);
         connectTo(*window);
         QCOMPARE(window->printerPanel()->value("FWVersion"), QString("V2.31.7"));
@@ -205,7 +205,7 @@ private slots:
     void saveWritesExactlyTheChangedKeys()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(custom);
         custom->setText("3.5");
 
-        pilot.script({DialogPilot::Cancel}); // "Continue setting"
+        pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
         QVERIFY(window->onSaveSettings());
         QVERIFY(pilot.saw("Parameter setting succeeded!"));
         const QJsonObject written = sim.printer->lastWrite();
@@ -242,13 +242,13 @@ private slots:
     void leavingWithUnsavedChangesAsksAndSaves()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
         control<AdOptionEdit>(*window, "hostName")->setText("label-7");
         pilot.clear();
-        pilot.script({DialogPilot::Confirm, DialogPilot::Cancel});
+        pilot.script({ModalAnswerer::Confirm, ModalAnswerer::Cancel});
         window->returnHome(true);
         QVERIFY(pilot.saw("Some paramter not be saved\nDo you want to save ?"));
         QCOMPARE(sim.printer->value("hostName"), QString("label-7"));
@@ -260,11 +260,11 @@ private slots:
     {
         SimPrinterHost sim;
         sim.printer->setValue("darkness", "25");
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
-        pilot.script({DialogPilot::Confirm}); // "Restore and restart"
+        pilot.script({ModalAnswerer::Confirm}); // "Restore and restart"
         window->onResetSettings();
         QCOMPARE(sim.printer->resetCount(), 1);
         QCOMPARE(sim.printer->value("darkness"), sim.printer->defaultValue("darkness"));
@@ -280,7 +280,7 @@ private slots:
         SimPrinterHost first;
         first.printer->setValue("darkness", "21");
         first.printer->setValue("hostName", "line-3");
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         {
             auto window = makeWindow(first);
             connectTo(*window);
@@ -312,7 +312,7 @@ private slots:
         const QString file = dir.filePath("de.cfg");
         QVERIFY(SettingsFile::write(file, QJsonObject{{"language", "Deutsch"}, {"darkness", "9"}}));
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -333,7 +333,7 @@ private slots:
         f.write(QByteArray::fromHex("00000020") + QByteArray(20, 'x'));
         f.close();
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -347,7 +347,7 @@ private slots:
     void printTestAndLabelPositionReachThePrinter()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->functionBar()->button("PrintTestPage")->click();
@@ -360,7 +360,7 @@ private slots:
     void printTestNeedsAPrinter()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         emit window->functionBar()->printTest();
         QCOMPARE(pilot.texts(), QStringList{"Please Connect To A Printer."});
@@ -380,7 +380,7 @@ private slots:
         f.close();
 
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();
@@ -404,7 +404,7 @@ private slots:
         f.write(QByteArray(16 * 1024, 'f'));
         f.close();
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();
@@ -426,7 +426,7 @@ private slots:
         f.write(QByteArray(4096, 'f'));
         f.close();
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();
@@ -440,7 +440,7 @@ private slots:
     void rfidTargetRunsNothing()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();
