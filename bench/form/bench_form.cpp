@@ -3,6 +3,7 @@
 // from 250 to 2000 items and the memory a 2000-item form takes.
 
 #include "adminsettingsoption.h"
+#include "adminsettingswidget.h"
 #include "widgetengine.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -140,49 +142,56 @@ void BM_StylePage(benchmark::State &state)
     }
 }
 
-// The same widgets per item (caption, value control of the same kind, default label), bare.
+// The same widgets per item (caption, value control of the same kind, default label), bare:
+// no style sheets, no engine, placed in a grid of 50 rows a page.
+QList<QWidget *> bareForm(int n)
+{
+    QList<QWidget *> pages;
+    QGridLayout *grid = nullptr;
+    QWidget *page = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (i % ItemsPerPage == 0) {
+            page = new QWidget;
+            auto *box = new QVBoxLayout(page);
+            grid = new QGridLayout;
+            box->addLayout(grid);
+            for (int c = 0; c < 4; ++c) {
+                grid->addWidget(new QLabel(QStringLiteral("h"), page), 0, c);
+            }
+            pages.append(page);
+        }
+        const int row = grid->rowCount();
+        QWidget *value = nullptr;
+        switch (i % 5) {
+        case 0:
+        case 4: {
+            auto *combo = new QComboBox(page);
+            combo->addItems({"X", "Y", "Z"});
+            value = combo;
+            break;
+        }
+        case 1: {
+            auto *spin = new QDoubleSpinBox(page);
+            spin->setValue(12.5);
+            value = spin;
+            break;
+        }
+        default:
+            value = new QLineEdit(QStringLiteral("text"), page);
+            break;
+        }
+        grid->addWidget(new QLabel(QStringLiteral("caption"), page), row, 0);
+        grid->addWidget(value, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("default"), page), row, 3);
+    }
+    return pages;
+}
+
 void BM_Bare(benchmark::State &state)
 {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        QList<QWidget *> pages;
-        QGridLayout *grid = nullptr;
-        QWidget *page = nullptr;
-        for (int i = 0; i < n; ++i) {
-            if (i % ItemsPerPage == 0) {
-                page = new QWidget;
-                auto *box = new QVBoxLayout(page);
-                grid = new QGridLayout;
-                box->addLayout(grid);
-                for (int c = 0; c < 4; ++c) {
-                    grid->addWidget(new QLabel(QStringLiteral("h"), page), 0, c);
-                }
-                pages.append(page);
-            }
-            const int row = grid->rowCount();
-            QWidget *value = nullptr;
-            switch (i % 5) {
-            case 0:
-            case 4: {
-                auto *combo = new QComboBox(page);
-                combo->addItems({"X", "Y", "Z"});
-                value = combo;
-                break;
-            }
-            case 1: {
-                auto *spin = new QDoubleSpinBox(page);
-                spin->setValue(12.5);
-                value = spin;
-                break;
-            }
-            default:
-                value = new QLineEdit(QStringLiteral("text"), page);
-                break;
-            }
-            grid->addWidget(new QLabel(QStringLiteral("caption"), page), row, 0);
-            grid->addWidget(value, row, 1);
-            grid->addWidget(new QLabel(QStringLiteral("default"), page), row, 3);
-        }
+        const QList<QWidget *> pages = bareForm(n);
         layOut(pages);
         state.PauseTiming();
         qDeleteAll(pages);
@@ -265,31 +274,43 @@ int main(int argc, char **argv)
                     ItemsPerPage, style, bare250 / 5.0);
     }
 
-    // Memory of one 2000-item form, built once more outside the timing.
+    // The same 2000 items as bare widgets, laid out: the reference.
+    long bareCost = 0;
+    {
+        const long start = readStatus("VmRSS:");
+        const QList<QWidget *> pages = bareForm(2000);
+        layOut(pages);
+        bareCost = readStatus("VmRSS:") - start;
+        qDeleteAll(pages);
+        QCoreApplication::processEvents();
+    }
+    // One 2000-item form, built once more outside the timing and shown on the settings pages
+    // as the window shows it.
     const long before = readStatus("VmRSS:");
     {
         const Fixture f = makeFixture(2000);
+        AdminSettingsWidget screen;
+        screen.resize(1440, 810);
+        screen.show();
         WidgetEngine engine;
         engine.analysisSettingsAndDefault(f.values);
         engine.analysisReadMenu(f.menu);
         engine.setEngineMode(GENERATE_OPTIONS);
         engine.startEngine();
-        QList<QWidget *> pages;
-        for (AdminSettingsOption *page : engine.pageWidgetList) {
-            pages.append(page);
-        }
-        engine.pageWidgetList.first()->ensureStyled(); // the page on screen
-        layOut(pages);
+        screen.setSectionList(engine.pageTitleList);
+        screen.setPages(&engine.pageWidgetList); // the first page on screen
+        QCoreApplication::processEvents();
         const long shown = readStatus("VmRSS:");
-        for (AdminSettingsOption *page : engine.pageWidgetList) {
-            page->ensureStyled(); // every page visited once
+        // Every page turned to once, as the operator does.
+        for (int row = 0; row < engine.pageWidgetList.size(); ++row) {
+            screen.sectionList()->setCurrentRow(row);
+            QCoreApplication::processEvents();
         }
-        layOut(pages);
         const long visited = readStatus("VmRSS:");
         std::printf("2000-item form: +%ld kB resident with its first page shown, +%ld kB once "
-                    "every page was shown; peak process RSS %ld kB\n",
-                    shown - before, visited - before, readStatus("VmHWM:"));
-        qDeleteAll(pages);
+                    "every page was shown (goal < 40960 kB); the same items as bare widgets: "
+                    "+%ld kB; peak process RSS %ld kB\n",
+                    shown - before, visited - before, bareCost, readStatus("VmHWM:"));
     }
     return 0;
 }
