@@ -123,7 +123,6 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
 
     // The busy dialog and the shared tip.
     m_busy = new WaittingDlg;
-    m_tip = new TipWidget(this);
 
     // The frameless window.
     resize(WindowWidth, WindowHeight);
@@ -238,20 +237,63 @@ void MainWindow::buildUi()
 
     buildSidePanels();
 
-    m_adminSettings = new AdminSettingsWidget;
-    m_engine->SetadminSetWidget(m_adminSettings);
-    m_aboutPage = new AboutPanleWidget(m_config);
-    m_firmwarePage = new UpdateFirmware;
-    m_pageStack->addWidget(m_adminSettings);
-    m_pageStack->addWidget(m_aboutPage);
-    m_pageStack->addWidget(m_firmwarePage);
-
     buildAnimations();
     connectSignals();
     m_connectConfig->loadConfig();
 
     setWindowIcon(QIcon(QStringLiteral(":/images/rureruvud.png")));
     setWindowTitle(tr("Rureruvud"));
+}
+
+AdminSettingsWidget *MainWindow::settingsPages()
+{
+    if (m_adminSettings != nullptr)
+        return m_adminSettings;
+    m_adminSettings = new AdminSettingsWidget;
+    m_engine->SetadminSetWidget(m_adminSettings);
+    m_pageStack->addWidget(m_adminSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
+            [this](bool) { onSaveSettings(); });
+    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this,
+            &MainWindow::onRefreshSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
+            &MainWindow::onResetSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
+            &MainWindow::onExportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
+            &MainWindow::onImportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
+            [this] { runOperation(DataDispatcher::TEST_PAGE); });
+    connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
+            &MainWindow::labelPositioning);
+    return m_adminSettings;
+}
+
+UpdateFirmware *MainWindow::firmwarePage()
+{
+    if (m_firmwarePage != nullptr)
+        return m_firmwarePage;
+    m_firmwarePage = new UpdateFirmware;
+    m_pageStack->addWidget(m_firmwarePage);
+    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this,
+            &MainWindow::onUpdateFirmware);
+    return m_firmwarePage;
+}
+
+AboutPanleWidget *MainWindow::aboutPage()
+{
+    if (m_aboutPage == nullptr) {
+        m_aboutPage = new AboutPanleWidget(m_config);
+        m_pageStack->addWidget(m_aboutPage);
+    }
+    return m_aboutPage;
+}
+
+TipWidget *MainWindow::sharedTip()
+{
+    if (m_tip == nullptr)
+        m_tip = new TipWidget(this);
+    return m_tip;
 }
 
 void MainWindow::buildHomePage()
@@ -359,23 +401,6 @@ void MainWindow::connectSignals()
     });
     connect(m_connectConfig, &ConnectConfig::sendMessagebox, this, &MainWindow::showTip);
 
-    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
-            [this](bool) { onSaveSettings(); });
-    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this,
-            &MainWindow::onRefreshSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
-            &MainWindow::onResetSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
-            &MainWindow::onExportSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
-            &MainWindow::onImportSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
-            [this] { runOperation(DataDispatcher::TEST_PAGE); });
-    connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
-            &MainWindow::labelPositioning);
-    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this,
-            &MainWindow::onUpdateFirmware);
-
     connect(m_connectPanel, &ConnectPanel::connectPrinter, this, &MainWindow::onConnect);
     connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this,
             [this] { doDisconnect(false); });
@@ -392,11 +417,11 @@ void MainWindow::connectSignals()
     connect(m_optionBar, &OptionBar::showAbout, this, &MainWindow::showAbout);
     connect(m_optionBar, &OptionBar::printTest, this, [this] {
         if (connectedGuard(true))
-            emit m_adminSettings->printTestSettings();
+            emit settingsPages()->printTestSettings();
     });
     connect(m_optionBar, &OptionBar::labelPositionSignal, this, [this] {
         if (connectedGuard(true))
-            emit m_adminSettings->lablePositionSettings();
+            emit settingsPages()->lablePositionSettings();
     });
 
     connect(this, &MainWindow::freshAdmin, this, &MainWindow::openSettingsPage);
@@ -520,9 +545,9 @@ void MainWindow::placeBusy(QWidget *busy) const
 
 void MainWindow::showTip(int kind, const QString &text)
 {
-    placeTip(m_tip);
-    m_tip->setMessage(text, kind);
-    m_tip->exec();
+    placeTip(sharedTip());
+    sharedTip()->setMessage(text, kind);
+    sharedTip()->exec();
 }
 
 void MainWindow::pauseEvents(int ms)
@@ -563,7 +588,8 @@ bool MainWindow::connectedGuard(bool freshTip)
         // The print-test and label-position functions use a fresh message box, which then
         // serves as the shared one.
         auto *tip = new TipWidget(this);
-        m_tip->deleteLater();
+        if (m_tip != nullptr)
+            m_tip->deleteLater();
         m_tip = tip;
     }
     showTip(TipKind::Error, tr("Please Connect To A Printer."));
@@ -704,7 +730,7 @@ void MainWindow::showHomePage()
 
 void MainWindow::showAbout()
 {
-    showWorkPage(m_aboutPage);
+    showWorkPage(aboutPage());
 }
 
 void MainWindow::onShowTestings()
@@ -734,10 +760,10 @@ QString MainWindow::portName() const
 
 void MainWindow::fillSettingsHeader()
 {
-    m_adminSettings->modelValueLabel()->setText(m_printerInfo->printerName());
-    m_adminSettings->firmwareValueLabel()->setText(m_printerInfo->firmwareVersion());
+    settingsPages()->modelValueLabel()->setText(m_printerInfo->printerName());
+    settingsPages()->firmwareValueLabel()->setText(m_printerInfo->firmwareVersion());
     // The port the printer is really reached through, not always "USB".
-    m_adminSettings->portValueLabel()->setText(portName());
+    settingsPages()->portValueLabel()->setText(portName());
 }
 
 void MainWindow::readSettings()
@@ -751,7 +777,7 @@ void MainWindow::readSettings()
     m_engine->clearOptions();
     if (!runEngine(GENERATE_OPTIONS))
         return;
-    showWorkPage(m_adminSettings);
+    showWorkPage(settingsPages());
     m_adminSettings->setSectionList(m_engine->pageTitleList);
     m_adminSettings->setPages(&m_engine->pageWidgetList);
     if (m_errorFlag)
@@ -790,9 +816,10 @@ bool MainWindow::askToSaveChanges()
 {
     if (m_pageStack->currentWidget() != m_adminSettings || m_engine->unsavedChanges().isEmpty())
         return true;
-    placeTip(m_tip);
-    m_tip->setMessage(tr("Some paramter not be saved\nDo you want to save ?"), TipKind::Question);
-    if (m_tip->exec() != 1)
+    placeTip(sharedTip());
+    sharedTip()->setMessage(tr("Some paramter not be saved\nDo you want to save ?"),
+                            TipKind::Question);
+    if (sharedTip()->exec() != 1)
         return true; // the operator lets the edits go
     // A save that did not happen keeps the edits on the page: the operator has been told why.
     // "Restart the printer" after the save has already gone home and disconnected.
@@ -850,10 +877,10 @@ void MainWindow::onSaveSucceeded()
 
 void MainWindow::onResetSettings()
 {
-    placeTip(m_tip);
-    m_tip->setMessage(tr("Restoring default values will restart the printer"),
-                      TipKind::RestoreChoice);
-    if (m_tip->exec() != 1)
+    placeTip(sharedTip());
+    sharedTip()->setMessage(tr("Restoring default values will restart the printer"),
+                            TipKind::RestoreChoice);
+    if (sharedTip()->exec() != 1)
         return;
     // The printer's confirmation leads to onResetSucceeded(), which disconnects and goes home.
     // A failed reset leaves the pages as they are.
@@ -987,7 +1014,7 @@ void MainWindow::onUpgradeFirmware()
         return;
     runOperation(DataDispatcher::ENTER_CONFIG_MODE);
     if (m_dispatcher->m_configModeEntered)
-        showWorkPage(m_firmwarePage);
+        showWorkPage(firmwarePage());
     else
         qCDebug(lcDefault) << "open fail~";
 }
@@ -1001,7 +1028,7 @@ void MainWindow::onUpdateFirmware(int kind)
     }
     if (m_operationRunning)
         return;
-    placeTip(m_tip);
+    placeTip(sharedTip());
     const auto progress = connect(m_dispatcher, &DataDispatcher::transferDataCount, m_firmwarePage,
                                   &UpdateFirmware::setProgress);
     const auto finished = connect(m_dispatcherThread, &QThread::finished, m_firmwarePage,
@@ -1028,9 +1055,9 @@ void MainWindow::onUpdateFirmware(int kind)
         endOperation(m_dispatcherThread);
 
         if (m_dispatcher->m_transferResult) {
-            placeTip(m_tip);
-            m_tip->setMessage(tr("Complete!\nPrinter will be restarted"), TipKind::Success);
-            if (m_tip->exec() != 0)
+            placeTip(sharedTip());
+            sharedTip()->setMessage(tr("Complete!\nPrinter will be restarted"), TipKind::Success);
+            if (sharedTip()->exec() != 0)
                 m_firmwarePage->hideFileSize();
         } else {
             showTip(TipKind::Warning, tr("Firmware Update Error!"));

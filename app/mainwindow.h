@@ -76,15 +76,19 @@ public:
     // The window's parts, for tests and for the screenshots script.
     DataDispatcher *dispatcher() const { return m_dispatcher; }
     WidgetEngine *engine() const { return m_engine; }
-    AdminSettingsWidget *settingsPages() const { return m_adminSettings; }
+    // The pages below are made on first use: the window shows its home page first, and
+    // building every hidden page and dialog before that made start-up three times slower than
+    // a bare window.
+    AdminSettingsWidget *settingsPages();
     ConnectPanel *connectPanel() const { return m_connectPanel; }
     ConnectConfig *connectionPanel() const { return m_connectConfig; }
     PrinterInfo *printerPanel() const { return m_printerInfo; }
     OptionBar *functionBar() const { return m_optionBar; }
-    UpdateFirmware *firmwarePage() const { return m_firmwarePage; }
+    UpdateFirmware *firmwarePage();
+    AboutPanleWidget *aboutPage();
     QStackedWidget *pageStack() const { return m_pageStack; }
     QWidget *homePage() const { return m_homePage; }
-    TipWidget *sharedTip() const { return m_tip; }
+    TipWidget *sharedTip();
     WindowHandler *titleBar() const { return m_titleBar; }
     ConfigFile *config() const { return m_config; }
     bool errorFlag() const { return m_errorFlag; }

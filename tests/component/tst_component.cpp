@@ -26,6 +26,7 @@ private slots:
     void optionBarExtraButtons();
     void windowHandlerButtons();
     void windowHandlerDoubleClick();
+    void logoBarImage_data();
     void logoBarImage();
     void styleBuilders();
 };
@@ -209,13 +210,39 @@ void TestComponent::windowHandlerDoubleClick()
     QCOMPARE(toNormal.count(), 0);
 }
 
+void TestComponent::logoBarImage_data()
+{
+    QTest::addColumn<QSize>("strip");
+    QTest::addColumn<QRect>("drawn");
+    // The logo is 1020 x 400: it keeps its proportions, centred, whatever the strip's width.
+    QTest::newRow("its own size") << QSize(1020, 400) << QRect(0, 0, 1020, 400);
+    QTest::newRow("wider") << QSize(1366, 400) << QRect(173, 0, 1020, 400);
+    QTest::newRow("narrower") << QSize(510, 400) << QRect(0, 100, 510, 200);
+}
+
 void TestComponent::logoBarImage()
 {
+    QFETCH(QSize, strip);
+    QFETCH(QRect, drawn);
     LogoBar bar;
     QCOMPARE(bar.image(), QStringLiteral(":/images/logo.png"));
-    QCOMPARE(bar.styleSheet(), QStringLiteral("QWidget{ border-image: url(:/images/logo.png); }"));
+    QVERIFY(bar.styleSheet().isEmpty()); // drawn by the strip itself
+    QTRY_VERIFY(bar.isImageReady());
+    QCOMPARE(LogoBar::imageRect(strip, QPixmap(bar.image()).size()), drawn);
+    bar.resize(strip);
+    const QImage shot = bar.grab().toImage();
+    // Outside the image the strip is white; inside it the logo is drawn.
+    if (drawn.left() > 0)
+        QCOMPARE(shot.pixelColor(drawn.left() / 2, strip.height() / 2), QColor(Qt::white));
+    QVERIFY(shot.pixelColor(drawn.center()) != QColor(Qt::white) ||
+            QImage(bar.image()).pixelColor(QImage(bar.image()).rect().center()) ==
+                QColor(Qt::white));
+    // Another image replaces it; a decode of the first finishing late changes nothing.
+    QSignalSpy ready(&bar, &LogoBar::imageReady);
     bar.setImage(QStringLiteral(":/images/printer.png"));
-    QVERIFY(bar.styleSheet().contains(QStringLiteral("url(:/images/printer.png)")));
+    QVERIFY(!bar.isImageReady());
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(bar.image(), QStringLiteral(":/images/printer.png"));
 }
 
 void TestComponent::styleBuilders()
