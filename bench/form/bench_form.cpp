@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -234,6 +235,61 @@ public:
     std::map<std::string, double> times;
 };
 
+// Memory of 2000 items in a process of their own (a process that has run the timed
+// benchmarks reuses the memory they freed), after one page of each: "bare" the same widgets
+// without the engine, "form" a form shown on the settings pages as the window shows it, every
+// page turned to once.
+int measureMemory(const std::string &what)
+{
+    constexpr int Items = 2000;
+    // One page of each first, so that what every process pays once (fonts, styles, the
+    // resources) is not counted against the 2000 items.
+    {
+        const QList<QWidget *> pages = bareForm(ItemsPerPage);
+        layOut(pages);
+        qDeleteAll(pages);
+        const Fixture f = makeFixture(ItemsPerPage);
+        AdminSettingsWidget screen;
+        screen.show();
+        WidgetEngine engine;
+        engine.analysisSettingsAndDefault(f.values);
+        engine.analysisReadMenu(f.menu);
+        engine.setEngineMode(GENERATE_OPTIONS);
+        engine.startEngine();
+        screen.setSectionList(engine.pageTitleList);
+        screen.setPages(&engine.pageWidgetList);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const long before = readStatus("VmRSS:");
+    if (what == "bare") {
+        const QList<QWidget *> pages = bareForm(Items);
+        layOut(pages);
+        std::printf("%ld\n", readStatus("VmRSS:") - before);
+        qDeleteAll(pages);
+        return 0;
+    }
+    const Fixture f = makeFixture(Items);
+    AdminSettingsWidget screen;
+    screen.resize(1440, 810);
+    screen.show();
+    WidgetEngine engine;
+    engine.analysisSettingsAndDefault(f.values);
+    engine.analysisReadMenu(f.menu);
+    engine.setEngineMode(GENERATE_OPTIONS);
+    engine.startEngine();
+    screen.setSectionList(engine.pageTitleList);
+    screen.setPages(&engine.pageWidgetList);
+    QCoreApplication::processEvents();
+    const long shown = readStatus("VmRSS:");
+    for (int row = 0; row < engine.pageWidgetList.size(); ++row) {
+        screen.sectionList()->setCurrentRow(row);
+        QCoreApplication::processEvents();
+    }
+    std::printf("%ld %ld\n", shown - before, readStatus("VmRSS:") - before);
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_Form)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -248,6 +304,8 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "default.debug=false;default.warning=false");
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("default.*=false"));
+    if (argc > 1 && std::strncmp(argv[1], "--memory=", 9) == 0)
+        return measureMemory(argv[1] + 9);
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -274,43 +332,5 @@ int main(int argc, char **argv)
                     ItemsPerPage, style, bare250 / 5.0);
     }
 
-    // The same 2000 items as bare widgets, laid out: the reference.
-    long bareCost = 0;
-    {
-        const long start = readStatus("VmRSS:");
-        const QList<QWidget *> pages = bareForm(2000);
-        layOut(pages);
-        bareCost = readStatus("VmRSS:") - start;
-        qDeleteAll(pages);
-        QCoreApplication::processEvents();
-    }
-    // One 2000-item form, built once more outside the timing and shown on the settings pages
-    // as the window shows it.
-    const long before = readStatus("VmRSS:");
-    {
-        const Fixture f = makeFixture(2000);
-        AdminSettingsWidget screen;
-        screen.resize(1440, 810);
-        screen.show();
-        WidgetEngine engine;
-        engine.analysisSettingsAndDefault(f.values);
-        engine.analysisReadMenu(f.menu);
-        engine.setEngineMode(GENERATE_OPTIONS);
-        engine.startEngine();
-        screen.setSectionList(engine.pageTitleList);
-        screen.setPages(&engine.pageWidgetList); // the first page on screen
-        QCoreApplication::processEvents();
-        const long shown = readStatus("VmRSS:");
-        // Every page turned to once, as the operator does.
-        for (int row = 0; row < engine.pageWidgetList.size(); ++row) {
-            screen.sectionList()->setCurrentRow(row);
-            QCoreApplication::processEvents();
-        }
-        const long visited = readStatus("VmRSS:");
-        std::printf("2000-item form: +%ld kB resident with its first page shown, +%ld kB once "
-                    "every page was shown (goal < 40960 kB); the same items as bare widgets: "
-                    "+%ld kB; peak process RSS %ld kB\n",
-                    shown - before, visited - before, bareCost, readStatus("VmHWM:"));
-    }
     return 0;
 }

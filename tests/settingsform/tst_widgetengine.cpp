@@ -6,6 +6,7 @@
 #include "adoptionspinbox.h"
 #include "controllooks.h"
 #include "formrig.h"
+#include "formstyle.h"
 #include "modalanswerer.h"
 #include "settingsfile.h"
 #include "testpaths.h"
@@ -661,9 +662,10 @@ void TstWidgetEngine::stylingWaitsForFirstShow()
     page->show();
     QVERIFY(page->isStyled());
     QCOMPARE(odd->styleSheet(), ControlLooks::comboAttention());
-    // Normal looks come from the page's sheet, not from one sheet per control.
+    // Normal looks need no style sheet at all: the application's style draws them.
     QVERIFY(control<AdOptionCombobox>("sel")->styleSheet().isEmpty());
-    QVERIFY(page->styleSheet().contains(QStringLiteral("AdOptionCombobox{")));
+    QVERIFY(page->styleSheet().isEmpty());
+    QVERIFY(qobject_cast<FormStyle *>(QApplication::style()) != nullptr);
     odd->setCurrentIndex(odd->findText(QStringLiteral("Q")));
     QCOMPARE(odd->styleSheet(), ControlLooks::comboChanged());
     m_engine->pageWidgetList.at(1)->ensureStyled();
