@@ -17,6 +17,9 @@ namespace {
 // whichever Qt builds the program.
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_5_0;
 
+// Settings files hold passwords and passphrases.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -103,6 +106,13 @@ bool write(const QString &path, const QJsonObject &values, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, file.errorString());
+        return false;
+    }
+    // QSaveFile writes into a new file and renames it over the target at commit(); the mode set
+    // here is the one the finished file has, whatever the umask or an earlier file's mode.
+    if (!file.setPermissions(OwnerOnly)) {
+        setError(error, file.errorString());
+        file.cancelWriting();
         return false;
     }
     if (file.write(bytes) != bytes.size()) {

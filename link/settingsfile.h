@@ -27,7 +27,9 @@ QByteArray encode(const QJsonObject &values, QString *error = nullptr);
 // content. An empty values object counts as a failure: it is what a foreign file decodes to.
 bool decode(const QByteArray &fileBytes, QJsonObject &values, QString *error = nullptr);
 
-// Writes through QSaveFile, so a failed write never destroys an earlier file.
+// Writes through QSaveFile, so a failed write never destroys an earlier file. The file holds
+// passwords and passphrases: it is made readable and writable by its owner only (0600), before
+// it takes its name, and so is an earlier file it replaces.
 bool write(const QString &path, const QJsonObject &values, QString *error = nullptr);
 // Reads a regular file of at most MaxFileSize bytes (checked before anything is read).
 bool read(const QString &path, QJsonObject &values, QString *error = nullptr);

@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "filemode.h"
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
@@ -54,6 +55,9 @@ private slots:
         QJsonObject file;
         QVERIFY(SettingsFile::read(base + ".cfg", file));
         QCOMPARE(file.value("darkness").toString(), QString("22"));
+        // It holds the printer's passwords: for its owner's eyes only.
+        if (FileMode::keptIn(dir.path()))
+            QCOMPARE(FileMode::of(base + ".cfg"), 0600);
         // Only what the form shows: the children of the media type now chosen, not the others.
         QVERIFY(file.contains("markLength"));
         QVERIFY(!file.contains("gapLength"));

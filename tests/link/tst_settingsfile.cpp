@@ -1,6 +1,7 @@
 // Settings files: written and read back, and every kind of damaged or foreign file refused
 // with a reason instead of a crash or a half-read result.
 
+#include "filemode.h"
 #include "payloadcodec.h"
 #include "settingsfile.h"
 
@@ -270,6 +271,28 @@ private slots:
             QVERIFY(SettingsFile::encode(values).isEmpty());
             QCOMPARE(fileBytes(path), before);
         }
+    }
+
+    // Settings files hold passwords: owner-only, whether new or written over a file that others
+    // could read.
+    void writtenFilesAreOwnerOnly()
+    {
+        QTemporaryDir dir;
+        if (!FileMode::keptIn(dir.path()))
+            QSKIP("this file system does not keep permission bits");
+
+        const QString fresh = dir.filePath("fresh.cfg");
+        QVERIFY(SettingsFile::write(fresh, Sample));
+        QCOMPARE(FileMode::of(fresh), 0600);
+
+        const QString earlier = dir.filePath("earlier.cfg");
+        QVERIFY(SettingsFile::write(earlier, Sample));
+        QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup |
+                                                   QFileDevice::ReadOther));
+        QCOMPARE(FileMode::of(earlier), 0644);
+        QVERIFY(SettingsFile::write(earlier, Sample));
+        QCOMPARE(FileMode::of(earlier), 0600);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "connectpanel.h"
 #include "datadispatcher.h"
 #include "dialogpilot.h"
+#include "filemode.h"
 #include "mainwindow.h"
 #include "optionbar.h"
 #include "pipestubserver.h"
@@ -292,6 +293,9 @@ private slots:
         QJsonObject exported;
         QVERIFY(SettingsFile::read(file, exported));
         QCOMPARE(exported.value("darkness").toString(), QString("21"));
+        // It holds the printer's passwords: for its owner's eyes only.
+        if (FileMode::keptIn(dir.path()))
+            QCOMPARE(FileMode::of(file), 0600);
 
         SimPrinterHost second;
         auto window = makeWindow(second);
