@@ -8,6 +8,7 @@
 #include "connectpanel.h"
 #include "dialogresources.h"
 #include "errortexts.h"
+#include "firmwareimage.h"
 #include "keystore.h"
 #include "listwidget.h"
 #include "logcategory.h"
@@ -1007,14 +1008,15 @@ void MainWindow::onUpdateFirmware(int kind)
     const auto finished = connect(m_dispatcherThread, &QThread::finished, m_firmwarePage,
                                   &UpdateFirmware::finishProgress);
 
-    QFile file(m_firmwarePage->firmwarePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        showTip(TipKind::Error, tr("Firmware cannot be read!"));
+    // The image is judged and read before the transfer starts: a refused file never puts the
+    // printer into its download mode.
+    QByteArray image;
+    QString error;
+    if (!FirmwareImage::read(m_firmwarePage->firmwarePath(), image, &error)) {
+        showTip(TipKind::Error, tr("Firmware cannot be read!") + QLatin1Char('\n') + error);
     } else {
-        const qint64 size = file.size();
+        const qint64 size = image.size();
         m_firmwarePage->showFileSize(size);
-        const QByteArray image = file.readAll();
-        file.close();
         static const DataDispatcher::DISPATCH_MODE modes[] = {DataDispatcher::UPDATE_FIRMWARE,
                                                               DataDispatcher::UPDATE_WIFI,
                                                               DataDispatcher::UPDATE_ETHERNET};

@@ -10,6 +10,7 @@
 #include "datadispatcher.h"
 #include "dialogpilot.h"
 #include "filemode.h"
+#include "firmwareimage.h"
 #include "mainwindow.h"
 #include "optionbar.h"
 #include "pipestubserver.h"
@@ -30,6 +31,8 @@
 #include <QToolButton>
 #include <QUuid>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace WindowRig;
 
@@ -439,6 +442,53 @@ private slots:
         sim.stopListening(); // the printer is gone when the image should follow
         window->onUpdateFirmware(UpdateFirmware::WifiFirmware);
         QVERIFY(pilot.saw("Firmware Update Error!"));
+    }
+
+    // A file that is no firmware image the tool loads is refused with the reason before the
+    // transfer starts: the printer is never put into its download mode.
+    void firmwareFileRefusedBeforeTheTransfer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("endless device") << "/dev/zero" << notRegular;
+        QTest::newRow("pipe") << "pipe" << notRegular;
+        QTest::newRow("over the cap")
+            << "over the cap"
+            << "the file is larger than 32 MiB, the most a firmware image may be";
+        QTest::newRow("empty file") << "empty"
+                                    << "the file is empty";
+    }
+    void firmwareFileRefusedBeforeTheTransfer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("fw.bin");
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "over the cap" || kind == "empty") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kind == "empty" ? 0 : FirmwareImage::MaxSize + 1));
+        } else {
+            path = kind;
+        }
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->onUpgradeFirmware();
+        window->firmwarePage()->setFileChooser([&] { return path; });
+        window->firmwarePage()->onBrowse();
+        sim.printer->clearCommandLog();
+        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        QVERIFY2(pilot.saw("Firmware cannot be read!\n" + reason),
+                 qPrintable(pilot.texts().join('|')));
+        QVERIFY(!window->firmwarePage()->isFileSizeShown());
+        // Only the way home: configuration mode is left as after any action.
+        QCOMPARE(sim.printer->commandLog(), QStringList{"ExitConfigMode"});
+        QCOMPARE(sim.printer->downloadMode(), SimulatedPrinter::NoDownload);
     }
 
     void rfidTargetRunsNothing()
