@@ -9,13 +9,13 @@
 #include "dialogresources.h"
 #include "errortexts.h"
 #include "firmwareimage.h"
-#include "keystore.h"
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
 #include "optionbar.h"
 #include "printerinfo.h"
 #include "protocoltrace.h"
+#include "securitykeys.h"
 #include "settingsfile.h"
 #include "settingsformresources.h"
 #include "stylesheet.h"
@@ -178,14 +178,7 @@ void MainWindow::applyKeySettings()
 {
     // The built-in keys can be replaced by the installation (32 hexadecimal digits each); the
     // defaults stay the printers' own.
-    const QByteArray key1 =
-        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/key1")));
-    if (!key1.isEmpty())
-        KeyStore::setKey1(key1);
-    const QByteArray fileKey =
-        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/filekey")));
-    if (!fileKey.isEmpty())
-        KeyStore::setFileKey(fileKey);
+    SecurityKeys::apply(*m_config);
     if (m_config->getIntValue(QStringLiteral("Log/protocolTrace")) == 1)
         ProtocolTrace::setEnabled(true);
 }
