@@ -374,6 +374,45 @@ private slots:
         QCOMPARE(sim.printer->testPageCount(), 0);
     }
 
+    // What is no bounded regular file is refused with the reason on a second line, and nothing
+    // is written.
+    void importRefusesWhatIsNoSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to an endless device")
+            << "device"
+            << "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("over the cap")
+            << "over the cap"
+            << "the file is larger than 16 MiB, the most a settings file may be";
+    }
+    void importRefusesWhatIsNoSettingsFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("printer.cfg");
+        if (kind == "device") {
+            QVERIFY(QFile::link("/dev/zero", file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(SettingsFile::MaxFileSize + 1));
+        }
+        SimPrinterHost sim;
+        DialogPilot pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        const int writesBefore = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        window->onImportSettings();
+        QVERIFY2(pilot.saw(QString::fromUtf8("Import error！\n") + reason),
+                 qPrintable(pilot.texts().join('|')));
+        QCOMPARE(sim.printer->writeCount(), writesBefore);
+    }
+
     void firmwareImageArrivesByteForByte()
     {
         QTemporaryDir dir;
