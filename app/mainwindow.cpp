@@ -8,13 +8,14 @@
 #include "connectpanel.h"
 #include "dialogresources.h"
 #include "errortexts.h"
-#include "keystore.h"
+#include "firmwareimage.h"
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
 #include "optionbar.h"
 #include "printerinfo.h"
 #include "protocoltrace.h"
+#include "securitykeys.h"
 #include "settingsfile.h"
 #include "settingsformresources.h"
 #include "stylesheet.h"
@@ -29,6 +30,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -176,14 +178,7 @@ void MainWindow::applyKeySettings()
 {
     // The built-in keys can be replaced by the installation (32 hexadecimal digits each); the
     // defaults stay the printers' own.
-    const QByteArray key1 =
-        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/key1")));
-    if (!key1.isEmpty())
-        KeyStore::setKey1(key1);
-    const QByteArray fileKey =
-        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/filekey")));
-    if (!fileKey.isEmpty())
-        KeyStore::setFileKey(fileKey);
+    SecurityKeys::apply(*m_config);
     if (m_config->getIntValue(QStringLiteral("Log/protocolTrace")) == 1)
         ProtocolTrace::setEnabled(true);
 }
@@ -940,12 +935,12 @@ void MainWindow::onImportSettings()
     const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
     if (name.isEmpty() || !name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Whether the file can be read at all is asked without opening it: opening a pipe given a
+    // ".cfg" name would block the window. The settings-file reader judges the rest.
+    if (!QFileInfo(name).isReadable()) {
         qCDebug(lcDefault) << "open fail~";
         return;
     }
-    file.close();
     QJsonObject fileValues;
     QString error;
     SettingsFile::read(name, fileValues, &error);
@@ -1034,14 +1029,15 @@ void MainWindow::onUpdateFirmware(int kind)
     const auto finished = connect(m_dispatcherThread, &QThread::finished, m_firmwarePage,
                                   &UpdateFirmware::finishProgress);
 
-    QFile file(m_firmwarePage->firmwarePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        showTip(TipKind::Error, tr("Firmware cannot be read!"));
+    // The image is judged and read before the transfer starts: a refused file never puts the
+    // printer into its download mode.
+    QByteArray image;
+    QString error;
+    if (!FirmwareImage::read(m_firmwarePage->firmwarePath(), image, &error)) {
+        showTip(TipKind::Error, tr("Firmware cannot be read!") + QLatin1Char('\n') + error);
     } else {
-        const qint64 size = file.size();
+        const qint64 size = image.size();
         m_firmwarePage->showFileSize(size);
-        const QByteArray image = file.readAll();
-        file.close();
         static const DataDispatcher::DISPATCH_MODE modes[] = {DataDispatcher::UPDATE_FIRMWARE,
                                                               DataDispatcher::UPDATE_WIFI,
                                                               DataDispatcher::UPDATE_ETHERNET};

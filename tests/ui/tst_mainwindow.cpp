@@ -8,6 +8,8 @@
 #include "adoptionspinbox.h"
 #include "connectpanel.h"
 #include "datadispatcher.h"
+#include "filemode.h"
+#include "firmwareimage.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "optionbar.h"
@@ -29,6 +31,8 @@
 #include <QToolButton>
 #include <QUuid>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace WindowRig;
 
@@ -292,6 +296,9 @@ private slots:
         QJsonObject exported;
         QVERIFY(SettingsFile::read(file, exported));
         QCOMPARE(exported.value("darkness").toString(), QString("21"));
+        // It holds the printer's passwords: for its owner's eyes only.
+        if (FileMode::keptIn(dir.path()))
+            QCOMPARE(FileMode::of(file), 0600);
 
         SimPrinterHost second;
         auto window = makeWindow(second);
@@ -367,6 +374,50 @@ private slots:
         QCOMPARE(sim.printer->testPageCount(), 0);
     }
 
+    // What is no bounded regular file is refused with the reason on a second line, and nothing
+    // is written.
+    void importRefusesWhatIsNoSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to an endless device")
+            << "device"
+            << "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("over the cap")
+            << "over the cap"
+            << "the file is larger than 16 MiB, the most a settings file may be";
+        // A pipe named like a settings file: opened, it would block the window.
+        QTest::newRow("pipe") << "pipe"
+                              << "not a regular file (a device, a pipe or a socket)";
+    }
+    void importRefusesWhatIsNoSettingsFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("printer.cfg");
+        if (kind == "device") {
+            QVERIFY(QFile::link("/dev/zero", file));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(SettingsFile::MaxFileSize + 1));
+        }
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        const int writesBefore = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        window->onImportSettings();
+        QVERIFY2(pilot.saw(QString::fromUtf8("Import error！\n") + reason),
+                 qPrintable(pilot.texts().join('|')));
+        QCOMPARE(sim.printer->writeCount(), writesBefore);
+    }
+
     void firmwareImageArrivesByteForByte()
     {
         QTemporaryDir dir;
@@ -435,6 +486,53 @@ private slots:
         sim.stopListening(); // the printer is gone when the image should follow
         window->onUpdateFirmware(UpdateFirmware::WifiFirmware);
         QVERIFY(pilot.saw("Firmware Update Error!"));
+    }
+
+    // A file that is no firmware image the tool loads is refused with the reason before the
+    // transfer starts: the printer is never put into its download mode.
+    void firmwareFileRefusedBeforeTheTransfer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("endless device") << "/dev/zero" << notRegular;
+        QTest::newRow("pipe") << "pipe" << notRegular;
+        QTest::newRow("over the cap")
+            << "over the cap"
+            << "the file is larger than 32 MiB, the most a firmware image may be";
+        QTest::newRow("empty file") << "empty"
+                                    << "the file is empty";
+    }
+    void firmwareFileRefusedBeforeTheTransfer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("fw.bin");
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "over the cap" || kind == "empty") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kind == "empty" ? 0 : FirmwareImage::MaxSize + 1));
+        } else {
+            path = kind;
+        }
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->onUpgradeFirmware();
+        window->firmwarePage()->setFileChooser([&] { return path; });
+        window->firmwarePage()->onBrowse();
+        sim.printer->clearCommandLog();
+        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        QVERIFY2(pilot.saw("Firmware cannot be read!\n" + reason),
+                 qPrintable(pilot.texts().join('|')));
+        QVERIFY(!window->firmwarePage()->isFileSizeShown());
+        // Only the way home: configuration mode is left as after any action.
+        QCOMPARE(sim.printer->commandLog(), QStringList{"ExitConfigMode"});
+        QCOMPARE(sim.printer->downloadMode(), SimulatedPrinter::NoDownload);
     }
 
     void rfidTargetRunsNothing()
