@@ -9,6 +9,7 @@
 #include "dialogresources.h"
 #include "errortexts.h"
 #include "firmwareimage.h"
+#include "framelessdrag.h"
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
@@ -68,7 +69,6 @@ constexpr int PortNoticeOffsetX = 362;
 constexpr int BusyOffsetX = 480;
 constexpr int BusyOffsetY = 320;
 constexpr int BusySide = 75;
-constexpr int RestartPauseMs = 100;
 
 const QRect StackHome(0, MainWindow::TitleBarHeight, MainWindow::WindowWidth,
                       MainWindow::PanelHeight);
@@ -86,24 +86,6 @@ QString lptDeviceFor(const QString &name)
     if (name.startsWith(QLatin1String("LPT")) && ok && n >= 1)
         return QStringLiteral("/dev/lp%1").arg(n - 1);
     return name;
-}
-
-QPoint globalPoint(const QMouseEvent *event)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return event->globalPosition().toPoint();
-#else
-    return event->globalPos();
-#endif
-}
-
-QPoint localPoint(const QMouseEvent *event)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return event->position().toPoint();
-#else
-    return event->pos();
-#endif
 }
 
 } // namespace
@@ -132,6 +114,9 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     setMinimumWidth(WindowWidth);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setProperty("canMove", true);
+    // Dragged by its title band: a press on the title bar, followed while the pointer stays
+    // near the top.
+    new FramelessDrag(this, TitleBarHeight, DragBandHeight);
 
     // The dispatcher and the form engine with their threads.
     createDispatcher();
@@ -545,13 +530,6 @@ void MainWindow::showTip(int kind, const QString &text)
     sharedTip()->exec();
 }
 
-void MainWindow::pauseEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void MainWindow::onCommunicateError(int code)
 {
     m_errorFlag = true;
@@ -628,7 +606,6 @@ void MainWindow::onConnect()
 void MainWindow::loadPrinterInfo()
 {
     m_printerInfo->showDeviceInfo(m_dispatcher->m_deviceInfo);
-    pauseEvents(EventPauseMs);
     applyExtraButtons(m_dispatcher->m_deviceInfo);
     emit resetMainWidget();
     emit showPrinterInfo();
@@ -650,7 +627,6 @@ void MainWindow::applyExtraButtons(const QString &json)
                 m_optionBar->showExtraButton(name.toString());
         }
     }
-    pauseEvents(EventPauseMs);
 }
 
 void MainWindow::doDisconnect(bool skipDispatch)
@@ -865,7 +841,6 @@ void MainWindow::onSaveSucceeded()
     qCDebug(lcDefault) << (m_errorFlag ? "true" : "false");
     if (restart) {
         m_connectPanel->onDisconnect();
-        QThread::msleep(RestartPauseMs);
         returnHome(false);
     }
 }
@@ -1067,34 +1042,3 @@ void MainWindow::onUpdateFirmware(int kind)
 
 // ---------------------------------------------------------------------------------------------
 // Dragging the frameless window
-
-void MainWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && localPoint(event).y() < TitleBarHeight) {
-        m_pressPoint = globalPoint(event) - frameGeometry().topLeft();
-        m_dragging = true;
-        event->accept();
-        return;
-    }
-    m_pressPoint = QPoint();
-    m_dragging = false;
-    QMainWindow::mousePressEvent(event);
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if ((event->buttons() & Qt::LeftButton) && localPoint(event).y() < DragBandHeight &&
-        m_dragging) {
-        move(globalPoint(event) - m_pressPoint);
-        event->accept();
-        return;
-    }
-    QMainWindow::mouseMoveEvent(event);
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_pressPoint = QPoint();
-    m_dragging = false;
-    event->accept();
-}

@@ -60,7 +60,6 @@ public:
     // The busy dialog stays up this long after a connect while the printer leaves its
     // configuration mode.
     static constexpr int AfterConnectBusyMs = 2000;
-    static constexpr int EventPauseMs = 20;
     // A worker thread that has emitted finished() is at its very end; this bounds the wait for
     // it to be restartable.
     static constexpr int ThreadEndWaitMs = 2000;
@@ -152,9 +151,6 @@ public slots:
     void onConnect();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -183,7 +179,6 @@ private:
     bool connectedGuard(bool freshTip);
     void placeTip(QWidget *tip) const;
     void placeBusy(QWidget *busy) const;
-    void pauseEvents(int ms);
     void showHomePage();
     void showWorkPage(QWidget *page);
     QString portName() const;
@@ -226,8 +221,6 @@ private:
     bool m_operationRunning = false;
     QList<std::function<void()>> m_deferred;
     SiblingPipe m_pipe;
-    QPoint m_pressPoint;
-    bool m_dragging = false;
     int m_afterConnectBusyMs = AfterConnectBusyMs;
     std::function<QString()> m_chooseSaveFile;
     std::function<QString()> m_chooseOpenFile;

@@ -1,10 +1,12 @@
 #include "componentresources.h"
+#include "framelessdrag.h"
 #include "logobar.h"
 #include "optionbar.h"
 #include "stylesheet.h"
 #include "tools.h"
 #include "windowhandler.h"
 
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,6 +28,8 @@ private slots:
     void optionBarExtraButtons();
     void windowHandlerButtons();
     void windowHandlerDoubleClick();
+    void framelessDragMovesTheWindow_data();
+    void framelessDragMovesTheWindow();
     void logoBarImage_data();
     void logoBarImage();
     void styleBuilders();
@@ -208,6 +212,55 @@ void TestComponent::windowHandlerDoubleClick()
     QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
     QCOMPARE(toMax.count(), 1);
     QCOMPARE(toNormal.count(), 0);
+}
+
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &local, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    const QPoint global = target->mapToGlobal(local);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+#else
+    QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
+#endif
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void TestComponent::framelessDragMovesTheWindow_data()
+{
+    QTest::addColumn<int>("pressY");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("press in the title band") << 10 << true;
+    QTest::newRow("press below it") << 60 << false;
+}
+
+void TestComponent::framelessDragMovesTheWindow()
+{
+    QFETCH(int, pressY);
+    QFETCH(bool, moves);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.resize(300, 200);
+    window.move(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FramelessDrag drag(&window, 40, 70);
+    const QPoint start = window.pos();
+    sendMouse(&window, QEvent::MouseButtonPress, QPoint(50, pressY), Qt::LeftButton,
+              Qt::LeftButton);
+    QCOMPARE(drag.isDragging(), moves);
+    sendMouse(&window, QEvent::MouseMove, QPoint(80, pressY + 5), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(window.pos(), moves ? start + QPoint(30, 5) : start);
+    sendMouse(&window, QEvent::MouseButtonRelease, QPoint(80, pressY + 5), Qt::LeftButton,
+              Qt::NoButton);
+    QVERIFY(!drag.isDragging());
+    // After the release, moving the pointer moves nothing.
+    const QPoint after = window.pos();
+    sendMouse(&window, QEvent::MouseMove, QPoint(120, pressY), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(window.pos(), after);
 }
 
 void TestComponent::logoBarImage_data()
