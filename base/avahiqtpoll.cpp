@@ -58,15 +58,6 @@ void retire(QSocketNotifier *notifier)
     notifier->deleteLater();
 }
 
-// Qt 5 overloads QSocketNotifier::activated (the int form is kept for compatibility); Qt 6 has
-// the one signal only, so no common spelling picks it.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-const auto NotifierActivated = &QSocketNotifier::activated;
-#else
-const auto NotifierActivated =
-    QOverload<QSocketDescriptor, QSocketNotifier::Type>::of(&QSocketNotifier::activated);
-#endif
-
 } // namespace
 
 AvahiQtPoll::AvahiQtPoll(QObject *parent) : QObject(parent)
@@ -172,7 +163,7 @@ void AvahiQtPoll::armNotifiers(AvahiWatch *watch)
     const bool wantWrite = watch->wanted & AVAHI_WATCH_OUT;
     if (wantRead && !watch->readNotifier) {
         watch->readNotifier = new QSocketNotifier(watch->fd, QSocketNotifier::Read, this);
-        connect(watch->readNotifier, NotifierActivated, watch->readNotifier,
+        connect(watch->readNotifier, &QSocketNotifier::activated, watch->readNotifier,
                 [this, watch]() { dispatchWatch(watch); });
     } else if (!wantRead && watch->readNotifier) {
         retire(watch->readNotifier);
@@ -180,7 +171,7 @@ void AvahiQtPoll::armNotifiers(AvahiWatch *watch)
     }
     if (wantWrite && !watch->writeNotifier) {
         watch->writeNotifier = new QSocketNotifier(watch->fd, QSocketNotifier::Write, this);
-        connect(watch->writeNotifier, NotifierActivated, watch->writeNotifier,
+        connect(watch->writeNotifier, &QSocketNotifier::activated, watch->writeNotifier,
                 [this, watch]() { dispatchWatch(watch); });
     } else if (!wantWrite && watch->writeNotifier) {
         retire(watch->writeNotifier);
