@@ -25,7 +25,13 @@ void FormStyle::install()
     if (qobject_cast<FormStyle *>(QApplication::style()) != nullptr)
         return;
     // The application owns the style it is given, and the proxy the style it wraps.
-    QApplication::setStyle(new FormStyle(QStyleFactory::create(QApplication::style()->name())));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString baseName = QApplication::style()->name();
+#else
+    // Qt 5 names a style made by the factory through its object name.
+    const QString baseName = QApplication::style()->objectName();
+#endif
+    QApplication::setStyle(new FormStyle(QStyleFactory::create(baseName)));
 }
 
 bool FormStyle::isFormControl(const QWidget *widget)
