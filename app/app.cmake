@@ -8,7 +8,7 @@ set(_app ${CMAKE_CURRENT_LIST_DIR})
 add_library(rrv_mainwindow STATIC ${_app}/mainwindow.cpp ${_app}/mainwindow.h)
 target_include_directories(rrv_mainwindow PUBLIC ${_app})
 target_link_libraries(rrv_mainwindow PUBLIC
-    Qt::Widgets rrv_appcore rrv_config rrv_dispatcher rrv_settingsform rrv_pages rrv_dialogs
+    Qt::Widgets rrv_appcore rrv_siblingpipe rrv_base rrv_dispatcher rrv_settingsform rrv_pages rrv_dialogs
     rrv_connection rrv_component rrv_link)
 
 add_executable(rureruvud ${_app}/main.cpp)

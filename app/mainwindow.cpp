@@ -9,13 +9,15 @@
 #include "deviceinfo.h"
 #include "dialogresources.h"
 #include "errortexts.h"
-#include "keystore.h"
+#include "firmwareimage.h"
+#include "framelessdrag.h"
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
 #include "optionbar.h"
 #include "printerinfo.h"
 #include "protocoltrace.h"
+#include "securitykeys.h"
 #include "settingsfile.h"
 #include "settingsformresources.h"
 #include "stylesheet.h"
@@ -30,6 +32,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -67,7 +70,6 @@ constexpr int PortNoticeOffsetX = 362;
 constexpr int BusyOffsetX = 480;
 constexpr int BusyOffsetY = 320;
 constexpr int BusySide = 75;
-constexpr int RestartPauseMs = 100;
 
 const QRect StackHome(0, MainWindow::TitleBarHeight, MainWindow::WindowWidth,
                       MainWindow::PanelHeight);
@@ -87,24 +89,6 @@ QString lptDeviceFor(const QString &name)
     return name;
 }
 
-QPoint globalPoint(const QMouseEvent *event)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return event->globalPosition().toPoint();
-#else
-    return event->globalPos();
-#endif
-}
-
-QPoint localPoint(const QMouseEvent *event)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return event->position().toPoint();
-#else
-    return event->pos();
-#endif
-}
-
 } // namespace
 
 MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *parent)
@@ -114,30 +98,32 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     initDialogResources();
     initSettingsFormResources();
 
-    // 1-2: flags are cleared in the header; the settings store.
+    // The settings store (the flags start cleared in the header) and the keys it may set.
     m_config = new ConfigFile(this);
     applyKeySettings();
 
-    // 3: the screen area, for placing tips and the busy dialog.
+    // The screen area, for placing tips and the busy dialog.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_screenArea = screen->availableGeometry();
 
-    // 4: the busy dialog and the shared tip.
+    // The busy dialog and the shared tip.
     m_busy = new WaittingDlg;
-    m_tip = new TipWidget(this);
 
-    // 5: the frameless window.
+    // The frameless window.
     resize(WindowWidth, WindowHeight);
     setMinimumHeight(WindowHeight);
     setMinimumWidth(WindowWidth);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setProperty("canMove", true);
+    // Dragged by its title band: a press on the title bar, followed while the pointer stays
+    // near the top.
+    new FramelessDrag(this, TitleBarHeight, DragBandHeight);
 
-    // 6-7: the dispatcher and the form engine with their threads.
+    // The dispatcher and the form engine with their threads.
     createDispatcher();
     createEngine();
 
-    // 8-9
+    // The pages, panels and their connections.
     setMouseTracking(true);
     buildUi();
 
@@ -152,7 +138,7 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
             QStringLiteral("cfg(*.cfg)"));
     };
 
-    // 10
+    // A connect asked for on the command line, once the window is up.
     if (autoConnect) {
         m_dispatcher->setDefaultPrinter(printerIndex.toInt());
         QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
@@ -178,14 +164,7 @@ void MainWindow::applyKeySettings()
 {
     // The built-in keys can be replaced by the installation (32 hexadecimal digits each); the
     // defaults stay the printers' own.
-    const QByteArray key1 =
-        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/key1")));
-    if (!key1.isEmpty())
-        KeyStore::setKey1(key1);
-    const QByteArray fileKey =
-        KeyStore::keyFromHex(m_config->getValue(QStringLiteral("Security/filekey")));
-    if (!fileKey.isEmpty())
-        KeyStore::setFileKey(fileKey);
+    SecurityKeys::apply(*m_config);
     if (m_config->getIntValue(QStringLiteral("Log/protocolTrace")) == 1)
         ProtocolTrace::setEnabled(true);
 }
@@ -240,20 +219,63 @@ void MainWindow::buildUi()
 
     buildSidePanels();
 
-    m_adminSettings = new AdminSettingsWidget;
-    m_engine->SetadminSetWidget(m_adminSettings);
-    m_aboutPage = new AboutPanleWidget(m_config);
-    m_firmwarePage = new UpdateFirmware;
-    m_pageStack->addWidget(m_adminSettings);
-    m_pageStack->addWidget(m_aboutPage);
-    m_pageStack->addWidget(m_firmwarePage);
-
     buildAnimations();
     connectSignals();
     m_connectConfig->loadConfig();
 
     setWindowIcon(QIcon(QStringLiteral(":/images/rureruvud.png")));
     setWindowTitle(tr("Rureruvud"));
+}
+
+AdminSettingsWidget *MainWindow::settingsPages()
+{
+    if (m_adminSettings != nullptr)
+        return m_adminSettings;
+    m_adminSettings = new AdminSettingsWidget;
+    m_engine->SetadminSetWidget(m_adminSettings);
+    m_pageStack->addWidget(m_adminSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
+            [this](bool) { onSaveSettings(); });
+    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this,
+            &MainWindow::onRefreshSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
+            &MainWindow::onResetSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
+            &MainWindow::onExportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
+            &MainWindow::onImportSettings);
+    connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
+            [this] { runOperation(DataDispatcher::TEST_PAGE); });
+    connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
+            &MainWindow::labelPositioning);
+    return m_adminSettings;
+}
+
+UpdateFirmware *MainWindow::firmwarePage()
+{
+    if (m_firmwarePage != nullptr)
+        return m_firmwarePage;
+    m_firmwarePage = new UpdateFirmware;
+    m_pageStack->addWidget(m_firmwarePage);
+    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this,
+            &MainWindow::onUpdateFirmware);
+    return m_firmwarePage;
+}
+
+AboutPanleWidget *MainWindow::aboutPage()
+{
+    if (m_aboutPage == nullptr) {
+        m_aboutPage = new AboutPanleWidget(m_config);
+        m_pageStack->addWidget(m_aboutPage);
+    }
+    return m_aboutPage;
+}
+
+TipWidget *MainWindow::sharedTip()
+{
+    if (m_tip == nullptr)
+        m_tip = new TipWidget(this);
+    return m_tip;
 }
 
 void MainWindow::buildHomePage()
@@ -363,23 +385,6 @@ void MainWindow::connectSignals()
     });
     connect(m_connectConfig, &ConnectConfig::sendMessagebox, this, &MainWindow::showTip);
 
-    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
-            [this](bool) { onSaveSettings(); });
-    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this,
-            &MainWindow::onRefreshSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
-            &MainWindow::onResetSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
-            &MainWindow::onExportSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
-            &MainWindow::onImportSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
-            [this] { runOperation(DataDispatcher::TEST_PAGE); });
-    connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
-            &MainWindow::labelPositioning);
-    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this,
-            &MainWindow::onUpdateFirmware);
-
     connect(m_connectPanel, &ConnectPanel::connectPrinter, this, &MainWindow::onConnect);
     connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this,
             [this] { doDisconnect(false); });
@@ -396,11 +401,11 @@ void MainWindow::connectSignals()
     connect(m_optionBar, &OptionBar::showAbout, this, &MainWindow::showAbout);
     connect(m_optionBar, &OptionBar::printTest, this, [this] {
         if (connectedGuard(true))
-            emit m_adminSettings->printTestSettings();
+            emit settingsPages()->printTestSettings();
     });
     connect(m_optionBar, &OptionBar::labelPositionSignal, this, [this] {
         if (connectedGuard(true))
-            emit m_adminSettings->lablePositionSettings();
+            emit settingsPages()->lablePositionSettings();
     });
 
     connect(this, &MainWindow::freshAdmin, this, &MainWindow::openSettingsPage);
@@ -524,16 +529,9 @@ void MainWindow::placeBusy(QWidget *busy) const
 
 void MainWindow::showTip(int kind, const QString &text)
 {
-    placeTip(m_tip);
-    m_tip->setMessage(text, kind);
-    m_tip->exec();
-}
-
-void MainWindow::pauseEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    placeTip(sharedTip());
+    sharedTip()->setMessage(text, kind);
+    sharedTip()->exec();
 }
 
 void MainWindow::onCommunicateError(int code)
@@ -567,7 +565,8 @@ bool MainWindow::connectedGuard(bool freshTip)
         // The print-test and label-position functions use a fresh message box, which then
         // serves as the shared one.
         auto *tip = new TipWidget(this);
-        m_tip->deleteLater();
+        if (m_tip != nullptr)
+            m_tip->deleteLater();
         m_tip = tip;
     }
     showTip(TipKind::Error, tr("Please Connect To A Printer."));
@@ -611,7 +610,6 @@ void MainWindow::onConnect()
 void MainWindow::loadPrinterInfo()
 {
     m_printerInfo->showDeviceInfo(m_dispatcher->m_deviceInfo);
-    pauseEvents(EventPauseMs);
     applyExtraButtons(m_dispatcher->m_deviceInfo);
     emit resetMainWidget();
     emit showPrinterInfo();
@@ -627,7 +625,6 @@ void MainWindow::applyExtraButtons(const QString &json)
     const QStringList names = info.extraButtons();
     for (const QString &name : names)
         m_optionBar->showExtraButton(name);
-    pauseEvents(EventPauseMs);
 }
 
 void MainWindow::doDisconnect(bool skipDispatch)
@@ -702,7 +699,7 @@ void MainWindow::showHomePage()
 
 void MainWindow::showAbout()
 {
-    showWorkPage(m_aboutPage);
+    showWorkPage(aboutPage());
 }
 
 void MainWindow::onShowTestings()
@@ -732,10 +729,10 @@ QString MainWindow::portName() const
 
 void MainWindow::fillSettingsHeader()
 {
-    m_adminSettings->modelValueLabel()->setText(m_printerInfo->printerName());
-    m_adminSettings->firmwareValueLabel()->setText(m_printerInfo->firmwareVersion());
+    settingsPages()->modelValueLabel()->setText(m_printerInfo->printerName());
+    settingsPages()->firmwareValueLabel()->setText(m_printerInfo->firmwareVersion());
     // The port the printer is really reached through, not always "USB".
-    m_adminSettings->portValueLabel()->setText(portName());
+    settingsPages()->portValueLabel()->setText(portName());
 }
 
 void MainWindow::readSettings()
@@ -749,7 +746,7 @@ void MainWindow::readSettings()
     m_engine->clearOptions();
     if (!runEngine(GENERATE_OPTIONS))
         return;
-    showWorkPage(m_adminSettings);
+    showWorkPage(settingsPages());
     m_adminSettings->setSectionList(m_engine->pageTitleList);
     m_adminSettings->setPages(&m_engine->pageWidgetList);
     if (m_errorFlag)
@@ -788,9 +785,10 @@ bool MainWindow::askToSaveChanges()
 {
     if (m_pageStack->currentWidget() != m_adminSettings || m_engine->unsavedChanges().isEmpty())
         return true;
-    placeTip(m_tip);
-    m_tip->setMessage(tr("Some paramter not be saved\nDo you want to save ?"), TipKind::Question);
-    if (m_tip->exec() != 1)
+    placeTip(sharedTip());
+    sharedTip()->setMessage(tr("Some paramter not be saved\nDo you want to save ?"),
+                            TipKind::Question);
+    if (sharedTip()->exec() != 1)
         return true; // the operator lets the edits go
     // A save that did not happen keeps the edits on the page: the operator has been told why.
     // "Restart the printer" after the save has already gone home and disconnected.
@@ -841,17 +839,16 @@ void MainWindow::onSaveSucceeded()
     qCDebug(lcDefault) << (m_errorFlag ? "true" : "false");
     if (restart) {
         m_connectPanel->onDisconnect();
-        QThread::msleep(RestartPauseMs);
         returnHome(false);
     }
 }
 
 void MainWindow::onResetSettings()
 {
-    placeTip(m_tip);
-    m_tip->setMessage(tr("Restoring default values will restart the printer"),
-                      TipKind::RestoreChoice);
-    if (m_tip->exec() != 1)
+    placeTip(sharedTip());
+    sharedTip()->setMessage(tr("Restoring default values will restart the printer"),
+                            TipKind::RestoreChoice);
+    if (sharedTip()->exec() != 1)
         return;
     // The printer's confirmation leads to onResetSucceeded(), which disconnects and goes home.
     // A failed reset leaves the pages as they are.
@@ -911,12 +908,12 @@ void MainWindow::onImportSettings()
     const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
     if (name.isEmpty() || !name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Whether the file can be read at all is asked without opening it: opening a pipe given a
+    // ".cfg" name would block the window. The settings-file reader judges the rest.
+    if (!QFileInfo(name).isReadable()) {
         qCDebug(lcDefault) << "open fail~";
         return;
     }
-    file.close();
     QJsonObject fileValues;
     QString error;
     SettingsFile::read(name, fileValues, &error);
@@ -985,7 +982,7 @@ void MainWindow::onUpgradeFirmware()
         return;
     runOperation(DataDispatcher::ENTER_CONFIG_MODE);
     if (m_dispatcher->m_configModeEntered)
-        showWorkPage(m_firmwarePage);
+        showWorkPage(firmwarePage());
     else
         qCDebug(lcDefault) << "open fail~";
 }
@@ -999,20 +996,21 @@ void MainWindow::onUpdateFirmware(int kind)
     }
     if (m_operationRunning)
         return;
-    placeTip(m_tip);
+    placeTip(sharedTip());
     const auto progress = connect(m_dispatcher, &DataDispatcher::transferDataCount, m_firmwarePage,
                                   &UpdateFirmware::setProgress);
     const auto finished = connect(m_dispatcherThread, &QThread::finished, m_firmwarePage,
                                   &UpdateFirmware::finishProgress);
 
-    QFile file(m_firmwarePage->firmwarePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        showTip(TipKind::Error, tr("Firmware cannot be read!"));
+    // The image is judged and read before the transfer starts: a refused file never puts the
+    // printer into its download mode.
+    QByteArray image;
+    QString error;
+    if (!FirmwareImage::read(m_firmwarePage->firmwarePath(), image, &error)) {
+        showTip(TipKind::Error, tr("Firmware cannot be read!") + QLatin1Char('\n') + error);
     } else {
-        const qint64 size = file.size();
+        const qint64 size = image.size();
         m_firmwarePage->showFileSize(size);
-        const QByteArray image = file.readAll();
-        file.close();
         static const DataDispatcher::DISPATCH_MODE modes[] = {DataDispatcher::UPDATE_FIRMWARE,
                                                               DataDispatcher::UPDATE_WIFI,
                                                               DataDispatcher::UPDATE_ETHERNET};
@@ -1026,9 +1024,9 @@ void MainWindow::onUpdateFirmware(int kind)
         endOperation(m_dispatcherThread);
 
         if (m_dispatcher->m_transferResult) {
-            placeTip(m_tip);
-            m_tip->setMessage(tr("Complete!\nPrinter will be restarted"), TipKind::Success);
-            if (m_tip->exec() != 0)
+            placeTip(sharedTip());
+            sharedTip()->setMessage(tr("Complete!\nPrinter will be restarted"), TipKind::Success);
+            if (sharedTip()->exec() != 0)
                 m_firmwarePage->hideFileSize();
         } else {
             showTip(TipKind::Warning, tr("Firmware Update Error!"));
@@ -1042,34 +1040,3 @@ void MainWindow::onUpdateFirmware(int kind)
 
 // ---------------------------------------------------------------------------------------------
 // Dragging the frameless window
-
-void MainWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && localPoint(event).y() < TitleBarHeight) {
-        m_pressPoint = globalPoint(event) - frameGeometry().topLeft();
-        m_dragging = true;
-        event->accept();
-        return;
-    }
-    m_pressPoint = QPoint();
-    m_dragging = false;
-    QMainWindow::mousePressEvent(event);
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if ((event->buttons() & Qt::LeftButton) && localPoint(event).y() < DragBandHeight &&
-        m_dragging) {
-        move(globalPoint(event) - m_pressPoint);
-        event->accept();
-        return;
-    }
-    QMainWindow::mouseMoveEvent(event);
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_pressPoint = QPoint();
-    m_dragging = false;
-    event->accept();
-}

@@ -60,7 +60,6 @@ public:
     // The busy dialog stays up this long after a connect while the printer leaves its
     // configuration mode.
     static constexpr int AfterConnectBusyMs = 2000;
-    static constexpr int EventPauseMs = 20;
     // A worker thread that has emitted finished() is at its very end; this bounds the wait for
     // it to be restartable.
     static constexpr int ThreadEndWaitMs = 2000;
@@ -76,15 +75,19 @@ public:
     // The window's parts, for tests and for the screenshots script.
     DataDispatcher *dispatcher() const { return m_dispatcher; }
     WidgetEngine *engine() const { return m_engine; }
-    AdminSettingsWidget *settingsPages() const { return m_adminSettings; }
+    // The pages below are made on first use: the window shows its home page first, and
+    // building every hidden page and dialog before that made start-up three times slower than
+    // a bare window.
+    AdminSettingsWidget *settingsPages();
     ConnectPanel *connectPanel() const { return m_connectPanel; }
     ConnectConfig *connectionPanel() const { return m_connectConfig; }
     PrinterInfo *printerPanel() const { return m_printerInfo; }
     OptionBar *functionBar() const { return m_optionBar; }
-    UpdateFirmware *firmwarePage() const { return m_firmwarePage; }
+    UpdateFirmware *firmwarePage();
+    AboutPanleWidget *aboutPage();
     QStackedWidget *pageStack() const { return m_pageStack; }
     QWidget *homePage() const { return m_homePage; }
-    TipWidget *sharedTip() const { return m_tip; }
+    TipWidget *sharedTip();
     WindowHandler *titleBar() const { return m_titleBar; }
     ConfigFile *config() const { return m_config; }
     bool errorFlag() const { return m_errorFlag; }
@@ -148,9 +151,6 @@ public slots:
     void onConnect();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -179,7 +179,6 @@ private:
     bool connectedGuard(bool freshTip);
     void placeTip(QWidget *tip) const;
     void placeBusy(QWidget *busy) const;
-    void pauseEvents(int ms);
     void showHomePage();
     void showWorkPage(QWidget *page);
     QString portName() const;
@@ -222,8 +221,6 @@ private:
     bool m_operationRunning = false;
     QList<std::function<void()>> m_deferred;
     SiblingPipe m_pipe;
-    QPoint m_pressPoint;
-    bool m_dragging = false;
     int m_afterConnectBusyMs = AfterConnectBusyMs;
     std::function<QString()> m_chooseSaveFile;
     std::function<QString()> m_chooseOpenFile;

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
-// The logo strip at the top of the home page: one resource image stretched over the whole strip
-// as its border image.
+#include <memory>
+
+// The logo strip at the top of the home page: one resource image, drawn at its own proportions
+// and centred on the strip's white ground.
+//
+// The banner is decoded on a pool thread: decoding it took about a fifth of the window's
+// start-up, and the window can be shown first with the strip's ground, the banner following a
+// moment later.
 class LogoBar : public QWidget
 {
     Q_OBJECT
@@ -13,13 +21,29 @@ public:
 
     explicit LogoBar(QWidget *parent = nullptr,
                      const QString &image = QStringLiteral(":/images/logo.png"));
+    ~LogoBar() override;
 
     void setImage(const QString &image);
     QString image() const { return m_image; }
+    // True once the image is decoded (or failed to decode: then nothing is drawn).
+    bool isImageReady() const { return m_ready; }
+    // Where the image is drawn in a strip of the given size.
+    static QRect imageRect(const QSize &strip, const QSize &image);
+
+signals:
+    void imageReady();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void takeImage(int generation, const QImage &image);
+
     QString m_image;
+    QPixmap m_pixmap;
+    bool m_ready = false;
+    // Counts setImage() calls, so that a decode finished for an earlier image is dropped.
+    int m_generation = 0;
+    // Shared with the decoding task: cleared when the strip goes, so a late result goes nowhere.
+    std::shared_ptr<LogoBar *> m_self;
 };

@@ -2,10 +2,6 @@
 
 #include <QApplication>
 
-#ifdef RRV_HAVE_CONTROL_LOOKS
-#include "controllooks.h"
-#endif
-
 QString StyleSheet::applicationFont()
 {
     return QStringLiteral("*{font-family: \"\";}");
@@ -70,24 +66,3 @@ QString StyleSheet::groupTitle(const QString &colour)
                           "font-weight: bold; color: %1;}")
         .arg(colour);
 }
-
-#ifdef RRV_HAVE_CONTROL_LOOKS
-QString StyleSheet::controlLook(ControlKind kind, ControlLook look)
-{
-    switch (kind) {
-    case ComboControl:
-        return look == ChangedLook    ? ControlLooks::comboChanged()
-               : look == ReadOnlyLook ? ControlLooks::comboReadOnly()
-                                      : ControlLooks::comboNormal();
-    case EditControl:
-        return look == ChangedLook    ? ControlLooks::editChanged()
-               : look == ReadOnlyLook ? ControlLooks::editReadOnly()
-                                      : ControlLooks::editNormal();
-    case SpinControl:
-        return look == ChangedLook    ? ControlLooks::spinChanged()
-               : look == ReadOnlyLook ? ControlLooks::spinReadOnly()
-                                      : ControlLooks::spinNormal();
-    }
-    return QString();
-}
-#endif

@@ -29,11 +29,4 @@ public:
     static QString label(int sizePx, const QString &weight, const QString &colour);
     // QGroupBox title at the top centre of the margin, 18px bold, in the given colour.
     static QString groupTitle(const QString &colour = QStringLiteral("#000000"));
-#ifdef RRV_HAVE_CONTROL_LOOKS
-    enum ControlKind { ComboControl, EditControl, SpinControl };
-    enum ControlLook { NormalLook, ChangedLook, ReadOnlyLook };
-    // The normal, changed and read-only looks of the settings controls (combo box, line edit,
-    // spin box), as the settings form writes them.
-    static QString controlLook(ControlKind kind, ControlLook look);
-#endif
 };

@@ -1,6 +1,7 @@
 #include "connectconfig.h"
 
 #include "configfile.h"
+#include "discoveredprinterlist.h"
 #include "slidingpage.h"
 #include "stylesheet.h"
 
@@ -172,6 +173,16 @@ ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister ser
     connect(this, &ConnectConfig::showBluetoothConfig, m_pages.value(BluetoothPage),
             &SlidingPage::open);
     connect(this, &ConnectConfig::showWifiConfig, m_pages.value(WifiPage), &SlidingPage::open);
+    // Printers are looked for while the network page is open, also while the window hides the
+    // panel (the daemon's answers cost nothing, and the list is ready when it comes back). Not
+    // stopped by resetConfig(), which every switch emits, so that showing the same page again
+    // keeps the list.
+    connect(this, &ConnectConfig::showNetworkConfig, m_discoveredPrinters,
+            &DiscoveredPrinterList::start);
+    for (auto otherPage : {&ConnectConfig::showUSBConfig, &ConnectConfig::showSerialConfig,
+                           &ConnectConfig::showLPTCofig, &ConnectConfig::showWifiConfig,
+                           &ConnectConfig::showBluetoothConfig})
+        connect(this, otherPage, m_discoveredPrinters, &DiscoveredPrinterList::stop);
 
     connect(m_portCombo, &QComboBox::currentTextChanged, this, &ConnectConfig::connectPortSwitch);
 }
@@ -340,12 +351,15 @@ void ConnectConfig::buildNetworkPage()
     auto *hint = new QLabel(tr("The printer is reached on TCP port %1.").arg(NetworkPort), page);
     hint->setWordWrap(true);
     hint->setStyleSheet(StyleSheet::label(11, QStringLiteral("normal"), QStringLiteral("#7f8c8d")));
+    m_discoveredPrinters = new DiscoveredPrinterList(page);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(form);
     layout->addWidget(hint);
-    layout->addStretch(1);
+    layout->addWidget(m_discoveredPrinters, 1);
     layout->addWidget(m_networkConfirm, 0, Qt::AlignRight);
     connect(m_networkConfirm, &QPushButton::clicked, this, &ConnectConfig::NetworkConfirmClicked);
+    connect(m_discoveredPrinters, &DiscoveredPrinterList::printerChosen, this,
+            &ConnectConfig::useDiscoveredPrinter);
     m_pages.insert(NetworkPage,
                    new SlidingPage(page, QRect(PageX, PageY, PageWidth, PageHeight), this));
 }
@@ -478,6 +492,24 @@ int ConnectConfig::wifiPortNumber(bool *ok) const
     const int port = m_wifiPortEdit->text().trimmed().toInt(ok);
     *ok = *ok && port >= MinTcpPort && port <= MaxTcpPort;
     return port;
+}
+
+void ConnectConfig::useDiscoveredPrinter(const QString &name, const QString &address, int port)
+{
+    // Fills the fields only: Confirm stores and announces, as for a typed address.
+    m_networkIpEdit->setText(address);
+    if (port == NetworkPort)
+        return;
+    // The network kind always connects to 9100; the Wi-Fi kind takes a port, so a printer that
+    // takes its data on another one is made ready there too.
+    m_wifiIpEdit->setText(address);
+    m_wifiPortEdit->setText(QString::number(port));
+    m_discoveredPrinters->showNote(
+        tr("%1 takes its data on port %2, not %3: its address and port are also filled in "
+           "on the Wifi page.")
+            .arg(name)
+            .arg(port)
+            .arg(NetworkPort));
 }
 
 void ConnectConfig::serialConfirmClicked()

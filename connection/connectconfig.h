@@ -7,6 +7,7 @@
 #include <functional>
 
 class ConfigFile;
+class DiscoveredPrinterList;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -101,6 +102,8 @@ public:
     QLineEdit *wifiPortEdit() const { return m_wifiPortEdit; }
     QLineEdit *networkIpEdit() const { return m_networkIpEdit; }
     QListWidget *bluetoothList() const { return m_bluetoothList; }
+    // The printers found on the network, on the network page.
+    DiscoveredPrinterList *discoveredPrinters() const { return m_discoveredPrinters; }
     QPushButton *serialResetButton() const { return m_serialReset; }
     QPushButton *portRefreshButton() const { return m_portRefresh; }
     // "Fast link": kept as [Link] fast in the settings store, announced by fastLinkChanged().
@@ -160,6 +163,7 @@ private:
     void announceBluetooth();
     QString englishPortName(int pageCode) const;
     int wifiPortNumber(bool *ok) const;
+    void useDiscoveredPrinter(const QString &name, const QString &address, int port);
 
     ConfigFile *m_config = nullptr;
     PortLister m_serialPorts;
@@ -195,6 +199,7 @@ private:
 
     QLineEdit *m_networkIpEdit = nullptr;
     QPushButton *m_networkConfirm = nullptr;
+    DiscoveredPrinterList *m_discoveredPrinters = nullptr;
 
     QListWidget *m_bluetoothList = nullptr;
     QPushButton *m_bluetoothConfirm = nullptr;

@@ -1,5 +1,6 @@
 #include "listwidget.h"
 
+#include "framelessdrag.h"
 #include "stylesheet.h"
 
 #include <QHBoxLayout>
@@ -15,19 +16,12 @@ constexpr int Margin = 12;
 const QString PanelColour = QStringLiteral("#f0f0f0");
 const QString EdgeColour = QStringLiteral("#34495E");
 
-QPoint globalPoint(const QMouseEvent *event)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return event->globalPosition().toPoint();
-#else
-    return event->globalPos();
-#endif
-}
 } // namespace
 
 ListWidget::ListWidget(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    new FramelessDrag(this); // dragged from anywhere no child takes the press
     setObjectName(QStringLiteral("ListWidget"));
     setStyleSheet(QStringLiteral("QDialog#ListWidget{background-color: %1;}").arg(PanelColour));
 
@@ -98,37 +92,10 @@ void ListWidget::reject()
     done(NoChoice);
 }
 
-void ListWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressOffset = globalPoint(event) - frameGeometry().topLeft();
-        event->accept();
-        return;
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void ListWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(globalPoint(event) - m_pressOffset);
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
 void ListWidget::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);
     painter.setPen(QColor(EdgeColour));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void ListWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_dragging = false;
-    QDialog::mouseReleaseEvent(event);
 }

@@ -43,9 +43,6 @@ public slots:
     void reject() override;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     // Without a window frame the dialog draws its own edge.
     void paintEvent(QPaintEvent *event) override;
 
@@ -56,6 +53,4 @@ private:
     QListWidget *m_list = nullptr;
     QPushButton *m_confirmButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    QPoint m_pressOffset;
-    bool m_dragging = false;
 };

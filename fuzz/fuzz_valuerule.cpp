@@ -59,12 +59,17 @@ void checkWrite(const QJsonObject &values, const QHash<QString, ValueRule> &rule
 {
     const TemplateModel::ValueCheck check =
         TemplateModel::checkValues(values, rules, current, unwritable);
-    // Every value is accepted, refused, already held by the printer or (when asked for)
+    // Every value is accepted, refused, held already by the printer or (when asked for)
     // skipped: none is lost or counted twice.
-    if (check.accepted.size() + check.refused.size() + check.unchanged.size() +
-            check.skipped.size() !=
+    if (check.accepted.size() + check.refused.size() + check.skipped.size() +
+            check.unchanged.size() !=
         values.size())
         std::abort();
+    // A value counted as held is the printer's own, so nothing is written for it.
+    for (const QString &key : check.unchanged) {
+        if (!current.contains(key) || check.accepted.contains(key))
+            std::abort();
+    }
     if (unwritable == TemplateModel::UnwritableKeys::Refuse && !check.skipped.isEmpty())
         std::abort();
     // The values the written ones are judged with: the printer's, with the new ones in place.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transport.h"
+#include "usbdeviceinfo.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,25 +11,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-// One attached USB printer.
-class USBDeviceInfo
-{
-public:
-    USBDeviceInfo() = default;
-    USBDeviceInfo(const QString &devicePath, const QString &printerName, const QString &serialNum)
-        : m_devicePath(devicePath), m_printerName(printerName), m_serialNum(serialNum)
-    {
-    }
-    QString devicePath() const { return m_devicePath; }
-    QString printerName() const { return m_printerName; }
-    QString serialNum() const { return m_serialNum; }
-
-private:
-    QString m_devicePath;
-    QString m_printerName;
-    QString m_serialNum;
-};
 
 // The byte transport of every printer operation. Only the dispatcher calls it, on its worker
 // thread, one operation at a time from open to close. It forwards to one transport per port

@@ -1,11 +1,11 @@
 #include "settingsfile.h"
 
+#include "boundedfile.h"
 #include "logcategory.h"
 #include "payloadcodec.h"
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -17,8 +17,8 @@ namespace {
 // whichever Qt builds the program.
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_5_0;
 
-// A settings file holds a few kilobytes; anything beyond this is not one of ours.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+// Settings files hold passwords and passphrases.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void setError(QString *error, const QString &text)
 {
@@ -28,9 +28,16 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-QByteArray encode(const QJsonObject &values)
+QByteArray encode(const QJsonObject &values, QString *error)
 {
     const QByteArray json = QJsonDocument(values).toJson(QJsonDocument::Compact);
+    if (json.size() > MaxJsonSize) {
+        setError(error, QStringLiteral("the settings take %1 bytes as JSON, more than the %2 "
+                                       "bytes a settings file can hold")
+                            .arg(json.size())
+                            .arg(MaxJsonSize));
+        return {};
+    }
     const QByteArray data = PrinterAPI::encryptFile(PrinterAPI::compress(json));
     QByteArray file;
     QDataStream out(&file, QIODevice::WriteOnly);
@@ -92,12 +99,22 @@ bool decode(const QByteArray &fileBytes, QJsonObject &values, QString *error)
 
 bool write(const QString &path, const QJsonObject &values, QString *error)
 {
+    // Refused before the file is touched: an earlier file stays as it was.
+    const QByteArray bytes = encode(values, error);
+    if (bytes.isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, file.errorString());
         return false;
     }
-    const QByteArray bytes = encode(values);
+    // QSaveFile writes into a new file and renames it over the target at commit(); the mode set
+    // here is the one the finished file has, whatever the umask or an earlier file's mode.
+    if (!file.setPermissions(OwnerOnly)) {
+        setError(error, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size()) {
         setError(error, file.errorString());
         file.cancelWriting();
@@ -113,16 +130,10 @@ bool write(const QString &path, const QJsonObject &values, QString *error)
 bool read(const QString &path, QJsonObject &values, QString *error)
 {
     values = QJsonObject();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
+    QByteArray bytes;
+    if (!BoundedFile::read(path, MaxFileSize, QStringLiteral("a settings file"), bytes, error))
         return false;
-    }
-    if (file.size() > MaxFileSize) {
-        setError(error, QStringLiteral("the file is too large to be a settings file"));
-        return false;
-    }
-    return decode(file.readAll(), values, error);
+    return decode(bytes, values, error);
 }
 
 } // namespace SettingsFile

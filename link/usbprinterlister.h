@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datachannel.h"
+#include "usbdeviceinfo.h"
 
 #include <QList>
 #include <QString>

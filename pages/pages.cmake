@@ -7,5 +7,5 @@ add_library(rrv_pages STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/aboutpanlewidget.cpp ${CMAKE_CURRENT_SOURCE_DIR}/aboutpanlewidget.h
 )
 target_include_directories(rrv_pages PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(rrv_pages PUBLIC Qt::Widgets rrv_dialogs rrv_config PRIVATE rrv_link
+target_link_libraries(rrv_pages PUBLIC Qt::Widgets rrv_dialogs rrv_base PRIVATE rrv_link
     rrv_component)

@@ -18,6 +18,9 @@ PACKAGES=(
     xvfb xauth x11-apps imagemagick fonts-dejavu-core
     # end-to-end helpers
     python3 python3-lzo openssl
+    # network printer discovery: Avahi's client library to build against; the daemon, its
+    # publish tool, D-Bus and ip(8) for the test that runs its own daemon in a network namespace
+    libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
 )
 
 missing=()
@@ -38,5 +41,41 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
+
+# The discovery test runs a daemon of its own; installing avahi-daemon must neither start the
+# machine's daemon nor enable it at boot. While apt runs, a policy-rc.d that refuses every start
+# (exit code 101) keeps the package scripts from starting services; a policy file that was there
+# already is put back afterwards. The units the package enables are disabled again.
+POLICY=/usr/sbin/policy-rc.d
+POLICY_SAVED="$POLICY.rureruvud-saved"
+guard_daemon=false
+for p in "${missing[@]}"; do
+    if [ "$p" = avahi-daemon ]; then
+        guard_daemon=true
+    fi
+done
+restore_policy() {
+    if [ -e "$POLICY_SAVED" ]; then
+        $SUDO mv -f "$POLICY_SAVED" "$POLICY"
+    else
+        $SUDO rm -f "$POLICY"
+    fi
+}
+if $guard_daemon; then
+    if [ -e "$POLICY" ]; then
+        $SUDO cp -a "$POLICY" "$POLICY_SAVED"
+    fi
+    printf '#!/bin/sh\n# Left by scripts/install-deps.sh while it installs; removed after.\nexit 101\n' |
+        $SUDO tee "$POLICY" >/dev/null
+    $SUDO chmod 755 "$POLICY"
+    trap restore_policy EXIT
+fi
+
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Debian 12's avahi-daemon has systemd units only; systemctl disables them with or without a
+# running systemd (it edits the links in /etc).
+if $guard_daemon && command -v systemctl >/dev/null; then
+    $SUDO systemctl disable avahi-daemon.service avahi-daemon.socket >/dev/null 2>&1 || true
+fi

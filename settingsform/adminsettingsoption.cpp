@@ -4,6 +4,7 @@
 #include "adoptionedit.h"
 #include "adoptionspinbox.h"
 #include "controllooks.h"
+#include "formstyle.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -19,16 +20,18 @@ constexpr int OutlineRadius = 3;
 const QColor OutlineColour(193, 203, 205);
 } // namespace
 
-AdminSettingsOption::AdminSettingsOption(QWidget *parent) : QWidget(parent) {}
+AdminSettingsOption::AdminSettingsOption(QWidget *parent) : QWidget(parent)
+{
+    // A white ground from the palette, not a style sheet: a sheet on the page would reach every
+    // control on it (see FormStyle).
+    setPalette(FormStyle::normalPalette(palette()));
+    setAutoFillBackground(true);
+}
 
 void AdminSettingsOption::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    // A plain QWidget subclass paints its style-sheet background only when asked to.
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(OutlineColour, 1));
     painter.setBrush(Qt::NoBrush);
@@ -37,21 +40,12 @@ void AdminSettingsOption::paintEvent(QPaintEvent *event)
         OutlineRadius, OutlineRadius);
 }
 
-QString AdminSettingsOption::pageStyleSheet()
-{
-    static const QString sheet =
-        QStringLiteral("*{background:white;}QLabel#formHeader{font-weight:bold;color:#34495E;}") +
-        ControlLooks::formNormalLooks();
-    return sheet;
-}
-
 void AdminSettingsOption::ensureStyled()
 {
     if (m_styled) {
         return;
     }
     m_styled = true;
-    setStyleSheet(pageStyleSheet());
     const auto combos = findChildren<AdOptionCombobox *>();
     for (AdOptionCombobox *combo : combos) {
         combo->setStyleDeferred(false);

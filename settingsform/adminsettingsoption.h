@@ -14,14 +14,12 @@ public:
     int pageIndex() const { return m_pageIndex; }
     void setPageIndex(int index) { m_pageIndex = index; }
 
-    // Styles the page and its controls (their looks are recorded but not yet set while the
-    // form is generated: style sheets are costly and only one page is seen at a time). Runs
-    // when the page is first shown; calling it again does nothing.
+    // Sets the controls' own looks (style sheets of the changed, read-only and attention looks
+    // are recorded but not yet set while the form is generated: only one page is seen at a
+    // time). Runs when the page is first shown; calling it again does nothing. The normal look
+    // needs no sheet (FormStyle), and the page has none.
     void ensureStyled();
     bool isStyled() const { return m_styled; }
-
-    // The page's own style sheet: white background, bold header captions ("formHeader").
-    static QString pageStyleSheet();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

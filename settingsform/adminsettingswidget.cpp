@@ -53,8 +53,10 @@ const QString kListStyle = QStringLiteral(
     "QListWidget::item:hover{background:#ecf0f1;}"
     "QListWidget::item:selected{background:#34495E;color:white;}");
 
-const QString kScrollAreaStyle = QStringLiteral(
-    "QScrollArea{border:1px solid black;background-image:url(:/images/white.png);}"
+// The page area's scroll bar. The frame and the white ground of the area, and this widget's own
+// border and ground, are drawn without a style sheet: a sheet on an ancestor of the form's
+// pages would reach every control of the page shown (see FormStyle).
+const QString kScrollBarStyle = QStringLiteral(
     "QScrollBar:vertical{width:10px;background:#f0f0f0;margin:0px;}"
     "QScrollBar::handle:vertical{background:#b8b8bc;border-radius:4px;min-height:20px;}"
     "QScrollBar::handle:vertical:hover{background:#575757;}"
@@ -66,12 +68,18 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
 {
     initSettingsFormResources();
     setObjectName(QStringLiteral("AdminSettingsWidget"));
-    setStyleSheet(QStringLiteral(
-        "AdminSettingsWidget#AdminSettingsWidget{border:1px solid black;background:white;}"));
 
     m_pageArea = new QScrollArea(this);
     m_pageArea->setAlignment(Qt::AlignHCenter);
-    m_pageArea->setStyleSheet(kScrollAreaStyle);
+    m_pageArea->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_pageArea->setLineWidth(1);
+    QPalette ground = m_pageArea->palette();
+    ground.setColor(QPalette::WindowText, Qt::black); // the frame line
+    ground.setColor(QPalette::Window, Qt::white);
+    ground.setColor(QPalette::Base, Qt::white);
+    m_pageArea->setPalette(ground);
+    m_pageArea->viewport()->setAutoFillBackground(true);
+    m_pageArea->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
     m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pageArea->setWidgetResizable(false);
 
@@ -180,6 +188,14 @@ QHBoxLayout *AdminSettingsWidget::makeHeaderRow(QPushButton *&caption, QLabel *&
     return row;
 }
 
+AdminSettingsWidget::~AdminSettingsWidget()
+{
+    for (const QPointer<AdminSettingsOption> &page : qAsConst(m_pages)) {
+        if (page && page->parent() == nullptr)
+            delete page.data();
+    }
+}
+
 void AdminSettingsWidget::setSectionList(const QStringList &titles)
 {
     // An empty list empties the sections too: a read that gave no pages must not leave the
@@ -285,12 +301,11 @@ void AdminSettingsWidget::PrintTestSlot()
 
 void AdminSettingsWidget::changePage(QListWidgetItem *current, QListWidgetItem *previous)
 {
-    // The page shown so far stays alive for a later visit: it is kept, hidden, by this widget.
-    if (QWidget *taken = m_pageArea->takeWidget()) {
+    // The page shown so far stays alive for a later visit, hidden and without a parent: moved
+    // under this widget, every control of it would be restyled for nothing. The pages are
+    // deleted with this widget or with the next form (see m_pages).
+    if (QWidget *taken = m_pageArea->takeWidget())
         taken->hide();
-        taken->setParent(this);
-        taken->hide();
-    }
     QListWidgetItem *item = current != nullptr ? current : previous;
     const int row = item != nullptr ? m_sectionList->row(item) : -1;
     if (row >= 0 && row < m_pages.size() && m_pages.at(row)) {
@@ -340,10 +355,11 @@ void AdminSettingsWidget::wheelEvent(QWheelEvent *event)
 void AdminSettingsWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    QStyleOption option;
-    option.initFrom(this);
+    // A white ground with a 1-pixel black border.
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void AdminSettingsWidget::connectComments()

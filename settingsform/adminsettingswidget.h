@@ -28,6 +28,8 @@ public:
     static constexpr int ButtonHeight = 24;
 
     explicit AdminSettingsWidget(QWidget *parent = nullptr);
+    // Deletes the pages kept without a parent (every page but the one on screen).
+    ~AdminSettingsWidget() override;
 
     void setSectionList(const QStringList &titles);
     // Shows the form's pages (the engine's page list, in page order). The pages become this

@@ -142,18 +142,4 @@ QString spinAttention()
     return look;
 }
 
-QString formNormalLooks()
-{
-    static const QString looks = [] {
-        QString combo = comboNormal();
-        combo.replace(QLatin1String("QComboBox"), QLatin1String("AdOptionCombobox"));
-        QString edit = editNormal();
-        edit.replace(QLatin1String("QLineEdit"), QLatin1String("AdOptionEdit"));
-        QString spin = spinNormal();
-        spin.replace(QLatin1String("QDoubleSpinBox"), QLatin1String("AdoptionSpinBox"));
-        return combo + edit + spin;
-    }();
-    return looks;
-}
-
 } // namespace ControlLooks

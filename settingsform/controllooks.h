@@ -22,9 +22,4 @@ QString spinChanged();
 QString spinReadOnly();
 QString spinAttention();
 
-// The three normal looks for a page's style sheet, selecting the form's control classes
-// (AdOptionCombobox, AdOptionEdit, AdoptionSpinBox) rather than every combo box, line edit or
-// spin box, so that a spin box's inner editor keeps its own look.
-QString formNormalLooks();
-
 } // namespace ControlLooks

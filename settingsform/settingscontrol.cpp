@@ -4,7 +4,20 @@
 #include "adoptionedit.h"
 #include "adoptionspinbox.h"
 
+#include "formstyle.h"
+
 #include <QWidget>
+
+void SettingsControl::useFormStyle()
+{
+    // The application's style draws the normal look of form controls (FormStyle::install), and
+    // the normal palette comes from the page, which all its controls inherit: nothing is set on
+    // each control.
+    FormStyle::install();
+    m_normalFromParent = true;
+    if (!m_styleDeferred)
+        setLookSheet(); // a normal look set before keeps no sheet of its own
+}
 
 void SettingsControl::markChanged(bool changed)
 {

@@ -48,9 +48,9 @@ public:
     // While deferred, a look is only recorded; the style sheet is set once deferring ends (the
     // form styles a page when it is first shown, not every page up front).
     void setStyleDeferred(bool deferred);
-    // The normal look comes from an ancestor's style sheet (the form page's), so the control
-    // needs a sheet of its own only for the other looks.
-    void setNormalLookFromParent(bool fromParent) { m_normalFromParent = fromParent; }
+    // Draws the normal look with the form's style (FormStyle) and the normal palette instead
+    // of a style sheet; a sheet is set only for the other looks.
+    void useFormStyle();
 
     // The settings control behind a widget of the form, or null.
     static SettingsControl *of(QWidget *widget);

@@ -28,6 +28,8 @@ namespace {
 
 // ERR_READ_MENU: what a failed form generation reports.
 constexpr int ErrReadMenu = 7;
+// The column headers' text colour.
+const QColor HeaderColour(0x34, 0x49, 0x5E);
 
 QString stars()
 {
@@ -141,8 +143,8 @@ void WidgetEngine::generateOptions()
             const QString title = sectionNames.value(page);
             pageTitleList.append(title);
             widget->setObjectName(title);
-            // The page's style sheet ("background:white" and the header look) and the
-            // controls' looks are set when the page is first shown (ensureStyled).
+            // The controls' own looks (style sheets of the changed, read-only and attention
+            // looks) are set when the page is first shown (ensureStyled).
             auto *box = new QVBoxLayout(widget);
             box->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
             pageWidgetList.append(widget);
@@ -199,6 +201,13 @@ void WidgetEngine::appendPageOption(int page)
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
         label->setObjectName(QStringLiteral("formHeader"));
+        // Bold, in the header colour: set on the label, since the page has no style sheet.
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        QPalette colour = label->palette();
+        colour.setColor(QPalette::WindowText, HeaderColour);
+        label->setPalette(colour);
         grid->addWidget(label, 0, column);
     }
     // The rows of this page as the template model plans them: children right after their
@@ -247,7 +256,7 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
     case ValueRule::Kind::Select: {
         auto *combo = new AdOptionCombobox(pageWidgetPtr);
         combo->setStyleDeferred(true);
-        combo->setNormalLookFromParent(true);
+        combo->useFormStyle();
         const QSignalBlocker blocker(combo);
         combo->addItems(plan.entries);
         // A value that is none of the choices gets an entry of its own: shown as it is and
@@ -266,7 +275,7 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
     case ValueRule::Kind::Hex: {
         auto *edit = new AdOptionEdit(pageWidgetPtr);
         edit->setStyleDeferred(true);
-        edit->setNormalLookFromParent(true);
+        edit->useFormStyle();
         const QString pattern = rule.pattern();
         if (!pattern.isEmpty()) {
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
@@ -285,7 +294,7 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
     case ValueRule::Kind::Number: {
         auto *spin = new AdoptionSpinBox(pageWidgetPtr);
         spin->setStyleDeferred(true);
-        spin->setNormalLookFromParent(true);
+        spin->useFormStyle();
         const QSignalBlocker blocker(spin);
         spin->setDecimals(rule.decimals());
         spin->setShowOwnDecimals(rule.showsOwnDecimals());
@@ -353,7 +362,7 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
     if (isSelect && rule.allowsCustom()) {
         customEdit = new AdOptionEdit(pageWidgetPtr);
         customEdit->setStyleDeferred(true);
-        customEdit->setNormalLookFromParent(true);
+        customEdit->useFormStyle();
         // The free entry takes what the select's rule takes: a number with the step's decimals
         // when the template gives a step.
         const QString pattern = rule.pattern();

@@ -3,6 +3,7 @@
 // from 250 to 2000 items and the memory a 2000-item form takes.
 
 #include "adminsettingsoption.h"
+#include "adminsettingswidget.h"
 #include "widgetengine.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,49 +143,56 @@ void BM_StylePage(benchmark::State &state)
     }
 }
 
-// The same widgets per item (caption, value control of the same kind, default label), bare.
+// The same widgets per item (caption, value control of the same kind, default label), bare:
+// no style sheets, no engine, placed in a grid of 50 rows a page.
+QList<QWidget *> bareForm(int n)
+{
+    QList<QWidget *> pages;
+    QGridLayout *grid = nullptr;
+    QWidget *page = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (i % ItemsPerPage == 0) {
+            page = new QWidget;
+            auto *box = new QVBoxLayout(page);
+            grid = new QGridLayout;
+            box->addLayout(grid);
+            for (int c = 0; c < 4; ++c) {
+                grid->addWidget(new QLabel(QStringLiteral("h"), page), 0, c);
+            }
+            pages.append(page);
+        }
+        const int row = grid->rowCount();
+        QWidget *value = nullptr;
+        switch (i % 5) {
+        case 0:
+        case 4: {
+            auto *combo = new QComboBox(page);
+            combo->addItems({"X", "Y", "Z"});
+            value = combo;
+            break;
+        }
+        case 1: {
+            auto *spin = new QDoubleSpinBox(page);
+            spin->setValue(12.5);
+            value = spin;
+            break;
+        }
+        default:
+            value = new QLineEdit(QStringLiteral("text"), page);
+            break;
+        }
+        grid->addWidget(new QLabel(QStringLiteral("caption"), page), row, 0);
+        grid->addWidget(value, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("default"), page), row, 3);
+    }
+    return pages;
+}
+
 void BM_Bare(benchmark::State &state)
 {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        QList<QWidget *> pages;
-        QGridLayout *grid = nullptr;
-        QWidget *page = nullptr;
-        for (int i = 0; i < n; ++i) {
-            if (i % ItemsPerPage == 0) {
-                page = new QWidget;
-                auto *box = new QVBoxLayout(page);
-                grid = new QGridLayout;
-                box->addLayout(grid);
-                for (int c = 0; c < 4; ++c) {
-                    grid->addWidget(new QLabel(QStringLiteral("h"), page), 0, c);
-                }
-                pages.append(page);
-            }
-            const int row = grid->rowCount();
-            QWidget *value = nullptr;
-            switch (i % 5) {
-            case 0:
-            case 4: {
-                auto *combo = new QComboBox(page);
-                combo->addItems({"X", "Y", "Z"});
-                value = combo;
-                break;
-            }
-            case 1: {
-                auto *spin = new QDoubleSpinBox(page);
-                spin->setValue(12.5);
-                value = spin;
-                break;
-            }
-            default:
-                value = new QLineEdit(QStringLiteral("text"), page);
-                break;
-            }
-            grid->addWidget(new QLabel(QStringLiteral("caption"), page), row, 0);
-            grid->addWidget(value, row, 1);
-            grid->addWidget(new QLabel(QStringLiteral("default"), page), row, 3);
-        }
+        const QList<QWidget *> pages = bareForm(n);
         layOut(pages);
         state.PauseTiming();
         qDeleteAll(pages);
@@ -225,6 +235,61 @@ public:
     std::map<std::string, double> times;
 };
 
+// Memory of 2000 items in a process of their own (a process that has run the timed
+// benchmarks reuses the memory they freed), after one page of each: "bare" the same widgets
+// without the engine, "form" a form shown on the settings pages as the window shows it, every
+// page turned to once.
+int measureMemory(const std::string &what)
+{
+    constexpr int Items = 2000;
+    // One page of each first, so that what every process pays once (fonts, styles, the
+    // resources) is not counted against the 2000 items.
+    {
+        const QList<QWidget *> pages = bareForm(ItemsPerPage);
+        layOut(pages);
+        qDeleteAll(pages);
+        const Fixture f = makeFixture(ItemsPerPage);
+        AdminSettingsWidget screen;
+        screen.show();
+        WidgetEngine engine;
+        engine.analysisSettingsAndDefault(f.values);
+        engine.analysisReadMenu(f.menu);
+        engine.setEngineMode(GENERATE_OPTIONS);
+        engine.startEngine();
+        screen.setSectionList(engine.pageTitleList);
+        screen.setPages(&engine.pageWidgetList);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const long before = readStatus("VmRSS:");
+    if (what == "bare") {
+        const QList<QWidget *> pages = bareForm(Items);
+        layOut(pages);
+        std::printf("%ld\n", readStatus("VmRSS:") - before);
+        qDeleteAll(pages);
+        return 0;
+    }
+    const Fixture f = makeFixture(Items);
+    AdminSettingsWidget screen;
+    screen.resize(1440, 810);
+    screen.show();
+    WidgetEngine engine;
+    engine.analysisSettingsAndDefault(f.values);
+    engine.analysisReadMenu(f.menu);
+    engine.setEngineMode(GENERATE_OPTIONS);
+    engine.startEngine();
+    screen.setSectionList(engine.pageTitleList);
+    screen.setPages(&engine.pageWidgetList);
+    QCoreApplication::processEvents();
+    const long shown = readStatus("VmRSS:");
+    for (int row = 0; row < engine.pageWidgetList.size(); ++row) {
+        screen.sectionList()->setCurrentRow(row);
+        QCoreApplication::processEvents();
+    }
+    std::printf("%ld %ld\n", shown - before, readStatus("VmRSS:") - before);
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_Form)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -239,6 +304,8 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "default.debug=false;default.warning=false");
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("default.*=false"));
+    if (argc > 1 && std::strncmp(argv[1], "--memory=", 9) == 0)
+        return measureMemory(argv[1] + 9);
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -265,31 +332,5 @@ int main(int argc, char **argv)
                     ItemsPerPage, style, bare250 / 5.0);
     }
 
-    // Memory of one 2000-item form, built once more outside the timing.
-    const long before = readStatus("VmRSS:");
-    {
-        const Fixture f = makeFixture(2000);
-        WidgetEngine engine;
-        engine.analysisSettingsAndDefault(f.values);
-        engine.analysisReadMenu(f.menu);
-        engine.setEngineMode(GENERATE_OPTIONS);
-        engine.startEngine();
-        QList<QWidget *> pages;
-        for (AdminSettingsOption *page : engine.pageWidgetList) {
-            pages.append(page);
-        }
-        engine.pageWidgetList.first()->ensureStyled(); // the page on screen
-        layOut(pages);
-        const long shown = readStatus("VmRSS:");
-        for (AdminSettingsOption *page : engine.pageWidgetList) {
-            page->ensureStyled(); // every page visited once
-        }
-        layOut(pages);
-        const long visited = readStatus("VmRSS:");
-        std::printf("2000-item form: +%ld kB resident with its first page shown, +%ld kB once "
-                    "every page was shown; peak process RSS %ld kB\n",
-                    shown - before, visited - before, readStatus("VmHWM:"));
-        qDeleteAll(pages);
-    }
     return 0;
 }

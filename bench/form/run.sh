@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs the form-generation benchmark offscreen and prints its ratios:
+# Runs the form-generation benchmark offscreen and prints its ratios, then the memory of a
+# 2000-item form against the same items as bare widgets, each measured in a process of its own:
 #   bench/form/run.sh [build-dir]   (default build/bench; configured with -DRRV_BENCH=ON)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -8,5 +9,10 @@ if [ ! -x "$dir/bench/form/bench_form" ]; then
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRRV_BENCH=ON -DRRV_TESTS=OFF >/dev/null
     ninja -C "$dir" -j2 bench_form
 fi
-QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="default.debug=false;default.warning=false" \
-    "$dir/bench/form/bench_form" --benchmark_min_time=0.5
+export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="default.debug=false;default.warning=false"
+bin="$dir/bench/form/bench_form"
+"$bin" --benchmark_min_time=0.5
+bare=$("$bin" --memory=bare)
+set -- $("$bin" --memory=form)
+echo "2000-item form: +$1 kB resident with its first page shown, +$2 kB once every page was" \
+     "shown (goal < 40960 kB); the same items as bare widgets: +$bare kB"

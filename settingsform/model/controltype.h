@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +36,10 @@ struct _DataLen
 class ControlType
 {
 public:
-    using ChildGroup = QHash<int, ControlType>;
+    // Index -> child. A map, not a hash: a group holds a few children, and an empty Qt 6 hash
+    // already sets aside room for dozens of these large records (some 20 kB a group, 18 MB
+    // for the groups of a 2000-item template).
+    using ChildGroup = QMap<int, ControlType>;
 
     QString getctrl() const { return ctrl; }
     QString getkey() const { return key; }

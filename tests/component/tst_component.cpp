@@ -1,13 +1,12 @@
 #include "componentresources.h"
-#ifdef RRV_HAVE_CONTROL_LOOKS
-#include "controllooks.h"
-#endif
+#include "framelessdrag.h"
 #include "logobar.h"
 #include "optionbar.h"
 #include "stylesheet.h"
 #include "tools.h"
 #include "windowhandler.h"
 
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,10 +28,11 @@ private slots:
     void optionBarExtraButtons();
     void windowHandlerButtons();
     void windowHandlerDoubleClick();
+    void framelessDragMovesTheWindow_data();
+    void framelessDragMovesTheWindow();
+    void logoBarImage_data();
     void logoBarImage();
     void styleBuilders();
-    void controlLooks_data();
-    void controlLooks();
 };
 
 void TestComponent::languageString_data()
@@ -214,13 +214,88 @@ void TestComponent::windowHandlerDoubleClick()
     QCOMPARE(toNormal.count(), 0);
 }
 
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &local, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    const QPoint global = target->mapToGlobal(local);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+#else
+    QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
+#endif
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void TestComponent::framelessDragMovesTheWindow_data()
+{
+    QTest::addColumn<int>("pressY");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("press in the title band") << 10 << true;
+    QTest::newRow("press below it") << 60 << false;
+}
+
+void TestComponent::framelessDragMovesTheWindow()
+{
+    QFETCH(int, pressY);
+    QFETCH(bool, moves);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.resize(300, 200);
+    window.move(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FramelessDrag drag(&window, 40, 70);
+    const QPoint start = window.pos();
+    sendMouse(&window, QEvent::MouseButtonPress, QPoint(50, pressY), Qt::LeftButton,
+              Qt::LeftButton);
+    QCOMPARE(drag.isDragging(), moves);
+    sendMouse(&window, QEvent::MouseMove, QPoint(80, pressY + 5), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(window.pos(), moves ? start + QPoint(30, 5) : start);
+    sendMouse(&window, QEvent::MouseButtonRelease, QPoint(80, pressY + 5), Qt::LeftButton,
+              Qt::NoButton);
+    QVERIFY(!drag.isDragging());
+    // After the release, moving the pointer moves nothing.
+    const QPoint after = window.pos();
+    sendMouse(&window, QEvent::MouseMove, QPoint(120, pressY), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(window.pos(), after);
+}
+
+void TestComponent::logoBarImage_data()
+{
+    QTest::addColumn<QSize>("strip");
+    QTest::addColumn<QRect>("drawn");
+    // The logo is 1020 x 400: it keeps its proportions, centred, whatever the strip's width.
+    QTest::newRow("its own size") << QSize(1020, 400) << QRect(0, 0, 1020, 400);
+    QTest::newRow("wider") << QSize(1366, 400) << QRect(173, 0, 1020, 400);
+    QTest::newRow("narrower") << QSize(510, 400) << QRect(0, 100, 510, 200);
+}
+
 void TestComponent::logoBarImage()
 {
+    QFETCH(QSize, strip);
+    QFETCH(QRect, drawn);
     LogoBar bar;
     QCOMPARE(bar.image(), QStringLiteral(":/images/logo.png"));
-    QCOMPARE(bar.styleSheet(), QStringLiteral("QWidget{ border-image: url(:/images/logo.png); }"));
+    QVERIFY(bar.styleSheet().isEmpty()); // drawn by the strip itself
+    QTRY_VERIFY(bar.isImageReady());
+    QCOMPARE(LogoBar::imageRect(strip, QPixmap(bar.image()).size()), drawn);
+    bar.resize(strip);
+    const QImage shot = bar.grab().toImage();
+    // Outside the image the strip is white; inside it the logo is drawn.
+    if (drawn.left() > 0)
+        QCOMPARE(shot.pixelColor(drawn.left() / 2, strip.height() / 2), QColor(Qt::white));
+    QVERIFY(shot.pixelColor(drawn.center()) != QColor(Qt::white) ||
+            QImage(bar.image()).pixelColor(QImage(bar.image()).rect().center()) ==
+                QColor(Qt::white));
+    // Another image replaces it; a decode of the first finishing late changes nothing.
+    QSignalSpy ready(&bar, &LogoBar::imageReady);
     bar.setImage(QStringLiteral(":/images/printer.png"));
-    QVERIFY(bar.styleSheet().contains(QStringLiteral("url(:/images/printer.png)")));
+    QVERIFY(!bar.isImageReady());
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(bar.image(), QStringLiteral(":/images/printer.png"));
 }
 
 void TestComponent::styleBuilders()
@@ -239,39 +314,6 @@ void TestComponent::styleBuilders()
              QStringLiteral("QLabel{border: none; color: #ffffff; font-size: 14px; "
                             "font-weight: bold;}"));
     QVERIFY(StyleSheet::groupTitle().contains("color: #000000;"));
-}
-
-void TestComponent::controlLooks_data()
-{
-#ifdef RRV_HAVE_CONTROL_LOOKS
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("look");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("combo normal") << 0 << 0 << ControlLooks::comboNormal();
-    QTest::newRow("combo changed") << 0 << 1 << ControlLooks::comboChanged();
-    QTest::newRow("combo read-only") << 0 << 2 << ControlLooks::comboReadOnly();
-    QTest::newRow("edit normal") << 1 << 0 << ControlLooks::editNormal();
-    QTest::newRow("edit changed") << 1 << 1 << ControlLooks::editChanged();
-    QTest::newRow("edit read-only") << 1 << 2 << ControlLooks::editReadOnly();
-    QTest::newRow("spin normal") << 2 << 0 << ControlLooks::spinNormal();
-    QTest::newRow("spin changed") << 2 << 1 << ControlLooks::spinChanged();
-    QTest::newRow("spin read-only") << 2 << 2 << ControlLooks::spinReadOnly();
-#endif
-}
-
-void TestComponent::controlLooks()
-{
-#ifdef RRV_HAVE_CONTROL_LOOKS
-    QFETCH(int, kind);
-    QFETCH(int, look);
-    QFETCH(QString, expected);
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(StyleSheet::controlLook(static_cast<StyleSheet::ControlKind>(kind),
-                                     static_cast<StyleSheet::ControlLook>(look)),
-             expected);
-#else
-    QSKIP("the settings form is not part of this build");
-#endif
 }
 
 QTEST_MAIN(TestComponent)

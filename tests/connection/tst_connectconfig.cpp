@@ -1,10 +1,14 @@
 #include "configfile.h"
 #include "connectconfig.h"
+#include "discoveredprinterlist.h"
+#include "printerdiscovery.h"
+#include "testpaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,6 +54,7 @@ class TestConnectConfig : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void offeredPorts_data();
     void offeredPorts();
@@ -74,10 +79,23 @@ private slots:
     void storedLpt();
     void shippedConfig();
     void fastLink();
+    void discoveryWhileNetworkPageOpen();
+    void choosingDiscoveredPrinter_data();
+    void choosingDiscoveredPrinter();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_busDir;
 };
+
+void TestConnectConfig::initTestCase()
+{
+    // The network page looks for printers; pointed at a bus that does not exist, discovery is
+    // unavailable here whatever runs on the machine.
+    QVERIFY(m_busDir.isValid());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS",
+            QByteArrayLiteral("unix:path=") + QFile::encodeName(m_busDir.filePath("no-bus")));
+}
 
 void TestConnectConfig::init()
 {
@@ -534,7 +552,7 @@ void TestConnectConfig::shippedConfig()
 {
     // The installed config.ini, read-only as in an installed program: the operator's choices
     // go to a per-user file.
-    const QString shipped = qEnvironmentVariable("RRV_SOURCE_DIR") + "/app/config.ini";
+    const QString shipped = testSourceDir() + "/app/config.ini";
     QVERIFY(QFile::exists(shipped));
     const QString program = m_dir->filePath("program/config.ini");
     QVERIFY(QDir().mkpath(m_dir->filePath("program")));
@@ -560,6 +578,72 @@ void TestConnectConfig::shippedConfig()
     panel.NetworkConfirmClicked();
     QCOMPARE(ConfigFile(program, QString()).getValue("Port/type"), QStringLiteral("USB"));
     QCOMPARE(store.getValue("Port/type"), QStringLiteral("Network"));
+}
+
+void TestConnectConfig::discoveryWhileNetworkPageOpen()
+{
+    auto store = makeStore(*m_dir, {{"PortSelect/porttype", "8"}});
+    ConnectConfig panel(store.get(), nullptr, [] { return FakePorts; });
+    panel.loadConfig();
+    DiscoveredPrinterList *found = panel.discoveredPrinters();
+    QVERIFY(!found->discovery()->isActive());
+
+    panel.portCombo()->setCurrentIndex(panel.portCombo()->findData(QStringLiteral("Network")));
+    QVERIFY(found->discovery()->isActive());
+    emit found->discovery()->printerFound(QStringLiteral("Office Labels"),
+                                          QStringLiteral("office.local"),
+                                          QStringLiteral("192.0.2.10"), 9100);
+    // Shown again (the window re-announces the port each time it shows the panel): the list
+    // is kept.
+    panel.reannouncePort();
+    QVERIFY(found->discovery()->isActive());
+    QCOMPARE(found->list()->count(), 1);
+
+    panel.portCombo()->setCurrentIndex(panel.portCombo()->findData(QStringLiteral("USB")));
+    QVERIFY(!found->discovery()->isActive());
+    QCOMPARE(found->list()->count(), 0);
+}
+
+void TestConnectConfig::choosingDiscoveredPrinter_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("wifiIp");
+    QTest::addColumn<QString>("wifiPort");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("raw port 9100") << 9100 << "10.1.1.1"
+                                   << "4000" << false;
+    // The network kind always connects to 9100: the Wi-Fi page, which takes a port, is filled.
+    QTest::newRow("another port") << 9101 << "192.0.2.10"
+                                  << "9101" << true;
+}
+
+void TestConnectConfig::choosingDiscoveredPrinter()
+{
+    QFETCH(int, port);
+    QFETCH(QString, wifiIp);
+    QFETCH(QString, wifiPort);
+    QFETCH(bool, noted);
+    auto store = makeStore(*m_dir, {{"PortSelect/porttype", "8"},
+                                    {"Port/type", "Network"},
+                                    {"Network/serverip", "10.0.0.7"},
+                                    {"Wifi/serverip", "10.1.1.1"},
+                                    {"Wifi/port", "4000"}});
+    ConnectConfig panel(store.get(), nullptr, [] { return FakePorts; });
+    panel.loadConfig();
+    QSignalSpy address(&panel, &ConnectConfig::wifiConfigChanged);
+    QSignalSpy ok(&panel, &ConnectConfig::Portsettingok);
+
+    emit panel.discoveredPrinters()->printerChosen(QStringLiteral("Office Labels"),
+                                                   QStringLiteral("192.0.2.10"), port);
+    QCOMPARE(panel.networkIpEdit()->text(), QStringLiteral("192.0.2.10"));
+    QCOMPARE(panel.wifiIpEdit()->text(), wifiIp);
+    QCOMPARE(panel.wifiPortEdit()->text(), wifiPort);
+    QCOMPARE(panel.discoveredPrinters()->statusLabel()->text().contains(QString::number(port)),
+             noted);
+    // Only the fields change: Confirm stores and announces, as for a typed address.
+    QCOMPARE(address.count(), 0);
+    QCOMPARE(ok.count(), 0);
+    QCOMPARE(store->getValue("Network/serverip"), QStringLiteral("10.0.0.7"));
 }
 
 QTEST_MAIN(TestConnectConfig)

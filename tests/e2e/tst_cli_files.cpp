@@ -1,4 +1,6 @@
 #include "clirun.h"
+#include "filemode.h"
+#include "firmwareimage.h"
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
@@ -9,6 +11,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // Settings files from the command line: export from one simulated printer, apply to another,
 // and files the window writes (any values object in the settings-file format) applied headless.
@@ -54,6 +58,9 @@ private slots:
         QJsonObject file;
         QVERIFY(SettingsFile::read(base + ".cfg", file));
         QCOMPARE(file.value("darkness").toString(), QString("22"));
+        // It holds the printer's passwords: for its owner's eyes only.
+        if (FileMode::keptIn(dir.path()))
+            QCOMPARE(FileMode::of(base + ".cfg"), 0600);
         // Only what the form shows: the children of the media type now chosen, not the others.
         QVERIFY(file.contains("markLength"));
         QVERIFY(!file.contains("gapLength"));
@@ -194,6 +201,68 @@ private slots:
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains("Import error"));
+        QVERIFY(printer.sim->commandLog().isEmpty());
+    }
+
+    // Files that are no bounded regular file are refused before the printer is contacted, with
+    // the reason on the same line as the operator's text.
+    void filesRefusedBeforeThePrinterIsContacted_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString firmware = "Firmware cannot be read!: ";
+        const QString import = QString::fromUtf8("Import error！: ");
+        const QString notRegular = "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("firmware from an endless device")
+            << "firmware"
+            << "/dev/zero" << 21 << firmware + notRegular;
+        QTest::newRow("firmware from a pipe") << "firmware"
+                                              << "pipe" << 21 << firmware + notRegular;
+        QTest::newRow("firmware over the cap")
+            << "firmware"
+            << "over the cap" << 21
+            << firmware + "the file is larger than 32 MiB, the most a firmware image may be";
+        QTest::newRow("firmware from an empty file")
+            << "firmware"
+            << "empty" << 21 << firmware + "the file is empty";
+        QTest::newRow("apply from an endless device") << "apply"
+                                                      << "/dev/zero" << 1 << import + notRegular;
+        QTest::newRow("apply from a pipe") << "apply"
+                                           << "pipe" << 1 << import + notRegular;
+        QTest::newRow("apply over the cap")
+            << "apply"
+            << "over the cap" << 1
+            << import + "the file is larger than 16 MiB, the most a settings file may be";
+    }
+    void filesRefusedBeforeThePrinterIsContacted()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        Printer printer;
+        QVERIFY(!printer.port.isEmpty());
+        QString path = dir.filePath("input");
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "over the cap" || kind == "empty") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == "over the cap")
+                QVERIFY(f.resize(command == "firmware" ? FirmwareImage::MaxSize + 1
+                                                       : SettingsFile::MaxFileSize + 1));
+        } else {
+            path = kind;
+        }
+        const CliRun run = CliRun::run(printer.port << command << path, 30000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(QString::fromLocal8Bit(run.err), message + '\n');
+        QCOMPARE(printer.server->connectionCount(), 0);
         QVERIFY(printer.sim->commandLog().isEmpty());
     }
 };

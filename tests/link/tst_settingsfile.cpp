@@ -1,6 +1,7 @@
 // Settings files: written and read back, and every kind of damaged or foreign file refused
 // with a reason instead of a crash or a half-read result.
 
+#include "filemode.h"
 #include "payloadcodec.h"
 #include "settingsfile.h"
 
@@ -9,6 +10,9 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -25,6 +29,29 @@ QByteArray payloadFor(const QJsonObject &values)
 {
     return PrinterAPI::encryptFile(
         PrinterAPI::compress(QJsonDocument(values).toJson(QJsonDocument::Compact)));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One key whose compact JSON ({"v":"..."}) is exactly `size` bytes long.
+QJsonObject valuesOfJsonSize(int size, bool incompressible)
+{
+    const int textSize = size - int(sizeof(R"({"v":""})") - 1);
+    QString text(textSize, QLatin1Char('a'));
+    if (incompressible) {
+        quint32 state = 12345;
+        for (QChar &c : text) {
+            state = state * 1103515245u + 12345u;
+            c = QLatin1Char(char('!' + (state >> 16) % 90)); // printable, no quote or backslash
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                c = QLatin1Char('x');
+        }
+    }
+    return QJsonObject{{"v", text}};
 }
 
 const QJsonObject Sample{{"media", "Gap"},
@@ -134,6 +161,138 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // Only a regular file within the cap is read, and that is decided before a byte is read:
+    // a pipe would hold the reader until someone writes to it, a device may never end.
+    void readTakesRegularFilesUnderTheCapOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "a folder, not a file";
+        QTest::newRow("pipe") << "fifo"
+                              << "not a regular file";
+        QTest::newRow("endless device") << "/dev/zero"
+                                        << "not a regular file";
+        QTest::newRow("link to an endless device") << "link to /dev/zero"
+                                                   << "not a regular file";
+        QTest::newRow("one byte over the cap") << "over the cap"
+                                               << "larger than 16 MiB";
+    }
+    void readTakesRegularFilesUnderTheCapOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("input.cfg");
+        if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("input.cfg"));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "link to /dev/zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "over the cap") {
+            // Sparse: the size is there without the blocks.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(SettingsFile::MaxFileSize + 1));
+        } else {
+            path = kind;
+        }
+        QJsonObject values{{"stale", "1"}};
+        QString error;
+        QVERIFY(!SettingsFile::read(path, values, &error));
+        QVERIFY(values.isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(!error.contains('\n'));
+    }
+
+    void readFollowsALinkToASettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("real.cfg");
+        QVERIFY(SettingsFile::write(path, Sample));
+        QVERIFY(QFile::link(path, dir.filePath("link.cfg")));
+        QJsonObject back;
+        QString error;
+        QVERIFY2(SettingsFile::read(dir.filePath("link.cfg"), back, &error), qPrintable(error));
+        QCOMPARE(back, Sample);
+    }
+
+    // A file of exactly the cap is read and judged by its content, not refused for its size.
+    void fileOfExactlyTheCapIsRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zeros.cfg");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(SettingsFile::MaxFileSize));
+        f.close();
+        QJsonObject values;
+        QString error;
+        QVERIFY(!SettingsFile::read(path, values, &error));
+        QCOMPARE(error, QString("the file holds no settings data"));
+    }
+
+    // What a writer writes, a reader reads: the JSON of a file is bounded by the reader's
+    // decompression buffer, and a writer refuses more with the reason, writing nothing.
+    void writeRefusesWhatReadCannotTakeBack_data()
+    {
+        QTest::addColumn<int>("jsonSize");
+        QTest::addColumn<bool>("incompressible");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("at the limit") << SettingsFile::MaxJsonSize << false << true;
+        QTest::newRow("at the limit, incompressible") << SettingsFile::MaxJsonSize << true << true;
+        QTest::newRow("one byte over") << SettingsFile::MaxJsonSize + 1 << false << false;
+        QTest::newRow("ten times over") << 10 * SettingsFile::MaxJsonSize << true << false;
+    }
+    void writeRefusesWhatReadCannotTakeBack()
+    {
+        QFETCH(int, jsonSize);
+        QFETCH(bool, incompressible);
+        QFETCH(bool, written);
+        const QJsonObject values = valuesOfJsonSize(jsonSize, incompressible);
+        QCOMPARE(QJsonDocument(values).toJson(QJsonDocument::Compact).size(), jsonSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.cfg");
+        QVERIFY(SettingsFile::write(path, Sample));
+        const QByteArray before = fileBytes(path);
+        QString error;
+        QCOMPARE(SettingsFile::write(path, values, &error), written);
+        QJsonObject back;
+        if (written) {
+            QVERIFY2(SettingsFile::read(path, back, &error), qPrintable(error));
+            QCOMPARE(back, values);
+        } else {
+            QCOMPARE(error, QString("the settings take %1 bytes as JSON, more than the 131072 "
+                                    "bytes a settings file can hold")
+                                .arg(jsonSize));
+            QVERIFY(SettingsFile::encode(values).isEmpty());
+            QCOMPARE(fileBytes(path), before);
+        }
+    }
+
+    // Settings files hold passwords: owner-only, whether new or written over a file that others
+    // could read.
+    void writtenFilesAreOwnerOnly()
+    {
+        QTemporaryDir dir;
+        if (!FileMode::keptIn(dir.path()))
+            QSKIP("this file system does not keep permission bits");
+
+        const QString fresh = dir.filePath("fresh.cfg");
+        QVERIFY(SettingsFile::write(fresh, Sample));
+        QCOMPARE(FileMode::of(fresh), 0600);
+
+        const QString earlier = dir.filePath("earlier.cfg");
+        QVERIFY(SettingsFile::write(earlier, Sample));
+        QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup |
+                                                   QFileDevice::ReadOther));
+        QCOMPARE(FileMode::of(earlier), 0644);
+        QVERIFY(SettingsFile::write(earlier, Sample));
+        QCOMPARE(FileMode::of(earlier), 0600);
     }
 };
 

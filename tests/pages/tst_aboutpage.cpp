@@ -1,5 +1,6 @@
 #include "aboutpanlewidget.h"
 #include "configfile.h"
+#include "testpaths.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -113,8 +114,7 @@ void TestAboutPage::aboutTexts()
 
 void TestAboutPage::shippedTexts()
 {
-    ConfigFile config(qEnvironmentVariable("RRV_SOURCE_DIR") + "/app/config.ini",
-                      m_unused.filePath("user.ini"));
+    ConfigFile config(testSourceDir() + "/app/config.ini", m_unused.filePath("user.ini"));
     AboutPanleWidget page(&config);
     QVERIFY(page.faqTable());
     QStringList texts;

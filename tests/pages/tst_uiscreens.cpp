@@ -6,6 +6,7 @@
 #include "logobar.h"
 #include "optionbar.h"
 #include "printerinfo.h"
+#include "testpaths.h"
 #include "updatefirmware.h"
 #include "windowhandler.h"
 
@@ -99,8 +100,7 @@ void TestUiScreens::checkCaptionsFit(QWidget *root)
 
 QString TestUiScreens::deviceInfo() const
 {
-    QFile sample(qEnvironmentVariable("RRV_SOURCE_DIR") +
-                 "/tools/printer-sim/data/deviceinfo.json");
+    QFile sample(testSourceDir() + "/tools/printer-sim/data/deviceinfo.json");
     if (sample.open(QIODevice::ReadOnly))
         return QString::fromUtf8(sample.readAll());
     return QStringLiteral(R"({"printerName":"LP-4T Label Printer","menuId":"LP4T-MENU-3",)"

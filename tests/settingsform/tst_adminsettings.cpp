@@ -141,10 +141,17 @@ void TstAdminSettings::pagesShowOneAtATime()
     m_widget->sectionList()->setCurrentRow(2);
     QCOMPARE(m_widget->pageArea()->widget(), m_engine->pageWidgetList.at(2));
     QCOMPARE(m_widget->annotationBox()->toPlainText(), QStringLiteral("No comments"));
-    // The page shown before is kept, hidden, for a later visit.
-    QVERIFY(m_engine->pageWidgetList.at(0)->parent() != nullptr);
+    // The page shown before is kept, hidden and outside this widget (which would restyle
+    // it), for a later visit; it goes with this widget.
+    QPointer<AdminSettingsOption> first = m_engine->pageWidgetList.at(0);
+    QVERIFY(first->isHidden());
+    QVERIFY(first->parent() == nullptr);
     m_widget->sectionList()->setCurrentRow(0);
     QCOMPARE(m_widget->pageArea()->widget(), m_engine->pageWidgetList.at(0));
+    m_widget->sectionList()->setCurrentRow(1);
+    delete m_widget;
+    m_widget = nullptr;
+    QVERIFY(first.isNull());
 }
 
 void TstAdminSettings::wheelTurnsPages()

@@ -1,4 +1,5 @@
 #include "modalanswerer.h"
+#include "testpaths.h"
 #include "tipwidget.h"
 #include "waittingdlg.h"
 
@@ -186,8 +187,7 @@ void TstFormDialogs::busyWaitsForDelay()
 void TstFormDialogs::pictures()
 {
     // Offscreen pictures of the dialogs, to look at.
-    const QString dir = qEnvironmentVariable("RRV_BINARY_DIR", QDir::tempPath());
-    QDir().mkpath(QStringLiteral("/work/screens"));
+    const QString dir = testBinaryDir();
     const struct
     {
         int kind;
@@ -204,7 +204,6 @@ void TstFormDialogs::pictures()
         const QImage image = tip.grab().toImage();
         QVERIFY(!image.isNull());
         QVERIFY(image.save(dir + QLatin1Char('/') + QLatin1String(shot.name)));
-        image.save(QStringLiteral("/work/screens/") + QLatin1String(shot.name));
         qInfo().noquote() << "picture:" << dir + QLatin1Char('/') + QLatin1String(shot.name);
     }
     WaittingDlg busy;
@@ -212,7 +211,7 @@ void TstFormDialogs::pictures()
     busy.movie()->jumpToFrame(3);
     const QImage spinner = busy.grab().toImage();
     QVERIFY(!spinner.isNull());
-    spinner.save(QStringLiteral("/work/screens/form-busy.png"));
+    QVERIFY(spinner.save(dir + QStringLiteral("/form-busy.png")));
 }
 
 QTEST_MAIN(TstFormDialogs)

@@ -3,6 +3,7 @@
 #include "adoptionlabel.h"
 #include "adoptionspinbox.h"
 #include "controllooks.h"
+#include "formstyle.h"
 
 #include <QFocusEvent>
 #include <QSignalSpy>
@@ -27,6 +28,8 @@ private slots:
     void comboOutsideEntryKeepsTheValue();
     void problemShowsOnlyWhileUnchanged();
     void spinShowsItsOwnDecimals();
+    void normalLookIsDrawnWithoutStyleSheet_data();
+    void normalLookIsDrawnWithoutStyleSheet();
 };
 
 void TstSettingsControls::comboTracksReferenceIndex()
@@ -265,6 +268,58 @@ void TstSettingsControls::spinShowsItsOwnDecimals()
     spin.setDecimals(2);
     spin.setValue(250);
     QCOMPARE(spin.text(), QStringLiteral("250.00"));
+}
+
+void TstSettingsControls::normalLookIsDrawnWithoutStyleSheet_data()
+{
+    QTest::addColumn<int>("kind"); // 0 combo, 1 edit, 2 spin
+    QTest::newRow("combo box") << 0;
+    QTest::newRow("line edit") << 1;
+    QTest::newRow("spin box") << 2;
+}
+
+void TstSettingsControls::normalLookIsDrawnWithoutStyleSheet()
+{
+    QFETCH(int, kind);
+    QWidget page;
+    page.setPalette(FormStyle::normalPalette(page.palette()));
+    QWidget *widget = nullptr;
+    SettingsControl *control = nullptr;
+    if (kind == 0) {
+        auto *combo = new AdOptionCombobox(&page);
+        combo->addItems({"A", "B"});
+        widget = combo;
+        control = combo;
+    } else if (kind == 1) {
+        auto *edit = new AdOptionEdit(&page);
+        edit->setText(QStringLiteral("text"));
+        widget = edit;
+        control = edit;
+    } else {
+        auto *spin = new AdoptionSpinBox(&page);
+        spin->setValue(3);
+        widget = spin;
+        control = spin;
+    }
+    control->useFormStyle();
+    control->setNormalLook();
+    widget->setFixedSize(180, 25);
+    page.resize(200, 40);
+    page.show();
+    QVERIFY(widget->styleSheet().isEmpty());
+    QVERIFY(page.styleSheet().isEmpty());
+    QVERIFY(qobject_cast<FormStyle *>(QApplication::style()) != nullptr);
+    // The 1-pixel frame in the form's frame colour along the top edge.
+    const QImage shot = widget->grab().toImage();
+    QCOMPARE(shot.pixelColor(widget->width() / 2, 0), FormStyle::frameColour());
+    // The text in the form's text colour comes from the page's palette.
+    QCOMPARE(widget->palette().color(QPalette::Text), FormStyle::textColour());
+    // A changed look is still its style sheet, and back to normal none is left.
+    control->setChangedLook();
+    QVERIFY(!widget->styleSheet().isEmpty());
+    control->setNormalLook();
+    QVERIFY(widget->styleSheet().isEmpty());
+    QCOMPARE(widget->grab().toImage().pixelColor(widget->width() / 2, 0), FormStyle::frameColour());
 }
 
 QTEST_MAIN(TstSettingsControls)

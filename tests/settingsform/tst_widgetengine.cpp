@@ -6,8 +6,10 @@
 #include "adoptionspinbox.h"
 #include "controllooks.h"
 #include "formrig.h"
+#include "formstyle.h"
 #include "modalanswerer.h"
 #include "settingsfile.h"
+#include "testpaths.h"
 #include "widgetengine.h"
 
 #include <QDir>
@@ -77,11 +79,6 @@ const char *const kTemplate = R"({"template":[
   {"key":"limit","ctrl":"number","label":"Limit","range":{"min":0,"max":200}}
  ]}
 ]})";
-
-QString sourceDir()
-{
-    return qEnvironmentVariable("RRV_SOURCE_DIR", QStringLiteral(RRV_TEST_SOURCE_DIR));
-}
 
 } // namespace
 
@@ -665,9 +662,10 @@ void TstWidgetEngine::stylingWaitsForFirstShow()
     page->show();
     QVERIFY(page->isStyled());
     QCOMPARE(odd->styleSheet(), ControlLooks::comboAttention());
-    // Normal looks come from the page's sheet, not from one sheet per control.
+    // Normal looks need no style sheet at all: the application's style draws them.
     QVERIFY(control<AdOptionCombobox>("sel")->styleSheet().isEmpty());
-    QVERIFY(page->styleSheet().contains(QStringLiteral("AdOptionCombobox{")));
+    QVERIFY(page->styleSheet().isEmpty());
+    QVERIFY(qobject_cast<FormStyle *>(QApplication::style()) != nullptr);
     odd->setCurrentIndex(odd->findText(QStringLiteral("Q")));
     QCOMPARE(odd->styleSheet(), ControlLooks::comboChanged());
     m_engine->pageWidgetList.at(1)->ensureStyled();
@@ -695,7 +693,7 @@ void TstWidgetEngine::childReusingParentKeyEnds()
 
 void TstWidgetEngine::samplePrinterForm()
 {
-    const QString data = sourceDir() + QStringLiteral("/tools/printer-sim/data/");
+    const QString data = testSourceDir() + QStringLiteral("/tools/printer-sim/data/");
     QFile values(data + QStringLiteral("values.json"));
     QFile menu(data + QStringLiteral("template.json"));
     if (!values.open(QIODevice::ReadOnly) || !menu.open(QIODevice::ReadOnly)) {
@@ -726,7 +724,7 @@ void TstWidgetEngine::samplePrinterForm()
     planned.removeDuplicates();
     QCOMPARE(exported, planned);
 
-    const QString buildDir = qEnvironmentVariable("RRV_BINARY_DIR", QDir::tempPath());
+    const QString buildDir = testBinaryDir();
     // Some edits, to see the changed look and the free-entry editor.
     if (auto *speed = control<AdOptionCombobox>("printSpeed")) {
         speed->setCurrentText(QStringLiteral("自定义"));

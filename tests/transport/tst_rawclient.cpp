@@ -4,6 +4,7 @@
 #include "simtcpserver.h"
 #include "simthread.h"
 #include "simulatedprinter.h"
+#include "testpaths.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -174,7 +175,7 @@ private slots:
     void sampleDataMatchesTheBuiltInPrinter()
     {
         // The folder the command-line tool loads with --data is the one compiled in.
-        const QString dir = qEnvironmentVariable("RRV_SOURCE_DIR") + "/tools/printer-sim/data";
+        const QString dir = testSourceDir() + "/tools/printer-sim/data";
         SimulatedPrinter fromFolder;
         QString error;
         QVERIFY2(fromFolder.loadData(dir, &error), qPrintable(error));

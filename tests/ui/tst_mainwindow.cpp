@@ -8,8 +8,10 @@
 #include "adoptionspinbox.h"
 #include "connectpanel.h"
 #include "datadispatcher.h"
-#include "dialogpilot.h"
+#include "filemode.h"
+#include "firmwareimage.h"
 #include "mainwindow.h"
+#include "modalanswerer.h"
 #include "optionbar.h"
 #include "pipestubserver.h"
 #include "printerinfo.h"
@@ -29,6 +31,8 @@
 #include <QToolButton>
 #include <QUuid>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace WindowRig;
 
@@ -55,7 +59,7 @@ private slots:
     {
         SimPrinterHost sim;
         QVERIFY(sim.listening());
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         QCOMPARE(window->printerPanel()->printerName(), QString("LP-4T Label Printer"));
@@ -71,7 +75,7 @@ private slots:
     void secondConnectWithinASecondIsOnlyLogged()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         const int exchanges = sim.printer->keyExchangeCount();
@@ -83,7 +87,7 @@ private slots:
     {
         SimPrinterHost sim;
         PipeHost pipe(QStringLiteral("Bussy"));
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->setPipeName(pipe.name);
         window->onConnect();
@@ -98,7 +102,7 @@ private slots:
     {
         SimPrinterHost sim;
         PipeHost pipe(QStringLiteral("Free"));
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->setPipeName(pipe.name);
         connectTo(*window);
@@ -124,7 +128,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->onCommunicateError(code);
         QVERIFY(window->errorFlag());
@@ -150,7 +154,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         // The dispatcher's thread is not running: its signals reach the window directly.
         emit window->dispatcher()->communicateErrorReason(
@@ -167,7 +171,7 @@ private slots:
     void refusedSaveSaysWhy()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -184,7 +188,7 @@ private slots:
     {
         SimPrinterHost sim;
         sim.stopListening();
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->onConnect();
         // One message: the code's text, and why on a line of its own.
@@ -200,7 +204,7 @@ private slots:
     void connectAtTheRealPacing()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim, 1.0);
         connectTo(*window);
         QCOMPARE(window->printerPanel()->value("FWVersion"), QString("V2.31.7"));
@@ -210,7 +214,7 @@ private slots:
     void saveWritesExactlyTheChangedKeys()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -230,7 +234,7 @@ private slots:
         QVERIFY(custom);
         custom->setText("3.5");
 
-        pilot.script({DialogPilot::Cancel}); // "Continue setting"
+        pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
         QVERIFY(window->onSaveSettings());
         QVERIFY(pilot.saw("Parameter setting succeeded!"));
         const QJsonObject written = sim.printer->lastWrite();
@@ -247,13 +251,13 @@ private slots:
     void leavingWithUnsavedChangesAsksAndSaves()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
         control<AdOptionEdit>(*window, "hostName")->setText("label-7");
         pilot.clear();
-        pilot.script({DialogPilot::Confirm, DialogPilot::Cancel});
+        pilot.script({ModalAnswerer::Confirm, ModalAnswerer::Cancel});
         window->returnHome(true);
         QVERIFY(pilot.saw("Some paramter not be saved\nDo you want to save ?"));
         QCOMPARE(sim.printer->value("hostName"), QString("label-7"));
@@ -265,11 +269,11 @@ private slots:
     {
         SimPrinterHost sim;
         sim.printer->setValue("darkness", "25");
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
-        pilot.script({DialogPilot::Confirm}); // "Restore and restart"
+        pilot.script({ModalAnswerer::Confirm}); // "Restore and restart"
         window->onResetSettings();
         QCOMPARE(sim.printer->resetCount(), 1);
         QCOMPARE(sim.printer->value("darkness"), sim.printer->defaultValue("darkness"));
@@ -285,7 +289,7 @@ private slots:
         SimPrinterHost first;
         first.printer->setValue("darkness", "21");
         first.printer->setValue("hostName", "line-3");
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         {
             auto window = makeWindow(first);
             connectTo(*window);
@@ -297,6 +301,9 @@ private slots:
         QJsonObject exported;
         QVERIFY(SettingsFile::read(file, exported));
         QCOMPARE(exported.value("darkness").toString(), QString("21"));
+        // It holds the printer's passwords: for its owner's eyes only.
+        if (FileMode::keptIn(dir.path()))
+            QCOMPARE(FileMode::of(file), 0600);
 
         SimPrinterHost second;
         auto window = makeWindow(second);
@@ -317,7 +324,7 @@ private slots:
         const QString file = dir.filePath("de.cfg");
         QVERIFY(SettingsFile::write(file, QJsonObject{{"language", "Deutsch"}, {"darkness", "9"}}));
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -338,7 +345,7 @@ private slots:
         f.write(QByteArray::fromHex("00000020") + QByteArray(20, 'x'));
         f.close();
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
@@ -352,7 +359,7 @@ private slots:
     void printTestAndLabelPositionReachThePrinter()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->functionBar()->button("PrintTestPage")->click();
@@ -365,11 +372,55 @@ private slots:
     void printTestNeedsAPrinter()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         emit window->functionBar()->printTest();
         QCOMPARE(pilot.texts(), QStringList{"Please Connect To A Printer."});
         QCOMPARE(sim.printer->testPageCount(), 0);
+    }
+
+    // What is no bounded regular file is refused with the reason on a second line, and nothing
+    // is written.
+    void importRefusesWhatIsNoSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to an endless device")
+            << "device"
+            << "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("over the cap")
+            << "over the cap"
+            << "the file is larger than 16 MiB, the most a settings file may be";
+        // A pipe named like a settings file: opened, it would block the window.
+        QTest::newRow("pipe") << "pipe"
+                              << "not a regular file (a device, a pipe or a socket)";
+    }
+    void importRefusesWhatIsNoSettingsFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("printer.cfg");
+        if (kind == "device") {
+            QVERIFY(QFile::link("/dev/zero", file));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(SettingsFile::MaxFileSize + 1));
+        }
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        const int writesBefore = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        window->onImportSettings();
+        QVERIFY2(pilot.saw(QString::fromUtf8("Import error！\n") + reason),
+                 qPrintable(pilot.texts().join('|')));
+        QCOMPARE(sim.printer->writeCount(), writesBefore);
     }
 
     void firmwareImageArrivesByteForByte()
@@ -385,7 +436,7 @@ private slots:
         f.close();
 
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();
@@ -409,7 +460,7 @@ private slots:
         f.write(QByteArray(16 * 1024, 'f'));
         f.close();
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();
@@ -431,7 +482,7 @@ private slots:
         f.write(QByteArray(4096, 'f'));
         f.close();
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();
@@ -442,10 +493,57 @@ private slots:
         QVERIFY(pilot.saw("Firmware Update Error!"));
     }
 
+    // A file that is no firmware image the tool loads is refused with the reason before the
+    // transfer starts: the printer is never put into its download mode.
+    void firmwareFileRefusedBeforeTheTransfer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("endless device") << "/dev/zero" << notRegular;
+        QTest::newRow("pipe") << "pipe" << notRegular;
+        QTest::newRow("over the cap")
+            << "over the cap"
+            << "the file is larger than 32 MiB, the most a firmware image may be";
+        QTest::newRow("empty file") << "empty"
+                                    << "the file is empty";
+    }
+    void firmwareFileRefusedBeforeTheTransfer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("fw.bin");
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "over the cap" || kind == "empty") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kind == "empty" ? 0 : FirmwareImage::MaxSize + 1));
+        } else {
+            path = kind;
+        }
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->onUpgradeFirmware();
+        window->firmwarePage()->setFileChooser([&] { return path; });
+        window->firmwarePage()->onBrowse();
+        sim.printer->clearCommandLog();
+        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        QVERIFY2(pilot.saw("Firmware cannot be read!\n" + reason),
+                 qPrintable(pilot.texts().join('|')));
+        QVERIFY(!window->firmwarePage()->isFileSizeShown());
+        // Only the way home: configuration mode is left as after any action.
+        QCOMPARE(sim.printer->commandLog(), QStringList{"ExitConfigMode"});
+        QCOMPARE(sim.printer->downloadMode(), SimulatedPrinter::NoDownload);
+    }
+
     void rfidTargetRunsNothing()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
         window->onUpgradeFirmware();

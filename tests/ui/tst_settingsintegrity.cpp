@@ -6,7 +6,7 @@
 #include "adoptioncombobox.h"
 #include "adoptionedit.h"
 #include "adoptionspinbox.h"
-#include "dialogpilot.h"
+#include "modalanswerer.h"
 #include "settingsfile.h"
 #include "windowrig.h"
 
@@ -97,7 +97,7 @@ private slots:
     void decimalsSurviveExportAndImport()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         QCOMPARE(control<AdoptionSpinBox>(*window, "fine")->text(), QString("1.125"));
         QCOMPARE(control<AdoptionSpinBox>(*window, "counter")->text(), QString("250"));
@@ -130,7 +130,7 @@ private slots:
     void untouchedFormSendsNothing()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         auto *cutter = control<AdOptionCombobox>(*window, "cutter");
         QCOMPARE(cutter->currentText(), QString("Batch"));
@@ -172,7 +172,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         control<AdOptionEdit>(*window, key.toLatin1().constData())->setText(text);
         const int writes = sim.printer->writeCount();
@@ -187,11 +187,11 @@ private slots:
     void oneSidedLengthsWrite()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         control<AdOptionEdit>(*window, "location")->setText(QString(40, QLatin1Char('L')));
         control<AdOptionEdit>(*window, "prefix")->setText("ABCDEF");
-        pilot.script({DialogPilot::Cancel}); // "Continue setting"
+        pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
         QVERIFY(window->onSaveSettings());
         QCOMPARE(sim.printer->value("location"), QString(40, QLatin1Char('L')));
         QCOMPARE(sim.printer->value("prefix"), QString("ABCDEF"));
@@ -202,7 +202,7 @@ private slots:
     void followingBoundRefusedNotRewritten()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         auto *printWidth = control<AdoptionSpinBox>(*window, "printWidth");
         auto *labelWidth = control<AdoptionSpinBox>(*window, "labelWidth");
@@ -223,12 +223,12 @@ private slots:
     void secondPrinterKeepsItsChoice()
     {
         SimPrinterHost first;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         {
             auto window = openFixture(first, true);
             QCOMPARE(control<AdOptionCombobox>(*window, "speed")->count(), 2);
             useFixture(first, false); // the same window reads a printer that offers none
-            pilot.script({DialogPilot::Close});
+            pilot.script({ModalAnswerer::Close});
             window->onRefreshSettings();
             auto *speed = control<AdOptionCombobox>(*window, "speed");
             QCOMPARE(speed->count(), 3);
@@ -243,8 +243,8 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("cancel discards") << int(DialogPilot::Cancel) << "JOB";
-        QTest::newRow("confirm saves") << int(DialogPilot::Confirm) << "NEW";
+        QTest::newRow("cancel discards") << int(ModalAnswerer::Cancel) << "JOB";
+        QTest::newRow("confirm saves") << int(ModalAnswerer::Confirm) << "NEW";
     }
 
     void readAgainAsksAboutUnsavedEdits()
@@ -252,12 +252,12 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, stored);
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         control<AdOptionEdit>(*window, "prefix")->setText("NEW");
         pilot.clear();
         // The question, then (after a save) "Continue setting", then the setup-mode notice.
-        pilot.script({DialogPilot::Answer(answer), DialogPilot::Cancel, DialogPilot::Close});
+        pilot.script({ModalAnswerer::Answer(answer), ModalAnswerer::Cancel, ModalAnswerer::Close});
         window->onRefreshSettings();
         QVERIFY(pilot.saw("Some paramter not be saved"));
         QCOMPARE(sim.printer->value("prefix"), stored);
@@ -271,7 +271,7 @@ private slots:
     void readWithoutPagesClearsTheForm()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         QVERIFY(window->settingsPages()->exportButton()->isEnabled());
         QString error;
@@ -320,7 +320,7 @@ private slots:
         const QString path = dir.filePath("values.cfg");
         QVERIFY(SettingsFile::write(path, QJsonDocument::fromJson(file).object()));
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         const int writes = sim.printer->writeCount();
         window->setOpenFileChooser([&] { return path; });
@@ -341,7 +341,7 @@ private slots:
     void secretsAreNotShown()
     {
         SimPrinterHost sim;
-        DialogPilot pilot;
+        ModalAnswerer pilot;
         auto window = openFixture(sim);
         auto *password = control<AdOptionEdit>(*window, "adminPassword");
         QCOMPARE(password->echoMode(), QLineEdit::Password);

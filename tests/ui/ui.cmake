@@ -1,15 +1,16 @@
 # The window end to end, once every layer is built.
 if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
-    rrv_add_qtest(tst_mainwindow SOURCES tst_mainwindow.cpp dialogpilot.h windowrig.h
+    rrv_add_qtest(tst_mainwindow SOURCES tst_mainwindow.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
-    rrv_add_qtest(tst_settingsintegrity SOURCES tst_settingsintegrity.cpp dialogpilot.h windowrig.h
+    rrv_add_qtest(tst_settingsintegrity SOURCES tst_settingsintegrity.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
 endif()
 
 # Pictures of the window at work (scripts/screenshots.sh).
 if(TARGET rrv_mainwindow AND TARGET rrv_printersim)
-    add_executable(ui_screenshots ui_screenshots.cpp dialogpilot.h)
-    target_include_directories(ui_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    add_executable(ui_screenshots ui_screenshots.cpp)
+    target_include_directories(ui_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+        ${PROJECT_SOURCE_DIR}/tests/common)
     target_link_libraries(ui_screenshots PRIVATE rrv_mainwindow rrv_printersim)
     # The shipped settings beside it, as beside the program (they offer every port kind).
     add_custom_command(TARGET ui_screenshots POST_BUILD

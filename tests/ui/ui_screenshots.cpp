@@ -7,8 +7,8 @@
 #include "connectconfig.h"
 #include "connectpanel.h"
 #include "datadispatcher.h"
-#include "dialogpilot.h"
 #include "mainwindow.h"
+#include "modalanswerer.h"
 #include "printerinfo.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         return 1;
 
     ScaledPacer pacer(0.2);
-    DialogPilot pilot;
+    ModalAnswerer pilot;
     MainWindow window;
     window.dispatcher()->setPacer(&pacer);
     window.dispatcher()->setPortType(DataChannel::WIFI);
@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
     settle(200);
     save(&window, QStringLiteral("07-settings-children-hidden"));
 
-    pilot.script({DialogPilot::Cancel});
+    pilot.script({ModalAnswerer::Cancel});
     window.returnHome(true);
     settle();
 

@@ -2,11 +2,11 @@
 //   rureruvud-cfg decode FILE.cfg          prints the values object as indented JSON
 //   rureruvud-cfg encode FILE.json OUT.cfg writes a settings file from a JSON values object
 
+#include "boundedfile.h"
 #include "logcategory.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -16,7 +16,10 @@
 
 namespace {
 
-constexpr qint64 MaxJsonSize = 16 * 1024 * 1024;
+// The JSON given to encode may be indented by hand, so it may be larger than the compact JSON a
+// settings file holds (SettingsFile::MaxJsonSize, checked after parsing); it is still read whole,
+// so it has the same cap as a settings file.
+constexpr qint64 MaxJsonFileSize = SettingsFile::MaxFileSize;
 
 int fail(const QString &message)
 {
@@ -26,15 +29,22 @@ int fail(const QString &message)
 
 void usage(FILE *to)
 {
-    std::fputs("Usage:\n"
-               "  rureruvud-cfg decode FILE.cfg\n"
-               "      Print the settings held by FILE.cfg as indented JSON.\n"
-               "  rureruvud-cfg encode FILE.json OUT.cfg\n"
-               "      Write OUT.cfg from a JSON object of settings keys and text values.\n"
-               "Options:\n"
-               "  -h, --help   show this help\n"
-               "Exit status: 0 on success, 1 on any error (message on stderr), 2 on bad usage.\n",
-               to);
+    const QString text =
+        QStringLiteral(
+            "Usage:\n"
+            "  rureruvud-cfg decode FILE.cfg\n"
+            "      Print the settings held by FILE.cfg as indented JSON.\n"
+            "  rureruvud-cfg encode FILE.json OUT.cfg\n"
+            "      Write OUT.cfg from a JSON object of settings keys and text values.\n"
+            "      OUT.cfg is made readable by its owner only: it may hold passwords.\n"
+            "Files read are regular files of at most %1. A settings file holds at most %2\n"
+            "bytes of settings as compact JSON; encode refuses more.\n"
+            "Options:\n"
+            "  -h, --help   show this help\n"
+            "Exit status: 0 on success, 1 on any error (message on stderr), 2 on bad usage.\n")
+            .arg(BoundedFile::sizeText(SettingsFile::MaxFileSize))
+            .arg(SettingsFile::MaxJsonSize);
+    std::fputs(text.toLocal8Bit().constData(), to);
 }
 
 int decode(const QString &path)
@@ -49,13 +59,13 @@ int decode(const QString &path)
 
 int encode(const QString &jsonPath, const QString &outPath)
 {
-    QFile in(jsonPath);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1: %2").arg(jsonPath, in.errorString()));
-    if (in.size() > MaxJsonSize)
-        return fail(QStringLiteral("%1: the file is too large").arg(jsonPath));
+    QByteArray text;
+    QString error;
+    if (!BoundedFile::read(jsonPath, MaxJsonFileSize, QStringLiteral("a JSON file of settings"),
+                           text, &error))
+        return fail(QStringLiteral("%1: %2").arg(jsonPath, error));
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(
             QStringLiteral("%1: not valid JSON: %2").arg(jsonPath, parseError.errorString()));
@@ -69,9 +79,8 @@ int encode(const QString &jsonPath, const QString &outPath)
             return fail(QStringLiteral("%1: the value of \"%2\" is not a JSON string")
                             .arg(jsonPath, it.key()));
     }
-    QString error;
     if (!SettingsFile::write(outPath, values, &error))
-        return fail(QStringLiteral("%1: %2").arg(outPath, error));
+        return fail(QStringLiteral("%1: not written: %2").arg(outPath, error));
     return 0;
 }
 

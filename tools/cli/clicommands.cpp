@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "clisession.h"
+#include "firmwareimage.h"
 #include "protocoltrace.h"
 #include "settingsfile.h"
 #include "templatemodel.h"
@@ -182,13 +183,13 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
                      tr("Unknown firmware target: %1 (printer, wifi or ethernet)").arg(target));
         return;
     }
-    QFile file(args.first());
+    // Read and judged before the printer is contacted: a file that is refused leaves it alone.
     QByteArray image;
-    if (file.open(QIODevice::ReadOnly))
-        image = file.readAll();
-    if (image.isEmpty()) {
+    QString error;
+    if (!FirmwareImage::read(args.first(), image, &error)) {
         session.fail(CliSession::ExitFirmwareUnreadable,
-                     QCoreApplication::translate("MainWindow", "Firmware cannot be read!"));
+                     QCoreApplication::translate("MainWindow", "Firmware cannot be read!") +
+                         QStringLiteral(": ") + error);
         return;
     }
 

@@ -3,6 +3,7 @@
 // failures as the operator's texts on stderr, with an exit code per error.
 
 #include "clicommands.h"
+#include "clidiscover.h"
 #include "clisession.h"
 #include "errortexts.h"
 #include "logcategory.h"
@@ -44,8 +45,13 @@ QString extraHelp()
                                  : command.name + QLatin1Char(' ') + command.arguments;
         text += QStringLiteral("  %1\n      %2\n").arg(head, command.description);
     }
-    text += tr("\nExactly one port option is required. After every command but firmware the "
-               "printer is taken out of its configuration mode.\n"
+    text += QStringLiteral("  %1\n      %2\n")
+                .arg(QLatin1String(CliDiscover::Name),
+                     tr("Lists the printers on the local network that announce raw printing "
+                        "(found through the mDNS daemon, Avahi): a JSON array of name, host, "
+                        "address and port. Takes no port option; waits at most --timeout."));
+    text += tr("\nEvery command but discover needs exactly one port option. After every command "
+               "but firmware the printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
                "followed by why on a line of its own when that is known.\n");
     text += tr("\nExit codes:\n");
@@ -197,8 +203,13 @@ int main(int argc, char *argv[])
         tr("Fast link: the protocol's fixed waits shrink to a short gap and every read ends as "
            "soon as its reply is complete, for printers that answer at once (a firmware "
            "transfer keeps its pacing)."));
+    const QCommandLineOption timeout(
+        QStringLiteral("timeout"),
+        tr("discover: wait at most MS milliseconds for answers (default %1).")
+            .arg(CliDiscover::DefaultTimeoutMs),
+        QStringLiteral("MS"));
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
-                       trace, showSecrets, fast});
+                       trace, showSecrets, fast, timeout});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -214,6 +225,28 @@ int main(int argc, char *argv[])
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(tr("No command given."));
+    // Discovery talks to no printer: no port option, no session.
+    if (positional.first() == QLatin1String(CliDiscover::Name)) {
+        if (positional.size() > 1)
+            return usageError(tr("discover takes no arguments."));
+        for (const QCommandLineOption *option : {&usb, &serial, &tcp, &lpt, &target, &baud, &parity,
+                                                 &dataBits, &stopBits, &flow, &showSecrets}) {
+            if (parser.isSet(*option))
+                return usageError(
+                    tr("--%1 does not belong to discover.").arg(option->names().first()));
+        }
+        int timeoutMs = CliDiscover::DefaultTimeoutMs;
+        if (parser.isSet(timeout)) {
+            bool ok = false;
+            timeoutMs = parser.value(timeout).toInt(&ok);
+            if (!ok || timeoutMs < 1 || timeoutMs > CliDiscover::MaxTimeoutMs)
+                return usageError(
+                    tr("--timeout needs milliseconds, 1 to %1.").arg(CliDiscover::MaxTimeoutMs));
+        }
+        return CliDiscover::run(timeoutMs);
+    }
+    if (parser.isSet(timeout))
+        return usageError(tr("--timeout belongs to the discover command."));
     const CliCommand *command = findCliCommand(positional.first());
     if (!command)
         return usageError(tr("Unknown command: %1").arg(positional.first()));

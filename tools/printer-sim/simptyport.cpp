@@ -21,6 +21,8 @@ SimPtyPort::SimPtyPort(std::shared_ptr<SimulatedPrinter> printer, Mode mode, QOb
     m_downloadIdle.setSingleShot(true);
     m_downloadIdle.setInterval(DefaultDownloadIdleMs);
     connect(&m_downloadIdle, &QTimer::timeout, this, [this]() { m_printer->channelClosed(); });
+    // Queued: room may come back while the input is being taken.
+    connect(&m_replies, &ReplyQueue::sent, this, &SimPtyPort::takeInput, Qt::QueuedConnection);
 }
 
 SimPtyPort::~SimPtyPort()
@@ -69,6 +71,8 @@ void SimPtyPort::close()
     delete m_notifier;
     m_notifier = nullptr;
     m_replies.clear();
+    m_pending.clear();
+    m_inputPaused = false;
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
@@ -78,19 +82,37 @@ void SimPtyPort::close()
 
 void SimPtyPort::onReadable()
 {
-    QByteArray chunk(ReadChunkSize, '\0');
-    const ssize_t n = ::read(m_master, chunk.data(), size_t(chunk.size()));
-    if (n <= 0)
+    takeInput();
+}
+
+void SimPtyPort::takeInput()
+{
+    if (m_master < 0)
         return;
-    chunk.truncate(int(n));
     const auto link = m_mode == UsbMode ? SimulatedPrinter::UsbLink : SimulatedPrinter::StreamLink;
-    m_replies.add(m_printer->receive(chunk, link));
-    if (m_printer->lineDown()) {
-        // A pseudo-terminal cannot be unplugged; the line stays dead until it is reopened.
-        m_replies.clear();
+    while (m_replies.hasRoom()) {
+        if (m_pending.isEmpty()) {
+            QByteArray chunk(ReadChunkSize, '\0');
+            const ssize_t n = ::read(m_master, chunk.data(), size_t(chunk.size()));
+            if (n <= 0)
+                break;
+            chunk.truncate(int(n));
+            m_pending = chunk;
+        }
+        m_pending.remove(0, m_replies.feed(*m_printer, m_pending, link));
+        if (m_printer->lineDown()) {
+            // A pseudo-terminal cannot be unplugged; the line stays dead until it is reopened.
+            m_replies.clear();
+        }
+        if (m_printer->downloadMode() != SimulatedPrinter::NoDownload)
+            m_downloadIdle.start();
     }
-    if (m_printer->downloadMode() != SimulatedPrinter::NoDownload)
-        m_downloadIdle.start();
+    // While the printer takes no input, nothing is read: the host's writes wait in the
+    // pseudo-terminal, and once it is full, in the host. The notifier is off meanwhile, or it
+    // would fire for ever on the unread bytes.
+    m_inputPaused = !m_replies.hasRoom();
+    if (m_notifier)
+        m_notifier->setEnabled(!m_inputPaused);
 }
 
 qint64 SimPtyPort::send(const QByteArray &bytes)

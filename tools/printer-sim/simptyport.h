@@ -43,6 +43,12 @@ public:
     void close();
     QString slavePath() const { return m_slavePath; }
 
+    // The reply queue (see ReplyQueue: a host that does not read its replies is not read from
+    // either, until it does).
+    qint64 queuedBytes() const { return m_replies.queuedBytes(); }
+    qint64 peakQueuedBytes() const { return m_replies.peakQueuedBytes(); }
+    bool isInputPaused() const { return m_inputPaused; }
+
     void setDownloadIdleMs(int ms) { m_downloadIdle.setInterval(ms); }
     int downloadIdleMs() const { return m_downloadIdle.interval(); }
 
@@ -54,6 +60,7 @@ public:
 
 private:
     void onReadable();
+    void takeInput();
     qint64 send(const QByteArray &bytes);
     bool hostHasReadAll();
 
@@ -64,6 +71,9 @@ private:
     QString m_slavePath;
     QSocketNotifier *m_notifier = nullptr;
     ReplyQueue m_replies;
+    // Read from the pseudo-terminal but not yet taken by the printer.
+    QByteArray m_pending;
+    bool m_inputPaused = false;
     QTimer m_downloadIdle;
     QElapsedTimer m_sinceSend;
     bool m_seenQueued = false;

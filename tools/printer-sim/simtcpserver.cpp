@@ -11,6 +11,10 @@ SimTcpServer::SimTcpServer(std::shared_ptr<SimulatedPrinter> printer, QObject *p
       })
 {
     connect(&m_server, &QTcpServer::newConnection, this, &SimTcpServer::onNewConnection);
+    // Replies handed to the socket still wait for the host until the system has taken them.
+    m_replies.setBacklog([this]() -> qint64 { return m_client ? m_client->bytesToWrite() : 0; });
+    // Queued: room may come back while the input is being taken.
+    connect(&m_replies, &ReplyQueue::sent, this, &SimTcpServer::takeInput, Qt::QueuedConnection);
 }
 
 SimTcpServer::~SimTcpServer()
@@ -55,8 +59,14 @@ void SimTcpServer::serve(QTcpSocket *socket)
 {
     m_client = socket;
     ++m_connections;
+    m_pending.clear();
+    m_inputPaused = false;
     m_printer->channelOpened();
+    // While the printer takes no input, the socket stops reading too: the host's writes then
+    // wait in the system's buffers and, once those are full, in the host.
+    socket->setReadBufferSize(ReadChunkSize);
     connect(socket, &QTcpSocket::readyRead, this, &SimTcpServer::onReadyRead);
+    connect(socket, &QTcpSocket::bytesWritten, this, &SimTcpServer::takeInput);
     connect(socket, &QTcpSocket::disconnected, this, &SimTcpServer::onDisconnected);
     if (socket->bytesAvailable() > 0)
         onReadyRead();
@@ -66,14 +76,26 @@ void SimTcpServer::serve(QTcpSocket *socket)
 
 void SimTcpServer::onReadyRead()
 {
-    if (!m_client)
-        return;
-    const QByteArray bytes = m_client->readAll();
-    m_replies.add(m_printer->receive(bytes, SimulatedPrinter::StreamLink));
-    if (m_printer->lineDown()) {
-        m_replies.clear();
-        m_client->abort();
+    takeInput();
+}
+
+void SimTcpServer::takeInput()
+{
+    while (m_client && m_replies.hasRoom()) {
+        if (m_pending.isEmpty())
+            m_pending = m_client->read(ReadChunkSize);
+        if (m_pending.isEmpty())
+            break;
+        const int taken = m_replies.feed(*m_printer, m_pending, SimulatedPrinter::StreamLink);
+        m_pending.remove(0, taken);
+        if (m_printer->lineDown()) {
+            m_pending.clear();
+            m_replies.clear();
+            m_client->abort();
+            return;
+        }
     }
+    m_inputPaused = m_client && !m_replies.hasRoom();
 }
 
 void SimTcpServer::onDisconnected()
@@ -85,6 +107,8 @@ void SimTcpServer::onDisconnected()
     socket->disconnect(this);
     socket->deleteLater();
     m_replies.clear();
+    m_pending.clear();
+    m_inputPaused = false;
     m_printer->channelClosed();
     while (!m_waiting.isEmpty() && !m_client) {
         QPointer<QTcpSocket> next = m_waiting.takeFirst();

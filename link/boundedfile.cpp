@@ -1,0 +1,131 @@
+#include "boundedfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace BoundedFile {
+
+namespace {
+
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString tooLarge(qint64 maxSize, const QString &kind)
+{
+    return QStringLiteral("the file is larger than %1, the most %2 may be")
+        .arg(sizeText(maxSize), kind);
+}
+
+QString notRegular()
+{
+    return QStringLiteral("not a regular file (a device, a pipe or a socket)");
+}
+
+} // namespace
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= MiB && bytes % MiB == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / MiB);
+    if (bytes >= KiB && bytes % KiB == 0)
+        return QStringLiteral("%1 KiB").arg(bytes / KiB);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+bool check(const QString &path, qint64 maxSize, const QString &kind, qint64 *size, QString *error)
+{
+    // QFileInfo follows symbolic links: a link to a regular file is judged as that file.
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        setError(error, QStringLiteral("no such file"));
+        return false;
+    }
+    if (info.isDir()) {
+        setError(error, QStringLiteral("a folder, not a file"));
+        return false;
+    }
+    if (!info.isFile()) {
+        setError(error, notRegular());
+        return false;
+    }
+    if (info.size() > maxSize) {
+        setError(error, tooLarge(maxSize, kind));
+        return false;
+    }
+    if (size)
+        *size = info.size();
+    return true;
+}
+
+bool read(const QString &path, qint64 maxSize, const QString &kind, QByteArray &bytes,
+          QString *error)
+{
+    bytes.clear();
+    if (!check(path, maxSize, kind, nullptr, error))
+        return false;
+    QFile file;
+    qint64 size = 0;
+#ifdef Q_OS_UNIX
+    // Opened without blocking, so that a pipe put in the file's place since the check cannot
+    // hold the caller; fstat() then judges what was really opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setError(error, notRegular());
+        return false;
+    }
+    if (qint64(st.st_size) > maxSize) {
+        ::close(fd);
+        setError(error, tooLarge(maxSize, kind));
+        return false;
+    }
+    size = qint64(st.st_size);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, file.errorString());
+        return false;
+    }
+#else
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    size = file.size();
+    if (size > maxSize) {
+        setError(error, tooLarge(maxSize, kind));
+        return false;
+    }
+#endif
+    // One byte more than the size, so that a file still growing is noticed.
+    bytes = file.read(size + 1);
+    if (bytes.size() != size) {
+        const bool failed = file.error() != QFileDevice::NoError;
+        setError(error, failed ? file.errorString()
+                               : QStringLiteral("the file changed while it was read"));
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace BoundedFile

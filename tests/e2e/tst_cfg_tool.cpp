@@ -1,0 +1,157 @@
+#include "filemode.h"
+#include "settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+// rureruvud-cfg as a child process: what it refuses to read and to write, each with a one-line
+// reason, and the mode of what it writes.
+class TestCfgTool : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    static Run cfg(const QStringList &args)
+    {
+        QProcess process;
+        process.start(QStringLiteral(RRV_CFG), args);
+        Run run;
+        // A tool that blocks on its input is a failure, not a hang of the whole suite.
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }
+
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+    // A file of the given kind at path: a pipe, a link to an endless device, or a sparse file
+    // one byte over the settings-file cap.
+    static bool makeInput(const QString &kind, const QString &path)
+    {
+        if (kind == "pipe")
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        if (kind == "endless device")
+            return QFile::link(QStringLiteral("/dev/zero"), path);
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.resize(SettingsFile::MaxFileSize + 1);
+    }
+
+    // The settings of a values object whose compact JSON is `size` bytes long.
+    static QByteArray jsonOfSize(int size)
+    {
+        const int overhead = int(sizeof(R"({"v":""})") - 1);
+        return QJsonDocument(QJsonObject{{"v", QString(size - overhead, QLatin1Char('a'))}})
+            .toJson(QJsonDocument::Compact);
+    }
+
+private slots:
+    void refusesInputThatIsNoBoundedRegularFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const char *command : {"decode", "encode"}) {
+            QTest::addRow("%s a pipe", command) << command << "pipe"
+                                                << "not a regular file";
+            QTest::addRow("%s an endless device", command) << command << "endless device"
+                                                           << "not a regular file";
+            QTest::addRow("%s a file over the cap", command) << command << "over the cap"
+                                                             << "larger than 16 MiB";
+        }
+    }
+    void refusesInputThatIsNoBoundedRegularFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString input = dir.filePath(command == "decode" ? "in.cfg" : "in.json");
+        QVERIFY(makeInput(kind, input));
+        const QString output = dir.filePath("out.cfg");
+        const Run run = command == "decode" ? cfg({command, input}) : cfg({command, input, output});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith("rureruvud-cfg: " + input.toLocal8Bit() + ": "),
+                 run.err.constData());
+        QVERIFY2(run.err.contains(reason.toLocal8Bit()), run.err.constData());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY(!QFile::exists(output));
+    }
+
+    // encode writes only what decode reads back: at the limit both work; beyond it encode
+    // refuses with the reason and leaves an earlier file as it was.
+    void encodeWritesOnlyWhatDecodeReads_data()
+    {
+        QTest::addColumn<int>("jsonSize");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("at the limit") << SettingsFile::MaxJsonSize << true;
+        QTest::newRow("one byte over") << SettingsFile::MaxJsonSize + 1 << false;
+        QTest::newRow("1.3 MB") << 1300 * 1000 << false;
+    }
+    void encodeWritesOnlyWhatDecodeReads()
+    {
+        QFETCH(int, jsonSize);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString json = dir.filePath("values.json");
+        const QString out = dir.filePath("out.cfg");
+        QVERIFY(writeFile(json, jsonOfSize(jsonSize)));
+        QVERIFY(SettingsFile::write(out, QJsonObject{{"earlier", "1"}}));
+        const Run encoded = cfg({"encode", json, out});
+        const Run decoded = cfg({"decode", out});
+        QCOMPARE(decoded.exitCode, 0);
+        const QJsonObject back = QJsonDocument::fromJson(decoded.out).object();
+        if (written) {
+            QVERIFY2(encoded.exitCode == 0, encoded.err.constData());
+            QCOMPARE(back.value("v").toString().size(), jsonSize - 8);
+        } else {
+            QCOMPARE(encoded.exitCode, 1);
+            QCOMPARE(QString::fromLocal8Bit(encoded.err),
+                     QString("rureruvud-cfg: %1: not written: the settings take %2 bytes as "
+                             "JSON, more than the 131072 bytes a settings file can hold\n")
+                         .arg(out)
+                         .arg(jsonSize));
+            QCOMPARE(back, QJsonObject({{"earlier", "1"}}));
+        }
+    }
+
+    void encodeWritesAnOwnerOnlyFile()
+    {
+        QTemporaryDir dir;
+        if (!FileMode::keptIn(dir.path()))
+            QSKIP("this file system does not keep permission bits");
+        const QString json = dir.filePath("values.json");
+        QVERIFY(writeFile(json, R"({"wifiPassword":"secret","darkness":"9"})"));
+        const QString out = dir.filePath("out.cfg");
+        const Run run = cfg({"encode", json, out});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(FileMode::of(out), 0600);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCfgTool)
+#include "tst_cfg_tool.moc"
