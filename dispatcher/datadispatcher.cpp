@@ -3,8 +3,6 @@
 #include "configfile.h"
 #include "logcategory.h"
 
-#include <QTimerEvent>
-
 // One operation's run: the first failure in it is reported, later ones are logged. Nested
 // operations (a write with tips runs the silent write) share the outermost one's run.
 class DataDispatcher::OperationScope
@@ -142,6 +140,10 @@ void DataDispatcher::startDispatch()
     dispatch();
 }
 
+// Runs the chosen operation on the worker and ends it in bounded time: every read has its own
+// time-out and every loop a bound (a watchdog timer could not fire while the operation blocks
+// the worker's event loop), and the one open-ended wait, the operator's device choice, has its
+// own limit.
 void DataDispatcher::dispatch()
 {
     DispatchResult result;
@@ -212,20 +214,6 @@ void DataDispatcher::dispatch()
     emit dispatchCompleted();
 }
 
-// No operation starts this watchdog: while an operation runs it blocks the worker, whose event
-// loop therefore cannot deliver a timer. Every read has its own time-out and every loop a bound
-// instead, so each operation ends in bounded time; the one open-ended wait, the operator's
-// device choice, has its own limit (ERR_TIMEOUT).
-void DataDispatcher::timerEvent(QTimerEvent *event)
-{
-    if (m_timerId != 0 && event->timerId() == m_timerId) {
-        emit dispatchCompleted();
-        reportError(ERR_TIMEOUT);
-        return;
-    }
-    QObject::timerEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Errors
 
@@ -233,7 +221,7 @@ void DataDispatcher::reportError(int code, const QString &reason)
 {
     // One failure is one error: what follows from the first failure of an operation (a step
     // that cannot go on, a cleanup that fails too) goes to the log only. Outside an operation
-    // (the watchdog) every report goes out.
+    // every report goes out.
     if (m_operationDepth > 0 && m_failed) {
         qCWarning(lcDefault) << "a further failure of the same operation, not reported:" << code
                              << reason;

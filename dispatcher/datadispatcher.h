@@ -24,7 +24,6 @@
 class ConfigFile;
 class DeviceListSink;
 class QDialog;
-class QTimerEvent;
 
 // Runs every printer operation, one per run of its worker thread: the window (or the command
 // line) selects the operation with setDispatchMode, starts the thread, and takes the results
@@ -96,7 +95,6 @@ public:
     QDialog *m_deviceDialog = nullptr;
     DISPATCH_MODE m_mode = CONNECT;
     QByteArray m_modeData;
-    int m_timerId = 0;
     QList<USBDeviceInfo> m_usbDevices;
     int m_defaultPrinter = -1;
 
@@ -197,9 +195,6 @@ signals:
     void deviceTestResult(int result);
     void compensationsClicked();
     void brokenCheckClicked();
-
-protected:
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     class OperationScope;

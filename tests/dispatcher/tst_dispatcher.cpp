@@ -1569,17 +1569,6 @@ private slots:
         QCOMPARE(rig.transport->openCount(), 0);
     }
 
-    void watchdogTimer()
-    {
-        Rig rig(DataChannel::WIFI);
-        QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
-        rig.dispatcher->m_timerId = rig.dispatcher->startTimer(1);
-        QTRY_VERIFY(rig.errors->count() > 0);
-        rig.dispatcher->killTimer(rig.dispatcher->m_timerId);
-        QCOMPARE(rig.codes().first(), 10);
-        QVERIFY(completed.count() >= 1);
-    }
-
     void findUSBPrinter()
     {
         Rig none(DataChannel::USB, 0);
