@@ -213,7 +213,11 @@ void ConnectConfig::buildFastLinkChoice()
 {
     // The link's pacing is the printer's, whatever the port; the fast link is for printers that
     // answer at once, so it is the operator's choice and off unless chosen.
-    m_fastLink = new QCheckBox(tr("Fast link (printers that answer at once)"), this);
+    // The caption stays short so that it fits the page in every style and language; the tip
+    // says when to choose it.
+    m_fastLink = new QCheckBox(tr("Fast link"), this);
+    m_fastLink->setToolTip(tr("For printers that answer at once: the fixed waits of the protocol "
+                              "shrink to a short gap. A firmware transfer keeps its pacing."));
     m_fastLink->setGeometry(PageX, PanelHeight - FastLinkFromBottom, PageWidth, RowHeight);
     m_fastLink->setStyleSheet(QStringLiteral("color: %1;").arg(TextColour));
     connect(m_fastLink, &QCheckBox::toggled, this, [this](bool on) {
