@@ -61,6 +61,30 @@ constexpr KindLook kKindLooks[] = {
     {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
 };
 
+struct Buttons
+{
+    bool confirm;
+    bool cancel;
+    bool close;
+    bool icons;
+};
+
+// The buttons per TipKind, in the order of the enum. A notice is closed only by Confirm; the
+// two choices name their actions in words, without icons.
+constexpr Buttons kKindButtons[] = {
+    {true, false, true, true},  // Error
+    {true, false, true, true},  // Success
+    {true, false, true, true},  // Warning
+    {true, true, true, true},   // Question
+    {false, true, true, true},  // QuestionNoConfirm
+    {true, false, false, true}, // Notice
+    {true, true, false, false}, // RestartChoice
+    {true, true, true, false},  // RestoreChoice
+};
+static_assert(sizeof(kKindButtons) / sizeof(kKindButtons[0]) ==
+                  sizeof(kKindLooks) / sizeof(kKindLooks[0]),
+              "one row of buttons per kind of message");
+
 } // namespace
 
 TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
@@ -152,39 +176,21 @@ void TipWidget::setMessage(const QString &text, int kind)
         m_iconArea->setStyleSheet(
             QStringLiteral("border-image: url(%1);").arg(QLatin1String(look.icon)));
         m_titleLabel->setText(tr(look.title));
-        switch (kind) {
-        case Error:
-        case Success:
-        case Warning:
-            m_cancelButton->setVisible(false);
-            break;
-        case Question:
-            m_cancelButton->setVisible(true);
-            break;
-        case QuestionNoConfirm:
-            m_confirmButton->setVisible(false);
-            m_cancelButton->setVisible(true);
-            break;
-        case Notice:
-            m_cancelButton->setVisible(false);
-            m_closeButton->setVisible(false);
-            break;
-        case RestartChoice:
+        // Every kind sets every button, so a message never inherits a button the previous one
+        // hid (a destructive question without Cancel) or showed.
+        const Buttons &buttons = kKindButtons[kind];
+        m_confirmButton->setVisible(buttons.confirm);
+        m_cancelButton->setVisible(buttons.cancel);
+        m_closeButton->setVisible(buttons.close);
+        const int iconSide = buttons.icons ? ButtonIconSide : 0;
+        m_confirmButton->setIconSize(QSize(iconSide, iconSide));
+        m_cancelButton->setIconSize(QSize(iconSide, iconSide));
+        if (kind == RestartChoice) {
             m_confirmButton->setText(tr("Restart the printer"));
             m_cancelButton->setText(tr("Continue setting"));
-            m_confirmButton->setIconSize(QSize(0, 0));
-            m_cancelButton->setIconSize(QSize(0, 0));
-            m_closeButton->setVisible(false);
-            break;
-        case RestoreChoice:
+        } else if (kind == RestoreChoice) {
             m_confirmButton->setText(tr("Restore and restart"));
             m_cancelButton->setText(tr("Cancel"));
-            m_confirmButton->setIconSize(QSize(0, 0));
-            m_cancelButton->setIconSize(QSize(0, 0));
-            m_closeButton->setVisible(true);
-            break;
-        default:
-            break;
         }
     }
     fitButton(m_confirmButton, ButtonWidth);

@@ -8,8 +8,8 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-// The kinds of message a TipWidget shows. Each kind sets the icon, the title and some of the
-// buttons; what a kind does not name keeps the state the previous message left.
+// The kinds of message a TipWidget shows. Each kind sets the icon, the title and every button,
+// whatever the previous message showed.
 enum TipKind : int {
     Error = 0,
     Success = 1,
