@@ -245,7 +245,7 @@ AdminSettingsWidget *MainWindow::settingsPages()
     connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
             &MainWindow::onImportSettings);
     connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
-            [this] { runOperation(DataDispatcher::TEST_PAGE); });
+            &MainWindow::printTestPage);
     connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
             &MainWindow::labelPositioning);
     return m_adminSettings;
@@ -594,6 +594,7 @@ void MainWindow::onConnect()
     }
 
     if (runOperation(DataDispatcher::CONNECT)) {
+        m_setupNoticeShown = false;
         m_connectPanel->setDisconnectEnabled(true);
         loadPrinterInfo();
         exitConfigMode();
@@ -773,8 +774,9 @@ void MainWindow::openSettingsPage()
             exitConfigMode();
         return;
     }
-    if (m_engine->pageWidgetList.isEmpty())
+    if (m_engine->pageWidgetList.isEmpty() || m_setupNoticeShown)
         return;
+    m_setupNoticeShown = true;
     auto *notice = new TipWidget(this);
     notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
     notice->exec();
@@ -965,15 +967,25 @@ void MainWindow::onImportSettings()
     if (!runOperation(DataDispatcher::WRITE_NO_TIPS))
         return;
     emit freshAdmin();
+    showTip(TipKind::Success, tr("Imported %n setting(s).", nullptr, int(values.size())));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Tests and firmware
 
+// The printer does not report back when it has printed or positioned: the message says what
+// the tool knows, that the printer took the command.
 void MainWindow::labelPositioning()
 {
     qCDebug(lcDefault) << "MainWindow::labelPositioning()";
-    runOperation(DataDispatcher::LABEL_POSITION);
+    if (runOperation(DataDispatcher::LABEL_POSITION))
+        showTip(TipKind::Success, tr("The printer took the label positioning command."));
+}
+
+void MainWindow::printTestPage()
+{
+    if (runOperation(DataDispatcher::TEST_PAGE))
+        showTip(TipKind::Success, tr("The printer took the test page command."));
 }
 
 void MainWindow::onUpgradeFirmware()

@@ -148,6 +148,7 @@ signals:
 
 public slots:
     void labelPositioning();
+    void printTestPage();
     void onConnect();
 
 protected:
@@ -219,6 +220,8 @@ private:
     QString m_pendingReason;
 
     bool m_operationRunning = false;
+    // The setup-mode notice is shown once per connection, not on every opening of the settings.
+    bool m_setupNoticeShown = false;
     QList<std::function<void()>> m_deferred;
     SiblingPipe m_pipe;
     int m_afterConnectBusyMs = AfterConnectBusyMs;

@@ -334,6 +334,30 @@ private slots:
         QCOMPARE(sim.printer->writeCount(), writesBefore + 2);
         QCOMPARE(sim.printer->value("language"), QString("Deutsch"));
         QCOMPARE(sim.printer->value("darkness"), QString("9"));
+        QVERIFY(pilot.saw("Imported 2 setting(s)."));
+    }
+
+    // The printer stays in setup mode while its settings are open: the operator is told once
+    // per connection, not each time the settings are opened again.
+    void setupNoticeOncePerConnection()
+    {
+        const QString notice = QStringLiteral("The printer is in setup mode and cannot print!");
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        window->returnHome(true);
+        window->openSettingsPage();
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+        QCOMPARE(pilot.texts().count(notice), 1);
+
+        window->returnHome(true);
+        // A second connect within the double-click guard would be ignored.
+        QTest::qWait(MainWindow::ConnectGuardMs + 50);
+        connectTo(*window);
+        window->openSettingsPage();
+        QCOMPARE(pilot.texts().count(notice), 2);
     }
 
     void damagedSettingsFileIsRefused()
@@ -366,7 +390,8 @@ private slots:
         window->functionBar()->button("lablePosition")->click();
         QCOMPARE(sim.printer->testPageCount(), 1);
         QCOMPARE(sim.printer->labelPositionCount(), 1);
-        QVERIFY(pilot.texts().isEmpty());
+        QCOMPARE(pilot.texts(), (QStringList{"The printer took the test page command.",
+                                             "The printer took the label positioning command."}));
     }
 
     void printTestNeedsAPrinter()
