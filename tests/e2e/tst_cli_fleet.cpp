@@ -23,6 +23,7 @@ private:
     static constexpr int ExitUsage = 1;
     static constexpr int ExitFleetFailed = 30;
     static constexpr int ExitDifferent = 40;
+    static constexpr int ExitFirmwareUnreadable = 21;
 
     struct Printer
     {
@@ -266,26 +267,39 @@ private slots:
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
     }
 
+    // Refused before any printer is contacted (the one host listens nowhere: a run that tried
+    // it would end with the fleet's failure code instead).
     void fleetRefusals_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("parallel 0")
-            << QStringList{"--parallel", "0", "values"} << "--parallel needs a number from 1 to 64";
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("parallel 0") << QStringList{"--parallel", "0", "values"}
+                                    << "--parallel needs a number from 1 to 64" << ExitUsage;
         QTest::newRow("parallel 65") << QStringList{"--parallel", "65", "values"}
-                                     << "--parallel needs a number from 1 to 64";
-        QTest::newRow("reset") << QStringList{"reset"} << "--hosts takes values, apply";
-        QTest::newRow("port option")
-            << QStringList{"--tcp", "127.0.0.1", "values"} << "--hosts takes the place of --tcp";
+                                     << "--parallel needs a number from 1 to 64" << ExitUsage;
+        QTest::newRow("reset") << QStringList{"reset"} << "--hosts takes values, apply"
+                               << ExitUsage;
+        QTest::newRow("port option") << QStringList{"--tcp", "127.0.0.1", "values"}
+                                     << "--hosts takes the place of --tcp" << ExitUsage;
+        QTest::newRow("set without =")
+            << QStringList{"set", "darkness"} << "Not a setting: \"darkness\"" << ExitUsage;
+        QTest::newRow("apply: no such file")
+            << QStringList{"apply", "missing.cfg"} << "Import error" << ExitUsage;
+        QTest::newRow("firmware: no such file")
+            << QStringList{"firmware", "missing.bin"} << "Firmware cannot be read!"
+            << ExitFirmwareUnreadable;
     }
 
     void fleetRefusals()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
+        QFETCH(int, exitCode);
         const QString path = writeFile("one-host.txt", "127.0.0.1:9\n");
         const CliRun run = cli(QStringList{"--hosts", path} + args);
-        QCOMPARE(run.exitCode, ExitUsage);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
     }
 

@@ -3,7 +3,9 @@
 #include "clicommands.h"
 #include "clidiff.h"
 #include "clisession.h"
+#include "firmwareimage.h"
 #include "hostsfile.h"
+#include "settingsfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -281,6 +283,31 @@ int run(const QCommandLineParser &parser)
             (job.command->maxArgs >= 0 && args.size() > job.command->maxArgs))
             return usageError(tr("Wrong number of arguments for %1 (%1 %2).")
                                   .arg(job.command->name, job.command->arguments));
+        // What can be judged without a printer is judged once, before any printer is
+        // contacted: a command line or file that every printer would refuse leaves them all
+        // alone.
+        if (name == QLatin1String("set")) {
+            for (const QString &arg : args) {
+                if (arg.indexOf(QLatin1Char('=')) <= 0)
+                    return usageError(
+                        tr("Not a setting: \"%1\" (expected KEY=VALUE)").arg(arg.left(80)));
+            }
+        } else if (name == QLatin1String("apply")) {
+            QJsonObject values;
+            if (!SettingsFile::read(args.first(), values, &error)) {
+                CliSession::printError(QCoreApplication::translate("QObject", "Import error！") +
+                                       QStringLiteral(": ") + error);
+                return CliSession::ExitUsage;
+            }
+        } else if (name == QLatin1String("firmware")) {
+            QByteArray image;
+            if (!FirmwareImage::read(args.first(), image, &error)) {
+                CliSession::printError(
+                    QCoreApplication::translate("MainWindow", "Firmware cannot be read!") +
+                    QStringLiteral(": ") + error);
+                return CliSession::ExitFirmwareUnreadable;
+            }
+        }
     }
 
     // Each printer's report has a slot of its own, written by its job alone and read only
