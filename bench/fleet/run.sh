@@ -63,29 +63,42 @@ printf '{"darkness": "20", "gapLength": "4.5"}\n' >"$work/a.json"
 printf '{"darkness": "21", "gapLength": "3.5"}\n' >"$work/b.json"
 "$cfg" encode "$work/a.json" "$work/a.cfg" >/dev/null
 "$cfg" encode "$work/b.json" "$work/b.cfg" >/dev/null
-turn=a
+echo a >"$work/turn"
 
 now() { date +%s.%N; }
-# Runs one command; prints its wall time in seconds. The file alternates between runs.
+# Runs one apply; prints its wall time in seconds. The file alternates from run to run (the
+# turn is kept in a file: each measurement runs in a subshell).
 timed() {
-    file="$work/$turn.cfg"
-    if [ "$turn" = a ]; then turn=b; else turn=a; fi
+    turn=$(cat "$work/turn")
+    if [ "$turn" = a ]; then echo b >"$work/turn"; else echo a >"$work/turn"; fi
     start=$(now)
-    "$cli" "$@" apply "$file" >"$work/out.json" 2>"$work/err.txt" || {
+    "$cli" "$@" apply "$work/$turn.cfg" >"$work/out.json" 2>"$work/err.txt" || {
         echo "run failed: $*" >&2
         cat "$work/err.txt" >&2
         exit 1
     }
     end=$(now)
-    echo "$start $end" | awk '{ printf "%.3f\n", $2 - $1 }'
+    # Every printer must have been written to, or the run measured nothing.
+    expected=1
+    case "$*" in *--hosts*) expected=$printers ;; esac
+    if [ "$(grep -c '"darkness"' "$work/out.json")" -ne "$expected" ]; then
+        echo "run wrote to fewer than $expected printers: $*" >&2
+        cat "$work/out.json" >&2
+        exit 1
+    fi
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
 }
 # The best of REPEATS runs.
 best() {
     b=""
     r=0
     while [ "$r" -lt "$repeats" ]; do
-        t=$(timed "$@")
-        b=$(echo "$b $t" | awk '{ if ($1 == "" || $2 < $1) print $2; else print $1 }')
+        t=$(timed "$@") || exit 1
+        if [ -z "$b" ]; then
+            b=$t
+        else
+            b=$(awk -v b="$b" -v t="$t" 'BEGIN { print (t < b) ? t : b }')
+        fi
         r=$((r + 1))
     done
     echo "$b"
@@ -101,7 +114,7 @@ report() { # label one p1 p10
     }'
 }
 
-one=$(best --fast --tcp "$first")
+one=$(best --fast --tcp "$first") || exit 1
 p1=$(best --fast --hosts "$work/hosts.txt" --parallel 1)
 p10=$(best --fast --hosts "$work/hosts.txt" --parallel 10)
 report "Fast link (--fast)" "$one" "$p1" "$p10"
