@@ -80,6 +80,66 @@ private:
     }
 
 private slots:
+    void parseSource_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("parsed"); // "kind type host port device usb", or the error
+        QTest::newRow("tcp, default port") << "tcp:10.0.0.5"
+                                           << "printer 3 10.0.0.5 9100  -1";
+        QTest::newRow("tcp, port") << "tcp:printer.local:9101"
+                                   << "printer 3 printer.local 9101  -1";
+        QTest::newRow("tcp, ipv6") << "tcp:[fe80::1]:9101"
+                                   << "printer 3 fe80::1 9101  -1";
+        QTest::newRow("serial") << "serial:/dev/ttyUSB0"
+                                << "printer 1  9100 /dev/ttyUSB0 -1";
+        QTest::newRow("lpt") << "lpt:/dev/lp0"
+                             << "printer 2  9100 /dev/lp0 -1";
+        QTest::newRow("usb") << "usb:2"
+                             << "printer 0  9100  2";
+        QTest::newRow("defaults") << "defaults"
+                                  << "defaults";
+        QTest::newRow("file") << "shop.cfg"
+                              << "file shop.cfg";
+        QTest::newRow("file named like a source") << "./tcp:x"
+                                                  << "file ./tcp:x";
+        QTest::newRow("tcp without host") << "tcp:"
+                                          << "error: diff: tcp: needs HOST";
+        QTest::newRow("tcp port out of range") << "tcp:10.0.0.5:0"
+                                               << "error: diff: tcp: needs HOST";
+        QTest::newRow("serial without port") << "serial:"
+                                             << "error: diff: serial: needs a device";
+        QTest::newRow("usb, negative") << "usb:-1"
+                                       << "error: diff: usb: needs a printer number";
+        QTest::newRow("usb, no number") << "usb:x"
+                                        << "error: diff: usb: needs a printer number";
+        QTest::newRow("empty") << ""
+                               << "error: diff: an empty source";
+    }
+
+    void parseSource()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, parsed);
+        CliDiff::Source source;
+        QString error;
+        QString got;
+        if (!CliDiff::parseSource(text, CliPort::SerialLine(), &source, &error))
+            got = QStringLiteral("error: ") + error;
+        else if (source.kind == CliDiff::Source::Defaults)
+            got = QStringLiteral("defaults");
+        else if (source.kind == CliDiff::Source::File)
+            got = QStringLiteral("file ") + source.path;
+        else
+            got = QStringLiteral("printer %1 %2 %3 %4 %5")
+                      .arg(int(source.port.type))
+                      .arg(source.port.host)
+                      .arg(source.port.tcpPort)
+                      .arg(source.port.device)
+                      .arg(source.port.usbIndex);
+        QVERIFY2(got.startsWith(parsed), qPrintable(got));
+        QCOMPARE(source.text, text);
+    }
+
     void sameValue_data()
     {
         QTest::addColumn<QString>("step"); // "none": no template knows the item

@@ -75,36 +75,6 @@ QString cellText(const QJsonValue &value)
     return value.isString() ? CliSession::printable(value.toString()) : tr("(none)");
 }
 
-// Reads a printer side on a session of its own; false with the session's failure printed,
-// prefixed with the side's name.
-bool readSource(const CliDiff::Source &source, const CliDiff::Options &options, CliDiff::Side *side,
-                int *exitCode)
-{
-    if (source.kind == CliDiff::Source::File) {
-        QString error;
-        if (!CliDiff::readFile(source.path, side, &error)) {
-            CliSession::printError(source.text + QStringLiteral(": ") + error);
-            *exitCode = CliSession::ExitUsage;
-            return false;
-        }
-        return true;
-    }
-    CliSession session(std::make_unique<DataChannel>());
-    session.setCapture(true);
-    session.dispatcher()->setFastLink(options.fast);
-    CliPort::configure(session.dispatcher(), source.port);
-    const bool ok = CliDiff::readPrinter(session, source.text, side);
-    session.leaveConfigMode();
-    if (!ok) {
-        QString text = source.text + QStringLiteral(": ") + session.capturedError();
-        if (!session.capturedReason().isEmpty())
-            text += QLatin1Char('\n') + session.capturedReason();
-        CliSession::printError(text);
-        *exitCode = session.exitCode();
-    }
-    return ok;
-}
-
 } // namespace
 
 namespace CliDiff {
@@ -156,6 +126,34 @@ bool parseSource(const QString &text, const CliPort::SerialLine &serial, Source 
     source->kind = Source::File;
     source->path = text;
     return true;
+}
+
+bool readSource(const Source &source, bool fast, Side *side, int *exitCode)
+{
+    if (source.kind == Source::File) {
+        QString error;
+        if (!readFile(source.path, side, &error)) {
+            CliSession::printError(source.text + QStringLiteral(": ") + error);
+            *exitCode = CliSession::ExitUsage;
+            return false;
+        }
+        side->name = source.text;
+        return true;
+    }
+    CliSession session(std::make_unique<DataChannel>());
+    session.setCapture(true);
+    session.dispatcher()->setFastLink(fast);
+    CliPort::configure(session.dispatcher(), source.port);
+    const bool ok = readPrinter(session, source.text, side);
+    session.leaveConfigMode();
+    if (!ok) {
+        QString text = source.text + QStringLiteral(": ") + session.capturedError();
+        if (!session.capturedReason().isEmpty())
+            text += QLatin1Char('\n') + session.capturedReason();
+        CliSession::printError(text);
+        *exitCode = session.exitCode();
+    }
+    return ok;
 }
 
 bool readPrinter(CliSession &session, const QString &name, Side *side)
@@ -357,12 +355,12 @@ int run(const Source &a, const Source &b, const Options &options)
     }
     Side first;
     int exitCode = CliSession::ExitOk;
-    if (!readSource(printerSource, options, &first, &exitCode))
+    if (!readSource(printerSource, options.fast, &first, &exitCode))
         return exitCode;
     Side second;
     if (otherSource.kind == Source::Defaults) {
         second = defaultsOf(first);
-    } else if (!readSource(otherSource, options, &second, &exitCode)) {
+    } else if (!readSource(otherSource, options.fast, &second, &exitCode)) {
         return exitCode;
     }
     const Side &sideA = &printerSource == &a ? first : second;

@@ -60,6 +60,10 @@ struct Side
 bool readPrinter(CliSession &session, const QString &name, Side *side);
 bool readFile(const QString &path, Side *side, QString *error);
 Side defaultsOf(const Side &printer);
+// A printer or file source on a session of its own (a printer's is left in configuration mode
+// no longer); false with the failure printed on stderr, prefixed with the source as written,
+// and *exitCode set.
+bool readSource(const Source &source, bool fast, Side *side, int *exitCode);
 
 struct Row
 {

@@ -105,33 +105,13 @@ QJsonObject runHost(const HostsFile::Host &host, int index, int count, const Job
         if (!session.capturedReason().isEmpty())
             line += QStringLiteral(" (") + session.capturedReason() + QLatin1Char(')');
     }
-    line += QStringLiteral(", %1 s\n").arg(seconds, 0, 'f', 1);
-    const QByteArray bytes = CliSession::printable(line.chopped(1)).toLocal8Bit() + '\n';
+    line += QStringLiteral(", %1 s").arg(seconds, 0, 'f', 1);
+    // A message of several lines (the refused settings of a set) stays on the printer's line.
+    line.replace(QLatin1Char('\n'), QStringLiteral("; "));
+    const QByteArray bytes = CliSession::printable(line).toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
     return report;
-}
-
-// The other side of a fleet diff, read once before the printers.
-bool readOther(const CliDiff::Source &source, bool fast, CliDiff::Side *side, int *exitCode)
-{
-    if (source.kind == CliDiff::Source::File) {
-        QString error;
-        if (!CliDiff::readFile(source.path, side, &error)) {
-            CliSession::printError(source.text + QStringLiteral(": ") + error);
-            *exitCode = CliSession::ExitUsage;
-            return false;
-        }
-        side->name = source.text;
-        return true;
-    }
-    CliSession session(std::make_unique<DataChannel>());
-    session.dispatcher()->setFastLink(fast);
-    CliPort::configure(session.dispatcher(), source.port);
-    const bool ok = CliDiff::readPrinter(session, source.text, side);
-    session.leaveConfigMode();
-    *exitCode = session.exitCode();
-    return ok;
 }
 
 } // namespace
@@ -271,7 +251,8 @@ int run(const QCommandLineParser &parser)
             return usageError(error);
         if (source.kind != CliDiff::Source::Defaults) {
             int exitCode = CliSession::ExitOk;
-            if (!readOther(source, fast, &other, &exitCode))
+            // Read once, before the printers; every session compares with the same copy.
+            if (!CliDiff::readSource(source, fast, &other, &exitCode))
                 return exitCode;
             job.diffOther = &other;
         }
