@@ -136,29 +136,30 @@ QList<QCommandLineOption> options()
 
 QString helpText()
 {
-    return tr("\nDiff:\n"
-              "  diff A B\n"
-              "      Prints the settings that A and B hold differently, as a table (key, page, "
-              "label, A, B) or with --json as JSON; passwords and passphrases read *** unless "
-              "--show-secrets. A and B are each one of:\n"
-              "        tcp:HOST[:PORT]  serial:PORT  usb:INDEX  lpt:DEVICE   a printer (a serial "
-              "one on the line of --baud, --parity ...)\n"
-              "        defaults         the defaults of the printer on the other side\n"
-              "        anything else    a settings file (write ./tcp:x for a file named "
-              "\"tcp:x\")\n"
-              "      A printer against a file or defaults compares the keys the file or the "
-              "defaults hold; two printers compare every key. Numbers are the same value when "
-              "they are equal at the template item's decimals (1.50 and 1.5).\n"
-              "\nFleet runs (--hosts FILE [--parallel N]) of values, apply, set, firmware and "
-              "diff (each printer against the one other source, or its own defaults): one line "
-              "of progress per printer on stderr, and on stdout a JSON array with one object "
-              "per printer in the file's order: host, port, outcome (\"ok\" or \"failed\"), "
-              "seconds, error, reason and exitCode when failed, and result, the command's own "
-              "JSON. A failed printer does not stop the others.\n"
-              "\nExit codes of diff and fleet runs (besides those above):\n"
-              "   40  diff: the two sides differ (fleet diff: some printer differs, none "
-              "failed)\n"
-              "   30  fleet run: at least one printer failed\n");
+    return tr(
+        "\nDiff:\n"
+        "  diff A B\n"
+        "      Prints the settings that A and B hold differently, as a table (key, page, "
+        "label, A, B) or with --json as JSON; passwords and passphrases read *** unless "
+        "--show-secrets. A and B are each one of:\n"
+        "        tcp:HOST[:PORT]  serial:PORT  usb:INDEX  lpt:DEVICE   a printer (a serial "
+        "one on the line of --baud, --parity ...)\n"
+        "        defaults         the defaults of the other side's printer (its writable items)\n"
+        "        anything else    a settings file (write ./tcp:x for a file named "
+        "\"tcp:x\")\n"
+        "      A printer against a file or defaults compares the keys the file or the "
+        "defaults hold; two printers compare every key. Numbers are the same value when "
+        "they are equal at the template item's decimals (1.50 and 1.5).\n"
+        "\nFleet runs (--hosts FILE [--parallel N]) of values, apply, set, firmware and "
+        "diff (each printer against the one other source, or its own defaults): one line "
+        "of progress per printer on stderr, and on stdout a JSON array with one object "
+        "per printer in the file's order: host, port, outcome (\"ok\" or \"failed\"), "
+        "seconds, error, reason and exitCode when failed, and result, the command's own "
+        "JSON. A failed printer does not stop the others.\n"
+        "\nExit codes of diff and fleet runs (besides those above):\n"
+        "   40  diff: the two sides differ (fleet diff: some printer differs, none "
+        "failed)\n"
+        "   30  fleet run: at least one printer failed\n");
 }
 
 bool handles(const QCommandLineParser &parser)

@@ -51,7 +51,8 @@ QString extraHelp()
                      tr("Lists the printers on the local network that announce raw printing "
                         "(found through the mDNS daemon, Avahi): a JSON array of name, host, "
                         "address and port. Takes no port option; waits at most --timeout."));
-    text += tr("\nEvery command but discover needs exactly one port option. After every command "
+    text += tr("\nEvery command but discover and diff needs exactly one port option (values, "
+               "apply, set and firmware take --hosts instead, below). After every command "
                "but firmware the printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
                "followed by why on a line of its own when that is known.\n");
