@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -301,6 +303,64 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+    }
+
+    // The fleet as an operator runs it: one simulator program per printer, each on a free port
+    // it announces, written to all at once and read back.
+    void fleetOfSimulatorPrograms()
+    {
+        constexpr int Programs = 3;
+        std::vector<std::unique_ptr<QProcess>> sims;
+        QByteArray hosts;
+        const auto stopAll = [&sims] {
+            for (const auto &sim : sims) {
+                sim->terminate();
+                sim->waitForFinished(5000);
+            }
+        };
+        for (int i = 0; i < Programs; ++i) {
+            sims.push_back(std::make_unique<QProcess>());
+            QProcess &sim = *sims.back();
+            sim.setProgram(QStringLiteral(RRV_SIM));
+            sim.setArguments({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")});
+            sim.start();
+            QByteArray banner;
+            for (int tries = 0; tries < 50 && !banner.contains("ready"); ++tries) {
+                sim.waitForReadyRead(200);
+                banner += sim.readAllStandardOutput();
+            }
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("tcp: ([0-9.]+:[0-9]+)"))
+                    .match(QString::fromUtf8(banner));
+            if (!match.hasMatch()) {
+                stopAll();
+                QFAIL(banner.constData());
+            }
+            hosts += match.captured(1).toUtf8() + '\n';
+        }
+        const QString hostsPath = writeFile("programs.txt", hosts);
+        const CliRun set = cli({"--hosts", hostsPath, "--parallel", "3", "set", "darkness=23"});
+        const CliRun values = cli({"--hosts", hostsPath, "--parallel", "3", "values"});
+        stopAll();
+        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(values.exitCode, 0);
+        const QJsonArray written = set.json().array();
+        const QJsonArray read = values.json().array();
+        QCOMPARE(written.size(), Programs);
+        QCOMPARE(read.size(), Programs);
+        for (int i = 0; i < Programs; ++i) {
+            QCOMPARE(
+                written.at(i).toObject().value("result").toObject().value("written").toObject(),
+                (QJsonObject{{"darkness", "23"}}));
+            int darkness = 0;
+            for (const QJsonValue &item : read.at(i).toObject().value("result").toArray()) {
+                if (item.toObject().value("key").toString() == QLatin1String("darkness")) {
+                    QCOMPARE(item.toObject().value("val").toString(), QString("23"));
+                    ++darkness;
+                }
+            }
+            QCOMPARE(darkness, 1);
+        }
     }
 
     void parallelWithoutHosts()
