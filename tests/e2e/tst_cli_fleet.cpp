@@ -363,6 +363,15 @@ private slots:
         }
     }
 
+    void helpNamesDiffAndFleetRuns()
+    {
+        const CliRun run = CliRun::run({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        for (const char *text : {"diff A B", "tcp:HOST[:PORT]", "defaults", "--hosts <FILE>",
+                                 "--parallel <N>", "--json", "   40  diff", "   30  fleet"})
+            QVERIFY2(run.out.contains(text), text);
+    }
+
     void parallelWithoutHosts()
     {
         const CliRun run = cli({"--parallel", "2", "--tcp", "127.0.0.1", "values"});
