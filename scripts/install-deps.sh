@@ -21,6 +21,8 @@ PACKAGES=(
     # network printer discovery: Avahi's client library to build against; the daemon, its
     # publish tool, D-Bus and ip(8) for the test that runs its own daemon in a network namespace
     libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
+    # the Ansible role's test (deploy/ansible) runs ansible-playbook
+    ansible
 )
 
 missing=()

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
-// Runs rureruvud-cli as a child process while this thread keeps serving its event loop (the
-// simulated printer's front ends live on it).
+// Runs rureruvud-cli (or another program) as a child process while this thread keeps serving its
+// event loop (the simulated printer's front ends live on it).
 struct CliRun
 {
     int exitCode = -1;
@@ -22,11 +22,20 @@ struct CliRun
     static CliRun run(const QStringList &args, int timeoutMs = 60000,
                       const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
+        return runProgram(QStringLiteral(RRV_CLI), args, timeoutMs, env);
+    }
+
+    // Any program (one that runs rureruvud-cli itself, say), in `workingDir` when given.
+    static CliRun runProgram(const QString &program, const QStringList &args, int timeoutMs,
+                             const QProcessEnvironment &env, const QString &workingDir = QString())
+    {
         CliRun result;
         QProcess process;
         process.setProcessEnvironment(env);
-        process.setProgram(QStringLiteral(RRV_CLI));
+        process.setProgram(program);
         process.setArguments(args);
+        if (!workingDir.isEmpty())
+            process.setWorkingDirectory(workingDir);
         QEventLoop loop;
         QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
                          &loop, &QEventLoop::quit);

@@ -30,7 +30,7 @@ QJsonDocument parsed(const QString &text)
 void info(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::CONNECT))
-        CliSession::printJson(parsed(session.runner().result().deviceInfo).object());
+        session.report(parsed(session.runner().result().deviceInfo).object());
     session.leaveConfigMode();
 }
 
@@ -63,7 +63,7 @@ void values(CliSession &session, const QStringList &, const CliOptions &options)
 {
     if (readValues(session)) {
         const QJsonArray all = parsed(session.runner().result().realData).array();
-        CliSession::printJson(options.showSecrets ? all : maskedValues(all));
+        session.report(options.showSecrets ? all : maskedValues(all));
     }
     session.leaveConfigMode();
 }
@@ -71,21 +71,11 @@ void values(CliSession &session, const QStringList &, const CliOptions &options)
 void menuTemplate(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (readValues(session) && session.run(DataDispatcher::READ_TEMPLATE))
-        CliSession::printJson(parsed(session.runner().result().templateData).object());
+        session.report(parsed(session.runner().result().templateData).object());
     session.leaveConfigMode();
 }
 
-// The template and values as the form engine would take them: values first (their key
-// exchange), then the template, parsed into the model's tables.
-struct PrinterTables
-{
-    TemplateModel::SectionTable sections;
-    TemplateModel::ItemTable items;
-    TemplateModel::ValueTable current;
-    TemplateModel::ValueTable defaults;
-    TemplateModel::OptionTable options;
-    QSet<QString> unreadable; // keys whose reported value has no text
-};
+} // namespace
 
 bool readTables(CliSession &session, PrinterTables &tables)
 {
@@ -100,6 +90,8 @@ bool readTables(CliSession &session, PrinterTables &tables)
                             tables.current);
     return true;
 }
+
+namespace {
 
 void set(CliSession &session, const QStringList &args, const CliOptions &)
 {
@@ -136,14 +128,14 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
     if (check.accepted.isEmpty()) {
         // The printer holds every value already: nothing is sent.
         report.insert(QStringLiteral("written"), QJsonObject());
-        CliSession::printJson(report);
+        session.report(report);
         session.leaveConfigMode();
         return;
     }
     session.dispatcher()->SetParameters(check.accepted);
     if (session.run(DataDispatcher::WRITE) && session.runner().savedCount() > 0) {
         report.insert(QStringLiteral("written"), ProtocolTrace::masked(check.accepted));
-        CliSession::printJson(report);
+        session.report(report);
     }
     session.leaveConfigMode();
 }
@@ -151,21 +143,21 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
 void resetDefaults(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::RESET) && session.runner().resetCount() > 0)
-        CliSession::printJson(QJsonObject{{"reset", true}});
+        session.report(QJsonObject{{"reset", true}});
     session.leaveConfigMode();
 }
 
 void testPage(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::TEST_PAGE))
-        CliSession::printJson(QJsonObject{{"testPage", true}});
+        session.report(QJsonObject{{"testPage", true}});
     session.leaveConfigMode();
 }
 
 void labelPosition(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::LABEL_POSITION))
-        CliSession::printJson(QJsonObject{{"labelPosition", true}});
+        session.report(QJsonObject{{"labelPosition", true}});
     session.leaveConfigMode();
 }
 
@@ -201,22 +193,23 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     }
     const int size = int(image.size());
     bool drawn = false;
-    session.runner().setProgressHandler([size, &drawn](int count) {
-        constexpr int Width = 40;
-        const int percent = size > 0 ? int(qint64(count) * 100 / size) : 100;
-        const int filled = percent * Width / 100;
-        std::fprintf(stderr, "\r[%s%s] %3d%% %d/%d bytes", QByteArray(filled, '#').constData(),
-                     QByteArray(Width - filled, '-').constData(), percent, count, size);
-        std::fflush(stderr);
-        drawn = true;
-    });
+    // A fleet run reports one line per printer instead.
+    if (!session.capturing())
+        session.runner().setProgressHandler([size, &drawn](int count) {
+            constexpr int Width = 40;
+            const int percent = size > 0 ? int(qint64(count) * 100 / size) : 100;
+            const int filled = percent * Width / 100;
+            std::fprintf(stderr, "\r[%s%s] %3d%% %d/%d bytes", QByteArray(filled, '#').constData(),
+                         QByteArray(Width - filled, '-').constData(), percent, count, size);
+            std::fflush(stderr);
+            drawn = true;
+        });
     session.run(mode, image);
     session.runner().setProgressHandler(nullptr);
     if (drawn)
         std::fputc('\n', stderr);
     if (session.runner().result().transferResult) {
-        CliSession::printJson(
-            QJsonObject{{"firmware", target}, {"bytes", size}, {"transferred", true}});
+        session.report(QJsonObject{{"firmware", target}, {"bytes", size}, {"transferred", true}});
     } else {
         session.fail(CliSession::ExitFirmwareFailed,
                      QCoreApplication::translate("MainWindow", "Firmware Update Error!"));
@@ -257,8 +250,7 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
             values.insert(row.item.getkey(), row.value);
     }
     for (const QString &key : qAsConst(leftOut))
-        CliSession::printError(
-            tr("Not exported: %1 (the printer reports no text for it)").arg(key));
+        session.note(tr("Not exported: %1 (the printer reports no text for it)").arg(key));
     session.leaveConfigMode();
     const QString path = cfgName(args.first());
     QString error;
@@ -271,7 +263,7 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
     QJsonObject report{{"exported", path}, {"settings", values.size()}};
     if (!leftOut.isEmpty())
         report.insert(QStringLiteral("leftOut"), QJsonArray::fromStringList(leftOut));
-    CliSession::printJson(report);
+    session.report(report);
 }
 
 void applySettings(CliSession &session, const QStringList &args, const CliOptions &)
@@ -314,7 +306,7 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     if (values.isEmpty()) {
         // The printer holds every value of the file already: nothing is sent.
         report.insert(QStringLiteral("applied"), QJsonObject());
-        CliSession::printJson(report);
+        session.report(report);
         session.leaveConfigMode();
         return;
     }
@@ -331,7 +323,7 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     session.dispatcher()->SetParameters(values);
     if (session.run(DataDispatcher::WRITE_NO_TIPS)) {
         report.insert(QStringLiteral("applied"), ProtocolTrace::masked(values));
-        CliSession::printJson(report);
+        session.report(report);
     }
     session.leaveConfigMode();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "templatemodel.h"
+
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +29,22 @@ struct CliCommand
     int maxArgs = 0; // -1: any number
     std::function<void(CliSession &, const QStringList &, const CliOptions &)> run;
 };
+
+// The template and values as the form engine would take them.
+struct PrinterTables
+{
+    TemplateModel::SectionTable sections;
+    TemplateModel::ItemTable items;
+    TemplateModel::ValueTable current;
+    TemplateModel::ValueTable defaults;
+    TemplateModel::OptionTable options;
+    QSet<QString> unreadable; // keys whose reported value has no text
+};
+
+// Reads values first (their key exchange enciphers every later payload), then the template,
+// and parses both into the model's tables. False when an operation failed (the session holds
+// the error); the printer is still in configuration mode either way.
+bool readTables(CliSession &session, PrinterTables &tables);
 
 const QList<CliCommand> &cliCommands();
 const CliCommand *findCliCommand(const QString &name);

@@ -16,6 +16,12 @@ CliSession::CliSession()
 {
 }
 
+CliSession::CliSession(std::unique_ptr<DataChannel> channel)
+    : m_channel(std::move(channel)), m_dispatcher(new DataDispatcher(m_channel.get(), nullptr)),
+      m_runner(std::make_unique<OperationRunner>(m_dispatcher))
+{
+}
+
 CliSession::~CliSession()
 {
     m_runner.reset(); // the worker thread has ended: the dispatcher can go
@@ -50,9 +56,16 @@ bool CliSession::run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
         const int code = codes.at(i);
         // The window shows nothing for 13 (the operator cancelled the choice); here nobody
         // chose, so say so.
-        printError(ErrorTexts::isShown(code)
-                       ? ErrorTexts::message(code, reasons.value(i))
-                       : QCoreApplication::translate("rureruvud-cli", "No printer chosen"));
+        if (m_capture) {
+            failure(ErrorTexts::isShown(code)
+                        ? ErrorTexts::text(code)
+                        : QCoreApplication::translate("rureruvud-cli", "No printer chosen"),
+                    reasons.value(i));
+        } else {
+            printError(ErrorTexts::isShown(code)
+                           ? ErrorTexts::message(code, reasons.value(i))
+                           : QCoreApplication::translate("rureruvud-cli", "No printer chosen"));
+        }
     }
     // The first code is the cause; later ones follow from it.
     if (!codes.isEmpty() && m_exitCode == ExitOk)
@@ -83,8 +96,53 @@ void CliSession::printError(const QString &text)
 
 void CliSession::fail(int exitCode, const QString &text)
 {
-    if (!text.isEmpty())
-        printError(text);
+    if (!text.isEmpty()) {
+        if (m_capture)
+            failure(text, QString());
+        else
+            printError(text);
+    }
     if (m_exitCode == ExitOk)
         m_exitCode = exitCode;
+}
+
+void CliSession::failure(const QString &text, const QString &reason)
+{
+    // The first failure is the cause; later ones follow from it and are kept as remarks.
+    if (m_error.isEmpty()) {
+        m_error = text;
+        m_reason = reason;
+    } else {
+        m_notes.append(reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
+    }
+}
+
+void CliSession::report(const QJsonValue &value)
+{
+    if (m_capture)
+        m_result = value;
+    else
+        printJson(value);
+}
+
+void CliSession::note(const QString &text)
+{
+    if (m_capture)
+        m_notes.append(text);
+    else
+        printError(text);
+}
+
+QString CliSession::printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }

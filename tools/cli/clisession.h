@@ -23,8 +23,18 @@ public:
     static constexpr int ExitFirmwareFailed = 20;
     static constexpr int ExitFirmwareUnreadable = 21;
 
+    // Exit code of diff when the two sides differ, and of a fleet run when any printer failed.
+    static constexpr int ExitDifferent = 40;
+    static constexpr int ExitFleetFailed = 30;
+
+    // On the process-wide data channel, as the window.
     CliSession();
+    // On a channel of its own: sessions that run side by side (one per printer of a fleet)
+    // share no port state.
+    explicit CliSession(std::unique_ptr<DataChannel> channel);
     ~CliSession();
+    CliSession(const CliSession &) = delete;
+    CliSession &operator=(const CliSession &) = delete;
 
     DataDispatcher *dispatcher() const { return m_dispatcher; }
     OperationRunner &runner() { return *m_runner; }
@@ -40,12 +50,36 @@ public:
     // A message on stderr, one line per line of text.
     static void printError(const QString &text);
     static int exitCodeFor(int errorCode);
+    // Text from outside (a printer's value, a line of a file) made safe for a terminal:
+    // control characters become \xNN escapes.
+    static QString printable(const QString &text);
 
     int exitCode() const { return m_exitCode; }
     void fail(int exitCode, const QString &text);
 
+    // A command's result and its remarks: printed (JSON on stdout, text on stderr), or kept
+    // when the session captures them, for a caller that reports many printers at once.
+    void report(const QJsonValue &value);
+    void note(const QString &text);
+    void setCapture(bool capture) { m_capture = capture; }
+    bool capturing() const { return m_capture; }
+    // What a capturing session kept: the result (undefined when there was none), the first
+    // failure's operator text and reason, and every remark in order.
+    QJsonValue capturedResult() const { return m_result; }
+    QString capturedError() const { return m_error; }
+    QString capturedReason() const { return m_reason; }
+    QStringList capturedNotes() const { return m_notes; }
+
 private:
+    void failure(const QString &text, const QString &reason);
+
+    std::unique_ptr<DataChannel> m_channel; // null: the process-wide one
     DataDispatcher *m_dispatcher = nullptr;
     std::unique_ptr<OperationRunner> m_runner;
     int m_exitCode = ExitOk;
+    bool m_capture = false;
+    QJsonValue m_result = QJsonValue(QJsonValue::Undefined);
+    QString m_error;
+    QString m_reason;
+    QStringList m_notes;
 };

@@ -4,6 +4,8 @@
 
 #include "clicommands.h"
 #include "clidiscover.h"
+#include "clifleet.h"
+#include "cliport.h"
 #include "clisession.h"
 #include "errortexts.h"
 #include "logcategory.h"
@@ -12,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QSerialPort>
 
 #include <cstdio>
 
@@ -50,7 +51,8 @@ QString extraHelp()
                      tr("Lists the printers on the local network that announce raw printing "
                         "(found through the mDNS daemon, Avahi): a JSON array of name, host, "
                         "address and port. Takes no port option; waits at most --timeout."));
-    text += tr("\nEvery command but discover needs exactly one port option. After every command "
+    text += tr("\nEvery command but discover and diff needs exactly one port option (values, "
+               "apply, set and firmware take --hosts instead, below). After every command "
                "but firmware the printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
                "followed by why on a line of its own when that is known.\n");
@@ -78,53 +80,7 @@ QString extraHelp()
     };
     for (const auto &row : rows)
         text += QStringLiteral("  %1  %2\n").arg(row.code, 3).arg(row.text);
-    return text;
-}
-
-bool parseHostPort(const QString &text, QString *host, int *port)
-{
-    constexpr int DefaultPort = 9100;
-    QString h = text.trimmed();
-    int p = DefaultPort;
-    QString portText;
-    if (h.startsWith(QLatin1Char('['))) {
-        const int close = h.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            return false;
-        const QString rest = h.mid(close + 1);
-        h = h.mid(1, close - 1);
-        if (!rest.isEmpty()) {
-            if (!rest.startsWith(QLatin1Char(':')))
-                return false;
-            portText = rest.mid(1);
-        }
-    } else if (h.count(QLatin1Char(':')) == 1) {
-        portText = h.section(QLatin1Char(':'), 1);
-        h = h.section(QLatin1Char(':'), 0, 0);
-    }
-    if (!portText.isNull()) {
-        bool ok = false;
-        p = portText.toInt(&ok);
-        if (!ok)
-            return false;
-    }
-    if (h.isEmpty() || p < 1 || p > 65535)
-        return false;
-    *host = h;
-    *port = p;
-    return true;
-}
-
-template <typename Enum>
-bool lookup(const QString &text, const QList<QPair<QString, Enum>> &table, Enum *out)
-{
-    for (const auto &row : table) {
-        if (row.first.compare(text, Qt::CaseInsensitive) == 0) {
-            *out = row.second;
-            return true;
-        }
-    }
-    return false;
+    return text + CliFleet::helpText();
 }
 
 // The protocol's log lines are the trace: on with --trace, whatever the environment's logging
@@ -210,6 +166,7 @@ int main(int argc, char *argv[])
         QStringLiteral("MS"));
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
                        trace, showSecrets, fast, timeout});
+    parser.addOptions(CliFleet::options());
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -247,6 +204,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(timeout))
         return usageError(tr("--timeout belongs to the discover command."));
+    if (CliFleet::handles(parser))
+        return CliFleet::run(parser);
     const CliCommand *command = findCliCommand(positional.first());
     if (!command)
         return usageError(tr("Unknown command: %1").arg(positional.first()));
@@ -278,52 +237,21 @@ int main(int argc, char *argv[])
         dispatcher->setPortType(DataChannel::USB);
         dispatcher->setDefaultPrinter(index);
     } else if (parser.isSet(serial)) {
-        const QList<QPair<QString, QSerialPort::BaudRate>> bauds{
-            {"1200", QSerialPort::Baud1200},   {"2400", QSerialPort::Baud2400},
-            {"4800", QSerialPort::Baud4800},   {"9600", QSerialPort::Baud9600},
-            {"19200", QSerialPort::Baud19200}, {"38400", QSerialPort::Baud38400},
-            {"57600", QSerialPort::Baud57600}, {"115200", QSerialPort::Baud115200}};
-        const QList<QPair<QString, QSerialPort::Parity>> parities{
-            {"none", QSerialPort::NoParity},
-            {"even", QSerialPort::EvenParity},
-            {"odd", QSerialPort::OddParity},
-            {"space", QSerialPort::SpaceParity},
-            {"mark", QSerialPort::MarkParity}};
-        const QList<QPair<QString, QSerialPort::DataBits>> dataBitsTable{{"5", QSerialPort::Data5},
-                                                                         {"6", QSerialPort::Data6},
-                                                                         {"7", QSerialPort::Data7},
-                                                                         {"8", QSerialPort::Data8}};
-        const QList<QPair<QString, QSerialPort::StopBits>> stopBitsTable{
-            {"1", QSerialPort::OneStop},
-            {"1.5", QSerialPort::OneAndHalfStop},
-            {"2", QSerialPort::TwoStop}};
-        const QList<QPair<QString, QSerialPort::FlowControl>> flows{
-            {"none", QSerialPort::NoFlowControl},
-            {"hardware", QSerialPort::HardwareControl},
-            {"software", QSerialPort::SoftwareControl}};
-        QSerialPort::BaudRate b;
-        QSerialPort::Parity p;
-        QSerialPort::DataBits d;
-        QSerialPort::StopBits s;
-        QSerialPort::FlowControl f;
-        if (!lookup(parser.value(baud), bauds, &b))
-            return usageError(tr("Unsupported --baud: %1").arg(parser.value(baud)));
-        if (!lookup(parser.value(parity), parities, &p))
-            return usageError(tr("Unknown --parity: %1").arg(parser.value(parity)));
-        if (!lookup(parser.value(dataBits), dataBitsTable, &d))
-            return usageError(tr("Unsupported --data-bits: %1").arg(parser.value(dataBits)));
-        if (!lookup(parser.value(stopBits), stopBitsTable, &s))
-            return usageError(tr("Unsupported --stop-bits: %1").arg(parser.value(stopBits)));
-        if (!lookup(parser.value(flow), flows, &f))
-            return usageError(tr("Unknown --flow: %1").arg(parser.value(flow)));
+        CliPort::SerialLine line;
+        QString error;
+        if (!CliPort::parseSerialLine(parser.value(baud), parser.value(parity),
+                                      parser.value(dataBits), parser.value(stopBits),
+                                      parser.value(flow), &line, &error))
+            return usageError(error);
         if (parser.value(serial).trimmed().isEmpty())
             return usageError(tr("--serial needs a port name."));
         dispatcher->setPortType(DataChannel::SERIAL);
-        dispatcher->setSerialProperties(parser.value(serial), b, p, d, s, f);
+        dispatcher->setSerialProperties(parser.value(serial), line.baud, line.parity, line.dataBits,
+                                        line.stopBits, line.flow);
     } else if (parser.isSet(tcp)) {
         QString host;
         int port = 0;
-        if (!parseHostPort(parser.value(tcp), &host, &port))
+        if (!CliPort::parseHostPort(parser.value(tcp), &host, &port))
             return usageError(tr("--tcp needs HOST or HOST:PORT, got: %1").arg(parser.value(tcp)));
         dispatcher->setPortType(DataChannel::WIFI);
         dispatcher->setWificonfig(host, port);

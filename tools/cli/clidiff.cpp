@@ -1,0 +1,397 @@
+#include "clidiff.h"
+
+#include "clisession.h"
+#include "protocoltrace.h"
+#include "settingsfile.h"
+#include "valuerule.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("rureruvud-cli", text);
+}
+
+// Where a key stands in its template: the page's title, the item's label, and its place in
+// form order.
+struct Place
+{
+    QString page;
+    QString label;
+    int order = 0;
+};
+
+void placeItem(const ControlType &item, const QString &page, QHash<QString, Place> &places,
+               int &order, int depth)
+{
+    // Templates nest a few levels; a deeper one is not a template any printer sends.
+    constexpr int MaxDepth = 32;
+    if (depth > MaxDepth)
+        return;
+    if (!item.getkey().isEmpty() && !places.contains(item.getkey()))
+        places.insert(item.getkey(), Place{page, item.getlabel(), order++});
+    const auto &groups = item.allChildren();
+    QStringList values = groups.keys();
+    std::sort(values.begin(), values.end());
+    for (const QString &value : values) {
+        for (const ControlType &child : groups.value(value))
+            placeItem(child, page, places, order, depth + 1);
+    }
+}
+
+QHash<QString, Place> placesOf(const PrinterTables &tables)
+{
+    QHash<QString, Place> places;
+    int order = 0;
+    QList<int> pages = tables.items.keys();
+    std::sort(pages.begin(), pages.end());
+    for (const int page : pages) {
+        const auto &items = tables.items.value(page);
+        QList<int> rows = items.keys();
+        std::sort(rows.begin(), rows.end());
+        for (const int row : rows)
+            placeItem(items.value(row), tables.sections.value(page), places, order, 0);
+    }
+    return places;
+}
+
+QJsonValue valueOf(const CliDiff::Side &side, const QString &key)
+{
+    if (!side.values.contains(key) || side.unreadable.contains(key))
+        return QJsonValue(QJsonValue::Null);
+    return side.values.value(key);
+}
+
+QString cellText(const QJsonValue &value)
+{
+    return value.isString() ? CliSession::printable(value.toString()) : tr("(none)");
+}
+
+} // namespace
+
+namespace CliDiff {
+
+bool parseSource(const QString &text, const CliPort::SerialLine &serial, Source *source,
+                 QString *error)
+{
+    source->text = text;
+    const auto rest = [&text](const char *prefix) { return text.mid(int(qstrlen(prefix))); };
+    if (text == QLatin1String("defaults")) {
+        source->kind = Source::Defaults;
+        return true;
+    }
+    source->kind = Source::Printer;
+    if (text.startsWith(QLatin1String("tcp:"))) {
+        source->port.type = DataChannel::WIFI;
+        if (!CliPort::parseHostPort(rest("tcp:"), &source->port.host, &source->port.tcpPort)) {
+            *error = tr("diff: tcp: needs HOST or HOST:PORT, got: %1").arg(text);
+            return false;
+        }
+        return true;
+    }
+    if (text.startsWith(QLatin1String("serial:")) || text.startsWith(QLatin1String("lpt:"))) {
+        const bool isSerial = text.startsWith(QLatin1String("serial:"));
+        source->port.type = isSerial ? DataChannel::SERIAL : DataChannel::LPT;
+        source->port.device = rest(isSerial ? "serial:" : "lpt:").trimmed();
+        source->port.serial = serial;
+        if (source->port.device.isEmpty()) {
+            *error = tr("diff: %1 needs a device, got: %2")
+                         .arg(isSerial ? QStringLiteral("serial:") : QStringLiteral("lpt:"), text);
+            return false;
+        }
+        return true;
+    }
+    if (text.startsWith(QLatin1String("usb:"))) {
+        bool ok = false;
+        source->port.type = DataChannel::USB;
+        source->port.usbIndex = rest("usb:").toInt(&ok);
+        if (!ok || source->port.usbIndex < 0) {
+            *error = tr("diff: usb: needs a printer number, 0 or more, got: %1").arg(text);
+            return false;
+        }
+        return true;
+    }
+    if (text.isEmpty()) {
+        *error = tr("diff: an empty source");
+        return false;
+    }
+    source->kind = Source::File;
+    source->path = text;
+    return true;
+}
+
+bool readSource(const Source &source, bool fast, Side *side, int *exitCode)
+{
+    if (source.kind == Source::File) {
+        QString error;
+        if (!readFile(source.path, side, &error)) {
+            CliSession::printError(source.text + QStringLiteral(": ") + error);
+            *exitCode = CliSession::ExitUsage;
+            return false;
+        }
+        side->name = source.text;
+        return true;
+    }
+    CliSession session(std::make_unique<DataChannel>());
+    session.setCapture(true);
+    session.dispatcher()->setFastLink(fast);
+    CliPort::configure(session.dispatcher(), source.port);
+    const bool ok = readPrinter(session, source.text, side);
+    session.leaveConfigMode();
+    if (!ok) {
+        QString text = source.text + QStringLiteral(": ") + session.capturedError();
+        if (!session.capturedReason().isEmpty())
+            text += QLatin1Char('\n') + session.capturedReason();
+        CliSession::printError(text);
+        *exitCode = session.exitCode();
+    }
+    return ok;
+}
+
+bool readPrinter(CliSession &session, const QString &name, Side *side)
+{
+    side->name = name;
+    side->hasTemplate = true;
+    side->partial = false;
+    if (!readTables(session, side->tables))
+        return false;
+    side->values = side->tables.current;
+    side->unreadable = side->tables.unreadable;
+    return true;
+}
+
+bool readFile(const QString &path, Side *side, QString *error)
+{
+    QJsonObject values;
+    if (!SettingsFile::read(path, values, error))
+        return false;
+    side->name = path;
+    side->partial = true;
+    side->hasTemplate = false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        QString text;
+        if (ValueRule::textOf(it.value(), &text))
+            side->values.insert(it.key(), text);
+        else
+            side->unreadable.insert(it.key());
+    }
+    return true;
+}
+
+Side defaultsOf(const Side &printer)
+{
+    Side side;
+    side.name = QStringLiteral("defaults");
+    side.partial = true; // only the keys of writable items the printer reports a default for
+    side.hasTemplate = false;
+    // What a reset would change: read-only items (counters, readings) have no default that
+    // means anything.
+    const QHash<QString, ValueRule> rules =
+        TemplateModel::rulesByKey(printer.tables.items, printer.tables.options);
+    for (auto it = printer.tables.defaults.constBegin(); it != printer.tables.defaults.constEnd();
+         ++it) {
+        const auto rule = rules.constFind(it.key());
+        if (rule != rules.constEnd() && rule->isWritable())
+            side.values.insert(it.key(), it.value());
+    }
+    return side;
+}
+
+bool sameValue(const ValueRule *rule, const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    double x = 0;
+    double y = 0;
+    if (!ValueRule::readNumber(a, &x) || !ValueRule::readNumber(b, &y))
+        return false;
+    if (rule && rule->kind() == ValueRule::Kind::Number)
+        return rule->numberText(x) == rule->numberText(y);
+    return x == y;
+}
+
+QList<Row> compare(const Side &a, const Side &b)
+{
+    // The first printer side's template names the items; the other's fills in keys only it
+    // has.
+    QHash<QString, Place> places;
+    QHash<QString, ValueRule> rules;
+    for (const Side *side : {&b, &a}) {
+        if (!side->hasTemplate)
+            continue;
+        const QHash<QString, Place> sidePlaces = placesOf(side->tables);
+        for (auto it = sidePlaces.constBegin(); it != sidePlaces.constEnd(); ++it)
+            places.insert(it.key(), it.value());
+        const QHash<QString, ValueRule> sideRules =
+            TemplateModel::rulesByKey(side->tables.items, side->tables.options);
+        for (auto it = sideRules.constBegin(); it != sideRules.constEnd(); ++it)
+            rules.insert(it.key(), it.value());
+    }
+
+    QSet<QString> keys;
+    const auto addKeys = [&keys](const Side &side) {
+        for (auto it = side.values.constBegin(); it != side.values.constEnd(); ++it)
+            keys.insert(it.key());
+        for (const QString &key : side.unreadable)
+            keys.insert(key);
+    };
+    if (a.partial || !b.partial)
+        addKeys(a);
+    if (b.partial || !a.partial)
+        addKeys(b);
+
+    QList<Row> rows;
+    for (const QString &key : std::as_const(keys)) {
+        const QJsonValue va = valueOf(a, key);
+        const QJsonValue vb = valueOf(b, key);
+        const auto rule = rules.constFind(key);
+        const bool same = (va.isNull() && vb.isNull()) ||
+                          (va.isString() && vb.isString() &&
+                           sameValue(rule == rules.constEnd() ? nullptr : &rule.value(),
+                                     va.toString(), vb.toString()));
+        if (same)
+            continue;
+        const Place place = places.value(key);
+        rows.append(Row{key, place.page, place.label, va, vb});
+    }
+    std::sort(rows.begin(), rows.end(), [&places](const Row &x, const Row &y) {
+        const bool xKnown = places.contains(x.key);
+        const bool yKnown = places.contains(y.key);
+        if (xKnown != yKnown)
+            return xKnown;
+        if (xKnown)
+            return places.value(x.key).order < places.value(y.key).order;
+        return x.key < y.key;
+    });
+    return rows;
+}
+
+QList<Row> masked(const QList<Row> &rows)
+{
+    QList<Row> out = rows;
+    for (Row &row : out) {
+        if (!ProtocolTrace::isSecretName(row.key))
+            continue;
+        for (QJsonValue *value : {&row.a, &row.b}) {
+            if (value->isString())
+                *value = QStringLiteral("***");
+        }
+    }
+    return out;
+}
+
+QJsonObject toJson(const QString &a, const QString &b, const QList<Row> &rows)
+{
+    QJsonArray differences;
+    for (const Row &row : rows) {
+        QJsonObject item{{QStringLiteral("key"), row.key},
+                         {QStringLiteral("a"), row.a},
+                         {QStringLiteral("b"), row.b}};
+        if (!row.page.isEmpty())
+            item.insert(QStringLiteral("page"), row.page);
+        if (!row.label.isEmpty())
+            item.insert(QStringLiteral("label"), row.label);
+        differences.append(item);
+    }
+    return QJsonObject{{QStringLiteral("a"), a},
+                       {QStringLiteral("b"), b},
+                       {QStringLiteral("equal"), rows.isEmpty()},
+                       {QStringLiteral("differences"), differences}};
+}
+
+QString toTable(const QString &a, const QString &b, const QList<Row> &rows)
+{
+    if (rows.isEmpty())
+        return QString();
+    // A column is as wide as its widest cell up to this; a longer cell runs over.
+    constexpr int MaxColumnWidth = 40;
+    QList<QStringList> cells{{tr("KEY"), tr("PAGE"), tr("LABEL"), tr("A"), tr("B")}};
+    for (const Row &row : rows) {
+        cells.append({CliSession::printable(row.key), CliSession::printable(row.page),
+                      CliSession::printable(row.label), cellText(row.a), cellText(row.b)});
+    }
+    constexpr int Columns = 5;
+    int widths[Columns] = {};
+    for (const QStringList &line : std::as_const(cells)) {
+        for (int c = 0; c < Columns; ++c)
+            widths[c] = qMin(MaxColumnWidth, qMax(widths[c], int(line.at(c).size())));
+    }
+    QString text =
+        QStringLiteral("A: %1\nB: %2\n").arg(CliSession::printable(a), CliSession::printable(b));
+    for (const QStringList &line : std::as_const(cells)) {
+        QString out;
+        for (int c = 0; c < Columns; ++c) {
+            if (c + 1 < Columns)
+                out += line.at(c).leftJustified(widths[c]) + QStringLiteral("  ");
+            else
+                out += line.at(c);
+        }
+        // A column left empty throughout leaves no trailing blanks behind.
+        text += out.trimmed() + QLatin1Char('\n');
+    }
+    return text;
+}
+
+int run(const Source &a, const Source &b, const Options &options)
+{
+    if (a.kind == Source::Defaults && b.kind == Source::Defaults) {
+        CliSession::printError(tr("diff: \"defaults\" needs a printer on the other side."));
+        return CliSession::ExitUsage;
+    }
+    const Source &printerSource = a.kind == Source::Defaults ? b : a;
+    const Source &otherSource = a.kind == Source::Defaults ? a : b;
+    if (otherSource.kind == Source::Defaults && printerSource.kind != Source::Printer) {
+        CliSession::printError(tr("diff: \"defaults\" needs a printer on the other side (its "
+                                  "template holds the defaults), not a settings file."));
+        return CliSession::ExitUsage;
+    }
+    Side first;
+    int exitCode = CliSession::ExitOk;
+    if (!readSource(printerSource, options.fast, &first, &exitCode))
+        return exitCode;
+    Side second;
+    if (otherSource.kind == Source::Defaults) {
+        second = defaultsOf(first);
+    } else if (!readSource(otherSource, options.fast, &second, &exitCode)) {
+        return exitCode;
+    }
+    const Side &sideA = &printerSource == &a ? first : second;
+    const Side &sideB = &printerSource == &a ? second : first;
+    QList<Row> rows = compare(sideA, sideB);
+    const int result = rows.isEmpty() ? CliSession::ExitOk : CliSession::ExitDifferent;
+    if (!options.showSecrets)
+        rows = masked(rows);
+    if (options.json) {
+        CliSession::printJson(toJson(a.text, b.text, rows));
+    } else {
+        const QByteArray text = toTable(a.text, b.text, rows).toLocal8Bit();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::fflush(stdout);
+    }
+    return result;
+}
+
+void runForHost(CliSession &session, const QString &hostName, const Side *other, bool showSecrets)
+{
+    Side host;
+    const bool ok = readPrinter(session, hostName, &host);
+    session.leaveConfigMode();
+    if (!ok)
+        return;
+    const Side defaults = other ? Side() : defaultsOf(host);
+    const Side &b = other ? *other : defaults;
+    QList<Row> rows = compare(host, b);
+    if (!showSecrets)
+        rows = masked(rows);
+    session.report(toJson(hostName, b.name, rows));
+}
+
+} // namespace CliDiff

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The printers of a fleet run: a text file with one HOST[:PORT] a line (an IPv6 address with a
+// port written [ADDRESS]:PORT). Blank lines and everything from a "#" to the end of its line
+// are ignored. The file comes from outside, so its size and the number of hosts are bounded,
+// and a malformed line refuses the whole file, naming the line.
+namespace HostsFile {
+
+// A few thousand lines of host names is far below this; anything larger is not a hosts file.
+constexpr qint64 MaxFileSize = 1024 * 1024;
+// More printers than a run could reach in any sensible time, even 64 at once.
+constexpr int MaxHosts = 4096;
+
+struct Host
+{
+    QString host;
+    int port = 0;
+    int line = 0; // where it stands in the file, from 1
+};
+
+// Parses a file's bytes (UTF-8). False with one line of text naming the offending line number,
+// also when the file names no host, more than MaxHosts or one host and port twice (two
+// sessions on one printer at once would garble each other's exchange).
+bool parse(const QByteArray &content, QList<Host> *hosts, QString *error);
+
+// Reads a regular file of at most MaxFileSize bytes, then parses it.
+bool read(const QString &path, QList<Host> *hosts, QString *error);
+
+} // namespace HostsFile
