@@ -22,7 +22,7 @@ PACKAGES=(
     # publish tool, D-Bus and ip(8) for the test that runs its own daemon in a network namespace
     libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
     # the Ansible role's test (deploy/ansible) runs ansible-playbook
-    ansible
+    ansible-core
 )
 
 missing=()
