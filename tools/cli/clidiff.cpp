@@ -3,6 +3,7 @@
 #include "clisession.h"
 #include "protocoltrace.h"
 #include "settingsfile.h"
+#include "valuecompare.h"
 #include "valuerule.h"
 
 #include <QCoreApplication>
@@ -207,15 +208,7 @@ Side defaultsOf(const Side &printer)
 
 bool sameValue(const ValueRule *rule, const QString &a, const QString &b)
 {
-    if (a == b)
-        return true;
-    double x = 0;
-    double y = 0;
-    if (!ValueRule::readNumber(a, &x) || !ValueRule::readNumber(b, &y))
-        return false;
-    if (rule && rule->kind() == ValueRule::Kind::Number)
-        return rule->numberText(x) == rule->numberText(y);
-    return x == y;
+    return TemplateModel::sameValue(rule, a, b);
 }
 
 QList<Row> compare(const Side &a, const Side &b)
