@@ -11,6 +11,7 @@
 #include "errortexts.h"
 #include "firmwareimage.h"
 #include "framelessdrag.h"
+#include "importpreview.h"
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
@@ -919,20 +920,27 @@ void MainWindow::onImportSettings()
     QJsonObject fileValues;
     QString error;
     SettingsFile::read(name, fileValues, &error);
-    // The file's values are judged by the same rule as the form's: keys this printer lacks or
-    // keeps read-only are left out, and a value it would not accept stops the whole import.
-    const TemplateModel::ValueCheck check = TemplateModel::checkValues(
-        fileValues, TemplateModel::rulesByKey(m_engine->pageItems, m_engine->showOptions),
-        m_engine->currentValues, TemplateModel::UnwritableKeys::Skip);
-    if (!check.skipped.isEmpty())
-        qCDebug(lcDefault) << "import: unknown or read-only keys skipped:" << check.skipped;
+    // The operator sees what the file would change and chooses; the values are judged by the
+    // same rule as the form's, and nothing is written before the choice.
+    const ImportPreview::Decision decision = ImportPreview::ask(this, fileValues, *m_engine);
     QString detail;
-    if (!check.ok()) {
+    switch (decision.choice) {
+    case ImportPreview::Choice::Apply:
+        break;
+    case ImportPreview::Choice::Cancelled:
+        qCDebug(lcDefault) << "import cancelled";
+        return;
+    case ImportPreview::Choice::AllEqual:
+        showTip(TipKind::Success, tr("The printer already holds every value of the file."));
+        return;
+    case ImportPreview::Choice::Refused:
         detail = tr("Nothing was written. These values cannot be written to this printer:") +
-                 QLatin1Char('\n') + shortList(check.refusedLines());
-    } else if (check.accepted.isEmpty() && check.unchanged.isEmpty()) {
+                 QLatin1Char('\n') + shortList(decision.refusedLines);
+        break;
+    case ImportPreview::Choice::NothingApplies:
         qCWarning(lcDefault) << "import failed:" << error;
         detail = error.isEmpty() ? tr("Nothing in the file applies to this printer.") : error;
+        break;
     }
     if (!detail.isEmpty()) {
         QMessageBox::warning(nullptr, QStringLiteral("Waring"),
@@ -941,12 +949,7 @@ void MainWindow::onImportSettings()
                              QMessageBox::Ok);
         return;
     }
-    const QJsonObject &values = check.accepted;
-    if (values.isEmpty()) {
-        // Every value of the file is the printer's already: nothing to write.
-        showTip(TipKind::Success, tr("The printer already holds every value of the file."));
-        return;
-    }
+    const QJsonObject &values = decision.values;
 
     QJsonObject current;
     m_engine->getCurrentOptions(current, true);

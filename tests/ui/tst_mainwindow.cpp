@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -310,7 +311,15 @@ private slots:
         connectTo(*window);
         window->openSettingsPage();
         window->setOpenFileChooser([&] { return file; });
+        bool hostNameOffered = true;
+        // The host name belongs to the first printer: left out unless the operator includes it.
+        PreviewAnswer preview([&](ImportPreview &p) {
+            hostNameOffered = p.isChecked("hostName");
+            p.setChecked("hostName", true);
+        });
         window->onImportSettings();
+        QCOMPARE(preview.shown, 1);
+        QVERIFY(!hostNameOffered);
         QCOMPARE(second.printer->value("darkness"), QString("21"));
         QCOMPARE(second.printer->value("hostName"), QString("line-3"));
         // Read-only values stay the printer's own.
@@ -330,11 +339,112 @@ private slots:
         window->openSettingsPage();
         const int writesBefore = sim.printer->writeCount();
         window->setOpenFileChooser([&] { return file; });
+        PreviewAnswer preview;
         window->onImportSettings();
         QCOMPARE(sim.printer->writeCount(), writesBefore + 2);
         QCOMPARE(sim.printer->value("language"), QString("Deutsch"));
         QCOMPARE(sim.printer->value("darkness"), QString("9"));
         QVERIFY(pilot.saw("Imported 2 setting(s)."));
+    }
+
+    // The preview lists what differs; only the rows left checked reach the printer. Keys the
+    // printer lacks or keeps read-only are listed apart and cannot be checked.
+    void importPreviewWritesOnlyTheCheckedRows()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("line.cfg");
+        QVERIFY(SettingsFile::write(file, QJsonObject{{"darkness", "9"},
+                                                      {"printSpeed", "2 ips"},
+                                                      {"labelLength", "40"}, // the same number
+                                                      {"hostName", "LP-4T-0099"},
+                                                      {"wifiPassphrase", "other-secret"},
+                                                      {"macAddress", "00:00:00:00:00:01"},
+                                                      {"noSuchSetting", "1"}}));
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        window->setOpenFileChooser([&] { return file; });
+        QStringList listed;
+        QStringList apart;
+        QStringList checkedAtFirst;
+        QString shownPassphrase;
+        bool apartCheckable = true;
+        PreviewAnswer preview([&](ImportPreview &p) {
+            QTableWidget *changes = p.changesTable();
+            for (int r = 0; r < changes->rowCount(); ++r) {
+                const QString key =
+                    changes->item(r, ImportPreview::ApplyColumn)->data(Qt::UserRole).toString();
+                listed.append(key);
+                if (key == "wifiPassphrase")
+                    shownPassphrase = changes->item(r, ImportPreview::FileColumn)->text();
+            }
+            checkedAtFirst = p.checkedKeys();
+            QTableWidget *rest = p.apartTable();
+            for (int r = 0; r < rest->rowCount(); ++r) {
+                apart.append(
+                    rest->item(r, ImportPreview::ApartLabel)->data(Qt::UserRole).toString());
+                apartCheckable =
+                    apartCheckable && (rest->item(r, 0)->flags() & Qt::ItemIsUserCheckable);
+            }
+            p.setChecked("darkness", false);
+        });
+        window->onImportSettings();
+        QCOMPARE(preview.shown, 1);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"darkness", "hostName", "printSpeed", "wifiPassphrase"}));
+        QCOMPARE(checkedAtFirst, (QStringList{"darkness", "printSpeed"}));
+        apart.sort();
+        QCOMPARE(apart, (QStringList{"macAddress", "noSuchSetting"}));
+        QVERIFY(!apartCheckable);
+        QVERIFY(!shownPassphrase.contains("secret"));
+        QCOMPARE(sim.printer->value("printSpeed"), QString("2 ips"));
+        QCOMPARE(sim.printer->value("darkness"), QString("15"));
+        QCOMPARE(sim.printer->value("hostName"), QString("LP-4T-0001"));
+        QCOMPARE(sim.printer->value("wifiPassphrase"), QString("labelprint2024"));
+        QCOMPARE(sim.printer->lastWrite().keys(), QStringList{"printSpeed"});
+    }
+
+    void importPreviewCancelledWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("line.cfg");
+        QVERIFY(SettingsFile::write(file, QJsonObject{{"darkness", "9"}}));
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        const int writesBefore = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        PreviewAnswer preview({}, false);
+        window->onImportSettings();
+        QCOMPARE(preview.shown, 1);
+        QCOMPARE(sim.printer->writeCount(), writesBefore);
+        QCOMPARE(sim.printer->value("darkness"), QString("15"));
+    }
+
+    // A file whose values the printer holds already (numbers in another spelling included)
+    // says so, without a preview and without a write.
+    void importOfValuesThePrinterHoldsShowsNoPreview()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("same.cfg");
+        QVERIFY(SettingsFile::write(
+            file, QJsonObject{{"darkness", "15.0"}, {"labelLength", "40"}, {"macAddress", "x"}}));
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        const int writesBefore = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        PreviewAnswer preview({}, false);
+        window->onImportSettings();
+        QCOMPARE(preview.shown, 0);
+        QVERIFY(pilot.saw("The printer already holds every value of the file."));
+        QCOMPARE(sim.printer->writeCount(), writesBefore);
     }
 
     // The printer stays in setup mode while its settings are open: the operator is told once

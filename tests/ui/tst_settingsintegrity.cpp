@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,7 +119,9 @@ private slots:
         window->onRefreshSettings();
         QCOMPARE(control<AdoptionSpinBox>(*window, "fine")->text(), QString("0.500"));
         window->setOpenFileChooser([&] { return file; });
+        PreviewAnswer preview;
         window->onImportSettings();
+        QCOMPARE(preview.shown, 1);
         QCOMPARE(sim.printer->value("fine"), QString("1.125"));
         // The printer's own odd values came back unchanged and were not written.
         QVERIFY(!sim.printer->lastWrite().contains("cutter"));
@@ -298,23 +301,29 @@ private slots:
     }
 
     // A settings file whose values are not all text: numbers and booleans are their plain text
-    // where the rule takes them; anything else refuses the whole import.
+    // where the rule takes them. A value the rule refuses is listed apart with the reason and
+    // never written; the rest may still be applied. A file of refused values alone writes
+    // nothing.
     void importJudgesEveryValue_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("refusedKey");
         QTest::addColumn<QString>("message");
-        QTest::newRow("numbers") << QByteArray(R"({"counter":7,"fine":0.25})") << true << "";
-        QTest::newRow("null") << QByteArray(R"({"counter":7,"location":null})") << false
-                              << "location: must be text, a number or true/false, not null";
-        QTest::newRow("outside the choices") << QByteArray(R"({"counter":7,"cutter":"Sometimes"})")
-                                             << false << "cutter: must be one of: Off, Every label";
+        QTest::newRow("numbers") << QByteArray(R"({"counter":7,"fine":0.25})") << ""
+                                 << "";
+        QTest::newRow("null") << QByteArray(R"({"counter":7,"location":null})") << "location"
+                              << "must be text, a number or true/false, not null";
+        QTest::newRow("outside the choices")
+            << QByteArray(R"({"counter":7,"cutter":"Sometimes"})") << "cutter"
+            << "must be one of: Off, Every label";
+        QTest::newRow("refused alone") << QByteArray(R"({"cutter":"Sometimes"})") << "cutter"
+                                       << "cutter: must be one of: Off, Every label";
     }
 
     void importJudgesEveryValue()
     {
         QFETCH(QByteArray, file);
-        QFETCH(bool, written);
+        QFETCH(QString, refusedKey);
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath("values.cfg");
@@ -323,17 +332,32 @@ private slots:
         ModalAnswerer pilot;
         auto window = openFixture(sim);
         const int writes = sim.printer->writeCount();
+        const QString refusedBefore = sim.printer->value(refusedKey);
         window->setOpenFileChooser([&] { return path; });
         pilot.clear();
+        QStringList reasons;
+        PreviewAnswer preview([&](ImportPreview &p) {
+            for (int r = 0; r < p.apartTable()->rowCount(); ++r)
+                reasons.append(p.apartTable()->item(r, ImportPreview::ApartReason)->text());
+        });
         window->onImportSettings();
-        if (written) {
-            QCOMPARE(sim.printer->value("counter"), QString("7"));
-            QCOMPARE(sim.printer->value("fine"), QString("0.25"));
-        } else {
+        if (!file.contains("counter")) {
+            // Nothing to choose: the refusal is told and nothing is written.
+            QCOMPARE(preview.shown, 0);
             QVERIFY2(pilot.saw(message), qPrintable(pilot.texts().join(QLatin1Char('|'))));
             QVERIFY(pilot.saw("Nothing was written"));
             QCOMPARE(sim.printer->writeCount(), writes);
-            QCOMPARE(sim.printer->value("counter"), QString("250"));
+            return;
+        }
+        QCOMPARE(preview.shown, 1);
+        QCOMPARE(sim.printer->value("counter"), QString("7"));
+        if (refusedKey.isEmpty()) {
+            QCOMPARE(sim.printer->value("fine"), QString("0.25"));
+            QVERIFY(reasons.isEmpty());
+        } else {
+            QCOMPARE(reasons, QStringList{message});
+            QVERIFY(!sim.printer->lastWrite().contains(refusedKey));
+            QCOMPARE(sim.printer->value(refusedKey), refusedBefore);
         }
     }
 

@@ -4,8 +4,10 @@
 // for the sibling tool's pipe, and a window made to talk to them at a tenth of the real pacing.
 
 #include "connectpanel.h"
+#include "importpreview.h"
 #include "linkpacer.h"
 #include "mainwindow.h"
+#include "modalanswerer.h"
 #include "pipestubserver.h"
 #include "printerinfo.h"
 #include "simtcpserver.h"
@@ -119,6 +121,34 @@ makeWindow(SimPrinterHost &sim, std::unique_ptr<ScaledPacer> &pacer, double pace
     window->show();
     return window;
 }
+
+// Answers the import preview when it comes up (every other dialog is left to the test's own
+// answerers): `choose` may look at it and tick or untick rows; then "Apply selected" is pressed,
+// or "Cancel" when `apply` is false. `shown` counts the previews seen.
+class PreviewAnswer
+{
+public:
+    using Choose = std::function<void(ImportPreview &)>;
+    explicit PreviewAnswer(Choose choose = {}, bool apply = true)
+        : m_answerer(
+              [this, choose, apply](QWidget *dialog) {
+                  auto *preview = qobject_cast<ImportPreview *>(dialog);
+                  if (preview == nullptr)
+                      return;
+                  ++shown;
+                  if (choose)
+                      choose(*preview);
+                  (apply ? preview->applyButton() : preview->cancelButton())->click();
+              },
+              MaxDialogs)
+    {
+    }
+    int shown = 0;
+
+private:
+    static constexpr int MaxDialogs = 16;
+    ModalAnswerer m_answerer;
+};
 
 template <typename T> T *control(MainWindow &window, const char *key)
 {
