@@ -7,19 +7,26 @@
 #include "adoptionspinbox.h"
 #include "settingsformresources.h"
 
+#include <QCheckBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QStyleOption>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <memory>
 
 namespace {
 
@@ -105,6 +112,13 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
         QStringLiteral("QLabel{border:none;color:#34495E;font-size:18px;font-weight:normal;}"));
     m_leftLayout->addWidget(m_sectionsCaption);
 
+    m_search = new QLineEdit(m_leftColumn);
+    m_search->setPlaceholderText(tr("Find a setting"));
+    m_search->setClearButtonEnabled(true);
+    m_leftLayout->addWidget(m_search);
+    connect(m_search, &QLineEdit::textEdited, this, [this] { searchCompleter(); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { findSetting(m_search->text()); });
+
     m_sectionList = new QListWidget(m_leftColumn);
     m_sectionList->setStyleSheet(kListStyle);
     m_leftLayout->addWidget(m_sectionList);
@@ -141,7 +155,15 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
 
     m_mainLayout = new QHBoxLayout(this);
     m_mainLayout->addWidget(m_leftColumn);
-    m_mainLayout->addWidget(m_pageArea, 1);
+    m_onlyChanged = new QCheckBox(tr("Only changed from default"), this);
+    connect(m_onlyChanged, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_engine)
+            m_engine->setOnlyChangedFromDefault(on);
+    });
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(m_onlyChanged);
+    middle->addWidget(m_pageArea, 1);
+    m_mainLayout->addLayout(middle, 1);
     m_mainLayout->addWidget(m_annotationGroup);
 
     connect(m_sectionList, &QListWidget::currentItemChanged, this,
@@ -204,12 +226,14 @@ void AdminSettingsWidget::setSectionList(const QStringList &titles)
     const QSignalBlocker blocker(m_sectionList);
     m_sectionList->clear();
     m_sectionList->addItems(titles);
+    m_titles = titles;
 }
 
 void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
 {
     QList<QPointer<AdminSettingsOption>> old = m_pages;
     m_pages.clear();
+    m_watched.clear();
     if (pages != nullptr) {
         for (AdminSettingsOption *page : *pages) {
             m_pages.append(page);
@@ -238,6 +262,198 @@ void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
     }
     changePage(m_sectionList->currentItem(), nullptr);
     connectComments();
+    // A new form starts unfiltered (the engine forgot the filter with the old form), and its
+    // search entries are made again on first use.
+    {
+        const QSignalBlocker blocker(m_onlyChanged);
+        m_onlyChanged->setChecked(false);
+    }
+    m_found.clear();
+    if (m_completer != nullptr)
+        m_completer->setModel(new QStringListModel(m_completer));
+    for (const QPointer<AdminSettingsOption> &page : qAsConst(m_pages)) {
+        if (page)
+            page->installEventFilter(this);
+    }
+    updateSectionCounts();
+}
+
+void AdminSettingsWidget::setEngine(WidgetEngine *engine)
+{
+    m_engine = engine;
+}
+
+QString AdminSettingsWidget::sectionText(const QString &title, int changedFromDefault)
+{
+    return changedFromDefault > 0 ? QStringLiteral("%1 (%2)").arg(title).arg(changedFromDefault)
+                                  : title;
+}
+
+void AdminSettingsWidget::updateSectionCounts()
+{
+    if (!m_engine)
+        return;
+    const QHash<int, int> counts = m_engine->defaultDifferenceCounts();
+    for (int r = 0; r < m_pages.size() && r < m_sectionList->count() && r < m_titles.size(); ++r) {
+        if (m_pages.at(r))
+            m_sectionList->item(r)->setText(
+                sectionText(m_titles.at(r), counts.value(m_pages.at(r)->pageIndex())));
+    }
+}
+
+void AdminSettingsWidget::refreshPageCount(AdminSettingsOption *page)
+{
+    const int r = m_pages.indexOf(page);
+    if (!m_engine || r < 0 || r >= m_sectionList->count() || r >= m_titles.size())
+        return;
+    m_sectionList->item(r)->setText(
+        sectionText(m_titles.at(r), m_engine->defaultDifferenceCount(page->pageIndex())));
+}
+
+void AdminSettingsWidget::watchPageEdits(AdminSettingsOption *page)
+{
+    if (page == nullptr || m_watched.contains(page))
+        return;
+    m_watched.insert(page);
+    const QPointer<AdminSettingsOption> guarded(page);
+    const auto recount = [this, guarded] {
+        if (guarded)
+            refreshPageCount(guarded);
+    };
+    for (AdOptionCombobox *combo : page->findChildren<AdOptionCombobox *>())
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, recount);
+    for (AdOptionEdit *edit : page->findChildren<AdOptionEdit *>())
+        connect(edit, &QLineEdit::textChanged, this, recount);
+    for (AdoptionSpinBox *spin : page->findChildren<AdoptionSpinBox *>())
+        connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, recount);
+}
+
+QMenu *AdminSettingsWidget::rowMenu(AdminSettingsOption *page, int row, QWidget *parent)
+{
+    if (!m_engine || page == nullptr)
+        return nullptr;
+    const int pageIndex = page->pageIndex();
+    const ControlType *item = m_engine->generatedItem(pageIndex, row);
+    if (item == nullptr)
+        return nullptr;
+    auto *menu = new QMenu(parent);
+    QAction *restore = menu->addAction(tr("Restore default"));
+    restore->setEnabled(m_engine->canRestoreDefault(*item));
+    const QPointer<AdminSettingsOption> guarded(page);
+    connect(restore, &QAction::triggered, this, [this, guarded, pageIndex, row] {
+        if (!m_engine || !m_engine->restoreDefault(pageIndex, row) || !guarded)
+            return;
+        refreshPageCount(guarded);
+    });
+    return menu;
+}
+
+bool AdminSettingsWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ContextMenu)
+        return QWidget::eventFilter(watched, event);
+    auto *page = qobject_cast<AdminSettingsOption *>(watched);
+    auto *grid =
+        page != nullptr ? page->findChild<QGridLayout *>(QStringLiteral("Layout0")) : nullptr;
+    if (grid == nullptr)
+        return QWidget::eventFilter(watched, event);
+    // The captions and default labels pass a right click on to their page: the row is the
+    // grid row of the widget under the pointer.
+    auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+    QWidget *child = page->childAt(menuEvent->pos());
+    const int index = child != nullptr ? grid->indexOf(child) : -1;
+    if (index < 0)
+        return QWidget::eventFilter(watched, event);
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    std::unique_ptr<QMenu> menu(rowMenu(page, row, this));
+    if (!menu)
+        return QWidget::eventFilter(watched, event);
+    menu->exec(menuEvent->globalPos());
+    return true;
+}
+
+QCompleter *AdminSettingsWidget::searchCompleter()
+{
+    if (m_completer == nullptr) {
+        m_completer = new QCompleter(this);
+        m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+        m_completer->setFilterMode(Qt::MatchContains);
+        m_completer->setModel(new QStringListModel(m_completer));
+        m_search->setCompleter(m_completer);
+        connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this,
+                [this](const QString &text) { findSetting(text); });
+    }
+    if (m_found.isEmpty() && m_engine) {
+        m_found = m_engine->searchableItems();
+        QStringList entries;
+        entries.reserve(m_found.size());
+        for (const WidgetEngine::FoundItem &found : qAsConst(m_found))
+            entries.append(searchEntry(found));
+        if (auto *model = qobject_cast<QStringListModel *>(m_completer->model()))
+            model->setStringList(entries);
+    }
+    return m_completer;
+}
+
+QString AdminSettingsWidget::searchEntry(const WidgetEngine::FoundItem &found)
+{
+    const QString label = found.label.isEmpty() ? found.key : found.label;
+    return label == found.key
+               ? QStringLiteral("%1 - %2").arg(label, found.pageTitle)
+               : QStringLiteral("%1 (%2) - %3").arg(label, found.key, found.pageTitle);
+}
+
+bool AdminSettingsWidget::findSetting(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty() || !m_engine)
+        return false;
+    searchCompleter();
+    // A completer entry names its row exactly; typed text finds the first caption or key that
+    // holds it, in page order.
+    for (const WidgetEngine::FoundItem &found : qAsConst(m_found)) {
+        if (searchEntry(found) == wanted)
+            return goToSetting(found);
+    }
+    for (const WidgetEngine::FoundItem &found : qAsConst(m_found)) {
+        if (found.label.contains(wanted, Qt::CaseInsensitive) ||
+            found.key.contains(wanted, Qt::CaseInsensitive))
+            return goToSetting(found);
+    }
+    return false;
+}
+
+bool AdminSettingsWidget::goToSetting(const WidgetEngine::FoundItem &found)
+{
+    int listRow = -1;
+    for (int r = 0; r < m_pages.size(); ++r) {
+        if (m_pages.at(r) && m_pages.at(r)->pageIndex() == found.page) {
+            listRow = r;
+            break;
+        }
+    }
+    const ControlType *item = m_engine->generatedItem(found.page, found.row);
+    if (listRow < 0 || item == nullptr)
+        return false;
+    m_sectionList->setCurrentRow(listRow);
+    QWidget *target = item->valueWidget != nullptr ? item->valueWidget : item->labelWidget;
+    if (target != nullptr && target->isHidden() && m_onlyChanged->isChecked())
+        m_onlyChanged->setChecked(false); // the filter hid it: show everything again
+    if (target != nullptr && target->isHidden() && !item->getParentID().isEmpty()) {
+        // A setting that belongs to another choice of its parent: the parent is where the
+        // operator can bring it into view.
+        if (QWidget *parent = m_engine->findControlByKey(item->getParentID()))
+            target = parent;
+    }
+    if (target == nullptr)
+        return false;
+    m_pageArea->ensureWidgetVisible(target);
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void AdminSettingsWidget::setFormAvailable(bool available)
@@ -311,6 +527,7 @@ void AdminSettingsWidget::changePage(QListWidgetItem *current, QListWidgetItem *
     if (row >= 0 && row < m_pages.size() && m_pages.at(row)) {
         m_pageArea->setWidget(m_pages.at(row));
         m_pages.at(row)->show();
+        watchPageEdits(m_pages.at(row));
     }
     setAnnotation(tr("No comments"));
 }

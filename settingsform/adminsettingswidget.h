@@ -2,10 +2,18 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 
+#include "widgetengine.h"
+
 class AdminSettingsOption;
+class QCheckBox;
+class QCompleter;
 class QGroupBox;
+class QLineEdit;
+class QMenu;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -38,6 +46,24 @@ public:
     // page area and disables what needs a form.
     void setPages(QList<AdminSettingsOption *> *pages);
     void setFormAvailable(bool available);
+    // The engine whose form these pages show: the source of the per-page counts, the
+    // "changed from default" filter, restoring a default and the search. Set by the engine.
+    void setEngine(WidgetEngine *engine);
+
+    // "Only changed from default": hides the rows whose value is the item's default.
+    QCheckBox *onlyChangedBox() const { return m_onlyChanged; }
+    // Finds settings by caption or key on every page.
+    QLineEdit *searchField() const { return m_search; }
+    QCompleter *searchCompleter();
+    // Goes to the first setting whose caption or key holds `text` (or the search entry it
+    // names): shows its page, scrolls to its control and focuses it. False when none matches.
+    bool findSetting(const QString &text);
+    // The menu of a row (a right click on its caption or default): "Restore default". Null when
+    // the row is not one of the form's. The caller owns the menu.
+    QMenu *rowMenu(AdminSettingsOption *page, int row, QWidget *parent = nullptr);
+    // The section title as listed: the page's title and, when some of its settings differ from
+    // their default, how many.
+    static QString sectionText(const QString &title, int changedFromDefault);
     void setAnnotation(const QString &text);
 
     void emitPrintTest();
@@ -83,11 +109,19 @@ public slots:
     void PrintTestSlot();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void connectComments();
+    void updateSectionCounts();
+    void refreshPageCount(AdminSettingsOption *page);
+    // Recounts a page whenever one of its controls changes; done once a page is first shown,
+    // so building the form connects nothing more.
+    void watchPageEdits(AdminSettingsOption *page);
+    bool goToSetting(const WidgetEngine::FoundItem &found);
+    static QString searchEntry(const WidgetEngine::FoundItem &found);
     void previousPage();
     void nextPage();
     QPushButton *makeButton(const QString &text, const QString &normal, const QString &hover,
@@ -123,4 +157,12 @@ private:
     QHBoxLayout *m_modelRow = nullptr;
     QHBoxLayout *m_firmwareRow = nullptr;
     QHBoxLayout *m_portRow = nullptr;
+    QPointer<WidgetEngine> m_engine;
+    QStringList m_titles;
+    QLineEdit *m_search = nullptr;
+    // Made on first use, from the engine's rows: a search nobody uses costs the form nothing.
+    QCompleter *m_completer = nullptr;
+    QList<WidgetEngine::FoundItem> m_found;
+    QCheckBox *m_onlyChanged = nullptr;
+    QSet<AdminSettingsOption *> m_watched;
 };

@@ -11,6 +11,7 @@
 #include "settingscontrol.h"
 #include "settingsformresources.h"
 #include "tipwidget.h"
+#include "valuecompare.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -109,6 +110,17 @@ void WidgetEngine::clearOptions()
     m_pendingSave.clear();
     m_plans.clear();
     m_refAliases.clear();
+    m_offRows.clear();
+    m_onlyChangedFromDefault = false;
+}
+
+void WidgetEngine::SetadminSetWidget(AdminSettingsWidget *widget)
+{
+    adminSetWidget = widget;
+    // The settings pages read the counts, the filter and the search from this engine.
+    if (widget != nullptr) {
+        widget->setEngine(this);
+    }
 }
 
 AdminSettingsOption *WidgetEngine::pageWidget(int page) const
@@ -450,6 +462,23 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
 
 void WidgetEngine::setRowVisible(const ControlType &item, bool visible)
 {
+    // What the form itself hides (children of another choice) is recorded apart from what the
+    // view's filter hides: a filtered row is still collected, checked and saved.
+    if (visible) {
+        m_offRows.remove(item.labelWidget);
+    } else {
+        m_offRows.insert(item.labelWidget);
+    }
+    showRow(item, visible && (!m_onlyChangedFromDefault || differsFromDefault(item)));
+}
+
+bool WidgetEngine::isRowOff(const ControlType &item) const
+{
+    return m_offRows.contains(item.labelWidget);
+}
+
+void WidgetEngine::showRow(const ControlType &item, bool visible)
+{
     if (item.labelWidget != nullptr) {
         item.labelWidget->setVisible(visible);
     }
@@ -687,7 +716,7 @@ void WidgetEngine::getCurrentOptions(QJsonObject &out, bool all)
         std::sort(order.begin(), order.end());
         for (int r : qAsConst(order)) {
             const ControlType &item = rows[r];
-            if (item.valueWidget == nullptr || item.valueWidget->isHidden()) {
+            if (item.valueWidget == nullptr || isRowOff(item)) {
                 continue;
             }
             const RowValue v = readRow(item);
@@ -737,7 +766,7 @@ QStringList WidgetEngine::exportLeftOut() const
             continue;
         const QHash<int, ControlType> rows = pageControls.value(page);
         for (const ControlType &item : rows) {
-            if (item.valueWidget == nullptr || item.valueWidget->isHidden() ||
+            if (item.valueWidget == nullptr || isRowOff(item) ||
                 !unreadableValues.contains(item.getkey()) || readRow(item).changed)
                 continue;
             keys.append(item.getkey());
@@ -785,7 +814,7 @@ QMap<QString, QString> WidgetEngine::unsavedChanges() const
         const QHash<int, ControlType> rows = pageControls.value(page);
         for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
             const ControlType &item = it.value();
-            if (item.valueWidget == nullptr || item.valueWidget->isHidden()) {
+            if (item.valueWidget == nullptr || isRowOff(item)) {
                 continue;
             }
             const RowValue v = readRow(item);
@@ -815,7 +844,7 @@ QStringList WidgetEngine::checkProblems()
         std::sort(order.begin(), order.end());
         for (int r : qAsConst(order)) {
             const ControlType &item = rows[r];
-            if (item.valueWidget == nullptr || item.valueWidget->isHidden()) {
+            if (item.valueWidget == nullptr || isRowOff(item)) {
                 continue;
             }
             const TemplateModel::FormRow &plan = m_plans[page][r];
@@ -873,7 +902,7 @@ bool WidgetEngine::ImportData()
         std::sort(order.begin(), order.end());
         for (int r : qAsConst(order)) {
             const ControlType item = rows.value(r);
-            const bool hidden = item.valueWidget == nullptr || item.valueWidget->isHidden();
+            const bool hidden = item.valueWidget == nullptr || isRowOff(item);
             qCDebug(lcDefault).noquote() << "import widget key=" << item.getkey()
                                          << " is hidden=" << (hidden ? "true" : "false");
             const auto value = currentValues.constFind(item.getkey());
@@ -900,4 +929,120 @@ bool WidgetEngine::ImportData()
         }
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comparing with the defaults, and finding items
+
+bool WidgetEngine::differsFromDefault(const ControlType &item) const
+{
+    const auto dflt = defaultValues.constFind(item.getkey());
+    if (dflt == defaultValues.constEnd()) {
+        return false;
+    }
+    const auto rows = m_plans.constFind(item.getPage());
+    if (rows == m_plans.constEnd()) {
+        return false;
+    }
+    const auto plan = rows->constFind(item.getRow());
+    // Read-only items (counters, readings) have no default that means anything.
+    if (plan == rows->constEnd() || !plan->rule.isWritable() ||
+        !TemplateModel::hasDefault(plan->rule, dflt.value())) {
+        return false;
+    }
+    return !TemplateModel::sameValue(&plan->rule, readRow(item).text, dflt.value());
+}
+
+void WidgetEngine::setOnlyChangedFromDefault(bool on)
+{
+    m_onlyChangedFromDefault = on;
+    for (auto page = pageControls.constBegin(); page != pageControls.constEnd(); ++page) {
+        for (const ControlType &item : page.value()) {
+            showRow(item, !isRowOff(item) && (!on || differsFromDefault(item)));
+        }
+    }
+}
+
+QHash<int, int> WidgetEngine::defaultDifferenceCounts() const
+{
+    QList<TemplateModel::FormRow> rows;
+    for (const auto &page : m_plans) {
+        for (const TemplateModel::FormRow &row : page) {
+            rows.append(row);
+        }
+    }
+    return TemplateModel::changedFromDefaultCounts(rows, currentValues, defaultValues);
+}
+
+int WidgetEngine::defaultDifferenceCount(int page) const
+{
+    int count = 0;
+    const auto rows = pageControls.constFind(page);
+    if (rows == pageControls.constEnd()) {
+        return 0;
+    }
+    for (const ControlType &item : rows.value()) {
+        if (item.valueWidget != nullptr && !isRowOff(item) && differsFromDefault(item)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+const ControlType *WidgetEngine::generatedItem(int page, int row) const
+{
+    const auto rows = pageControls.constFind(page);
+    if (rows == pageControls.constEnd()) {
+        return nullptr;
+    }
+    const auto item = rows->constFind(row);
+    return item == rows->constEnd() ? nullptr : &item.value();
+}
+
+bool WidgetEngine::canRestoreDefault(const ControlType &item) const
+{
+    return item.valueWidget != nullptr && item.valueWidget->isEnabled() && differsFromDefault(item);
+}
+
+bool WidgetEngine::restoreDefault(int page, int row)
+{
+    const ControlType *item = generatedItem(page, row);
+    if (item == nullptr || !canRestoreDefault(*item)) {
+        return false;
+    }
+    const QString dflt = defaultValues.value(item->getkey());
+    // Set as if the operator had chosen it: the control's own handlers mark the change, and
+    // only a save writes it.
+    if (auto *combo = qobject_cast<AdOptionCombobox *>(item->valueWidget)) {
+        if (!combo->setValueText(dflt)) {
+            auto *editor = qobject_cast<AdOptionEdit *>(item->customWidget);
+            if (editor == nullptr || !combo->setValueText(TemplateModel::customEntry())) {
+                return false;
+            }
+            editor->setText(dflt);
+        }
+    } else if (SettingsControl *control = SettingsControl::of(item->valueWidget)) {
+        if (!control->setValueText(dflt)) {
+            return false;
+        }
+    }
+    return !differsFromDefault(*item);
+}
+
+QList<WidgetEngine::FoundItem> WidgetEngine::searchableItems() const
+{
+    QList<FoundItem> items;
+    for (int page : sortedPages()) {
+        const auto rows = m_plans.constFind(page);
+        if (rows == m_plans.constEnd()) {
+            continue;
+        }
+        QList<int> order = rows->keys();
+        std::sort(order.begin(), order.end());
+        for (int row : qAsConst(order)) {
+            const ControlType &item = rows->value(row).item;
+            items.append({item.getkey(), item.getlabel(), sectionNames.value(page), page, row});
+        }
+    }
+    return items;
 }

@@ -66,7 +66,8 @@ public:
     void analysisReadMenu(const QString &json);
     void analysisOneElement(const QString &unused, const QVariantMap &item, ControlType &out);
 
-    void SetadminSetWidget(AdminSettingsWidget *widget) { adminSetWidget = widget; }
+    // Also hands the settings pages this engine (their counts, filter and search).
+    void SetadminSetWidget(AdminSettingsWidget *widget);
     void setImportState(bool state) { importState = state; }
     void setEngineMode(ENGINE_MODE mode) { engineMode = mode; }
     void setEngineMode(int mode) { engineMode = static_cast<ENGINE_MODE>(mode); }
@@ -109,6 +110,38 @@ public:
     QStringList checkProblems();
     void UpdateSettings(const QString &json);
     bool ImportData();
+
+    // Comparing with the defaults. An item differs from its default when it is writable, has
+    // a default and its control holds another value (numbers compared at the item's
+    // decimals).
+    bool differsFromDefault(const ControlType &item) const;
+    // Shows only the rows that differ from their default. A view filter: rows it hides are
+    // still collected, checked and saved. A row edited back to its default stays in view until
+    // the filter is applied again.
+    void setOnlyChangedFromDefault(bool on);
+    bool onlyChangedFromDefault() const { return m_onlyChangedFromDefault; }
+    // Page index -> rows differing from their default, counted from the printer's values (not
+    // from the widgets), as the form was built.
+    QHash<int, int> defaultDifferenceCounts() const;
+    // The same for one page, as its controls stand now.
+    int defaultDifferenceCount(int page) const;
+    // The generated row at (page, grid row), or null.
+    const ControlType *generatedItem(int page, int row) const;
+    bool canRestoreDefault(const ControlType &item) const;
+    // Puts the row's default into its control as an operator edit: marked as changed, written
+    // only by a save. False when the row has no default to restore.
+    bool restoreDefault(int page, int row);
+
+    // Every generated row, in page and row order: what the settings search looks through.
+    struct FoundItem
+    {
+        QString key;
+        QString label;
+        QString pageTitle;
+        int page = 0;
+        int row = 0;
+    };
+    QList<FoundItem> searchableItems() const;
 
     // The page widget of a page index, or null.
     AdminSettingsOption *pageWidget(int page) const;
@@ -155,6 +188,8 @@ private:
     void applyRelatedBounds(int page, int row);
     QString resolvedKey(const QString &refName) const;
     void setRowVisible(const ControlType &item, bool visible);
+    void showRow(const ControlType &item, bool visible);
+    bool isRowOff(const ControlType &item) const;
     QList<int> sortedPages() const;
 
     AdminSettingsWidget *adminSetWidget = nullptr;
@@ -175,4 +210,7 @@ private:
     // Depth of nested onChangeComboxValue calls. Children are found by their parent's key, so
     // a template that reuses a parent's key below it would otherwise recurse without end.
     int m_changeDepth = 0;
+    // Rows the form hides itself (children of a choice not shown), by their caption widget.
+    QSet<const QWidget *> m_offRows;
+    bool m_onlyChangedFromDefault = false;
 };
