@@ -126,6 +126,13 @@ ImportPlan planImport(const QJsonObject &fileValues, const SectionTable &section
         ImportLine line = lineFor(key, places, currentValues);
         line.fileValue = fileText(key);
         const auto rule = rules.constFind(key);
+        // A full export carries every read-only reading: one the printer holds as it is would
+        // change nothing, so it is not worth a line.
+        if (line.printerKnown && sameValue(rule == rules.constEnd() ? nullptr : &rule.value(),
+                                           line.printerValue, line.fileValue)) {
+            ++plan.unchanged;
+            continue;
+        }
         const bool known = rule != rules.constEnd() && line.printerKnown;
         line.reason = !known               ? ValueRule::tr("is not a setting of this printer")
                       : rule->isReadOnly() ? ValueRule::tr("is read-only")

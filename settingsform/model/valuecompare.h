@@ -59,12 +59,13 @@ struct ImportLine
 
 // What applying a settings file would change on a printer, judged by checkValues: the values
 // that differ and may be written (in form order), and apart from them the keys that cannot be
-// written (unknown or read-only) and the values the rule refuses, each with the reason.
+// written (unknown, or read-only with another value) and the values the rule refuses, each
+// with the reason.
 struct ImportPlan
 {
     QList<ImportLine> changes;
     QList<ImportLine> apart;
-    int unchanged = 0; // values the printer holds already
+    int unchanged = 0; // values the printer holds already, read-only ones included
 };
 ImportPlan planImport(const QJsonObject &fileValues, const SectionTable &sectionNames,
                       const ItemTable &pageItems, const ValueTable &currentValues,

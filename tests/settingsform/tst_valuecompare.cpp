@@ -150,6 +150,13 @@ private slots:
                                {"mode2", "x"},
                                {"length", "40"}};
         const ImportPlan plan = planImport(file, p.sections, p.items, p.current, p.options);
+        // The read-only counter as the printer holds it would change nothing: not listed.
+        QJsonObject withReading = file;
+        withReading.insert("counter", "17");
+        const ImportPlan reading =
+            planImport(withReading, p.sections, p.items, p.current, p.options);
+        QCOMPARE(keysOf(reading.apart), QStringList{"mode2"});
+        QCOMPARE(reading.unchanged, 2);
         QCOMPARE(keysOf(plan.changes),
                  (QStringList{"mode", "markOffset", "ipAddress", "wifiPassphrase"}));
         QCOMPARE(plan.unchanged, 1);
