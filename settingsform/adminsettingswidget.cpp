@@ -7,8 +7,10 @@
 #include "adoptionspinbox.h"
 #include "settingsformresources.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
