@@ -120,6 +120,52 @@ void BM_Form(benchmark::State &state)
     state.SetComplexityN(n);
 }
 
+// The window's whole path for a new form: generation, then the settings pages take the pages
+// (section list, counts of settings that differ from their default, the first page shown).
+void BM_FormOnPages(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const Fixture f = makeFixture(n);
+    AdminSettingsWidget screen;
+    screen.resize(1440, 810);
+    screen.show();
+    for (auto _ : state) {
+        auto *engine = new WidgetEngine;
+        engine->SetadminSetWidget(&screen);
+        engine->analysisSettingsAndDefault(f.values);
+        engine->analysisReadMenu(f.menu);
+        engine->clearOptions();
+        engine->setEngineMode(GENERATE_OPTIONS);
+        engine->startEngine();
+        screen.setSectionList(engine->pageTitleList);
+        screen.setPages(&engine->pageWidgetList);
+        state.PauseTiming();
+        // The next form replaces these pages; the engine goes with its form.
+        QList<AdminSettingsOption *> none;
+        screen.setPages(&none);
+        delete engine;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// What the settings pages add to a new form: the per-page counts of settings that differ from
+// their default, counted from the values (not the widgets).
+void BM_DefaultCounts(benchmark::State &state)
+{
+    const Fixture f = makeFixture(int(state.range(0)));
+    WidgetEngine engine;
+    engine.analysisSettingsAndDefault(f.values);
+    engine.analysisReadMenu(f.menu);
+    engine.clearOptions();
+    engine.setEngineMode(GENERATE_OPTIONS);
+    engine.startEngine();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.defaultDifferenceCounts());
+    qDeleteAll(engine.pageWidgetList);
+}
+
 // Showing a page styles it (page style sheet, control looks): the cost of one 50-item page,
 // paid when the operator first turns to it.
 void BM_StylePage(benchmark::State &state)
@@ -293,6 +339,8 @@ int measureMemory(const std::string &what)
 } // namespace
 
 BENCHMARK(BM_Form)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormOnPages)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultCounts)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StylePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
