@@ -225,6 +225,17 @@ private slots:
         QCOMPARE(m_widget->focusWidget(), control(key.constData()));
     }
 
+    // The operator types and presses Enter.
+    void searchFieldGoesOnEnter()
+    {
+        QLineEdit *field = m_widget->searchField();
+        field->setFocus();
+        QTest::keyClicks(field, "DHCP");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(m_widget->sectionList()->currentRow(), 1);
+        QCOMPARE(m_widget->focusWidget(), control("dhcp"));
+    }
+
     void searchFindsWhatTheFilterHid()
     {
         m_widget->onlyChangedBox()->setChecked(true);
