@@ -11,6 +11,14 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// rureruvud-cfg's exit status, as its help gives it (the tool has no header to include).
+constexpr int ExitOk = 0;    // success
+constexpr int ExitError = 1; // any error, its message on stderr
+
+} // namespace
+
 // rureruvud-cfg as a child process: what it refuses to read and to write, each with a one-line
 // reason, and the mode of what it writes.
 class TestCfgTool : public QObject
@@ -93,7 +101,7 @@ private slots:
         QVERIFY(makeInput(kind, input));
         const QString output = dir.filePath("out.cfg");
         const Run run = command == "decode" ? cfg({command, input}) : cfg({command, input, output});
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, ExitError);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.startsWith("rureruvud-cfg: " + input.toLocal8Bit() + ": "),
                  run.err.constData());
@@ -123,13 +131,13 @@ private slots:
         QVERIFY(SettingsFile::write(out, QJsonObject{{"earlier", "1"}}));
         const Run encoded = cfg({"encode", json, out});
         const Run decoded = cfg({"decode", out});
-        QCOMPARE(decoded.exitCode, 0);
+        QCOMPARE(decoded.exitCode, ExitOk);
         const QJsonObject back = QJsonDocument::fromJson(decoded.out).object();
         if (written) {
-            QVERIFY2(encoded.exitCode == 0, encoded.err.constData());
+            QVERIFY2(encoded.exitCode == ExitOk, encoded.err.constData());
             QCOMPARE(back.value("v").toString().size(), jsonSize - 8);
         } else {
-            QCOMPARE(encoded.exitCode, 1);
+            QCOMPARE(encoded.exitCode, ExitError);
             QCOMPARE(QString::fromLocal8Bit(encoded.err),
                      QString("rureruvud-cfg: %1: not written: the settings take %2 bytes as "
                              "JSON, more than the 131072 bytes a settings file can hold\n")
@@ -148,7 +156,7 @@ private slots:
         QVERIFY(writeFile(json, R"({"wifiPassword":"secret","darkness":"9"})"));
         const QString out = dir.filePath("out.cfg");
         const Run run = cfg({"encode", json, out});
-        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.exitCode == ExitOk, run.err.constData());
         QCOMPARE(FileMode::of(out), 0600);
     }
 };
