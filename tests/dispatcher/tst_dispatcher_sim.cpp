@@ -568,8 +568,17 @@ private slots:
         for (int i = 0; i < image.size(); ++i)
             image[i] = char((i * 131) ^ (i >> 8));
         QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
+        QSignalSpy phases(rig.dispatcher.get(), &DataDispatcher::firmwarePhase);
         QCOMPARE(rig.run(Mode(mode), image), QList<int>());
         QVERIFY(rig.dispatcher->m_transferResult);
+        // The operator is told each phase, with the length of the printer's preparation (the
+        // wait that follows it), before the first byte of the image.
+        using Phase = LinkContext::FirmwarePhase;
+        QCOMPARE(phases.count(), 3);
+        QCOMPARE(phases.at(0).at(0).toInt(), int(Phase::Entering));
+        QCOMPARE(phases.at(1).at(0).toInt(), int(Phase::Preparing));
+        QCOMPARE(phases.at(1).at(1).toInt(), ready);
+        QCOMPARE(phases.at(2).at(0).toInt(), int(Phase::Sending));
         QCOMPARE(rig.printer->capturedImage(), image);
         QCOMPARE(int(rig.printer->capturedTarget()), target);
         QCOMPARE(rig.printer->completedDownloads(), 1);

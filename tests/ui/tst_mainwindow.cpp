@@ -350,6 +350,24 @@ private slots:
         QVERIFY(pilot.saw("Imported 2 setting(s)."));
     }
 
+    // Alt+Home leaves the settings for the home page (and the printer's setup mode), as the
+    // title bar's button does.
+    void homeKeyLeavesTheSettings()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        window->show();
+        connectTo(*window);
+        window->openSettingsPage();
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::AltModifier);
+        QTRY_COMPARE(window->pageStack()->currentWidget(), window->homePage());
+        QVERIFY(!sim.printer->inConfigMode());
+    }
+
     // The printer stays in setup mode while its settings are open: the operator is told once
     // per connection, not each time the settings are opened again.
     void setupNoticeOncePerConnection()
