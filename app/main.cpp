@@ -46,6 +46,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     setNames();
+    // The installed desktop entry: the desktop shows its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.rureruvud.Rureruvud"));
     QCommandLineParser parser;
     CommandLine::describe(parser);
     // An unknown option ends here with its message; help and version (after Qt's own options
