@@ -81,7 +81,7 @@ step "clone the committed HEAD with the new system's git"
 git bundle create "$ROOT/root/rureruvud.bundle" HEAD >/dev/null 2>&1
 in_root() { chroot "$ROOT" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 TERM=dumb "$@"; }
-in_root git clone -q /root/rureruvud.bundle /root/rureruvud
+in_root git -c advice.detachedHead=false clone -q /root/rureruvud.bundle /root/rureruvud
 
 step "scripts/run.sh (installs what is missing, builds the demo, opens the window)"
 # In a session of its own, so that the demo's processes can be found and stopped together.
