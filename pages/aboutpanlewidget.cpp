@@ -2,6 +2,7 @@
 
 #include "componentresources.h"
 #include "configfile.h"
+#include "rureruvudversion.h"
 #include "stylesheet.h"
 
 #include <QHeaderView>
@@ -73,6 +74,10 @@ QWidget *AboutPanleWidget::buildAboutTab(ConfigFile *config)
     title->setStyleSheet(StyleSheet::label(26, QStringLiteral("bold"), TextColour));
     auto *name = new QLabel(text("AboutUs/name"), page);
     name->setStyleSheet(StyleSheet::label(16, QStringLiteral("normal"), TextColour));
+    // The program's own version, whatever the store says: it is what a support request needs.
+    auto *version = new QLabel(tr("Version %1").arg(QString::fromLatin1(Rureruvud::Version)), page);
+    version->setObjectName(QStringLiteral("version"));
+    version->setStyleSheet(StyleSheet::label(13, QStringLiteral("normal"), TextColour));
     auto *copyright = new QLabel(text("AboutUs/copyright"), page);
     copyright->setStyleSheet(StyleSheet::label(13, QStringLiteral("normal"), "#7f8c8d"));
     auto *blog = new QLabel(blogHtml(text("AboutUs/blog")), page);
@@ -83,7 +88,7 @@ QWidget *AboutPanleWidget::buildAboutTab(ConfigFile *config)
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
     layout->addWidget(logo);
-    for (QLabel *label : {title, name, copyright, blog}) {
+    for (QLabel *label : {title, name, version, copyright, blog}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);

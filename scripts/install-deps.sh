@@ -23,6 +23,8 @@ PACKAGES=(
     libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
     # the Ansible role's test (deploy/ansible) runs ansible-playbook
     ansible-core
+    # checks of the Debian package: its desktop entry, its AppStream metadata, the package
+    desktop-file-utils appstream lintian
 )
 
 missing=()
@@ -37,11 +39,26 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
+    # sudo without a password, or one that may ask on this terminal; anything else (no sudo,
+    # not allowed, no terminal to ask on) gets the command to run as root instead of a failure
+    # half-way through.
+    if command -v sudo >/dev/null &&
+        { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
+        SUDO="sudo"
+    else
+        echo "install-deps: missing packages: ${missing[*]}" >&2
+        echo "install-deps: this user cannot install them; run as root:" >&2
+        echo >&2
+        echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        echo >&2
+        echo "install-deps: (or run scripts/install-deps.sh as root, which also keeps the" >&2
+        echo "install-deps: Avahi daemon from being started or enabled), then run this again." >&2
+        exit 1
+    fi
 fi
+echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 
 # The discovery test runs a daemon of its own; installing avahi-daemon must neither start the

@@ -147,6 +147,44 @@ private slots:
         }
     }
 
+    // decode masks passwords and passphrases as rureruvud-cli values does, unless asked.
+    void decodeMasksSecrets_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("masked") << QStringList() << false;
+        QTest::newRow("--show-secrets") << QStringList{"--show-secrets"} << true;
+        QTest::newRow("--show-secrets after the file")
+            << QStringList{"@", "--show-secrets"} << true;
+    }
+    void decodeMasksSecrets()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("secrets.cfg");
+        const QJsonObject values{
+            {"wifiPassword", "s3cret-one"}, {"apPassphrase", "s3cret-two"}, {"darkness", "9"}};
+        QVERIFY(SettingsFile::write(file, values));
+        QStringList args{"decode"};
+        if (options.value(0) == "@")
+            args << file << options.mid(1);
+        else
+            args << options << file;
+        const Run run = cfg(args);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(printed.value("darkness").toString(), QStringLiteral("9"));
+        if (shown) {
+            QCOMPARE(printed, values);
+        } else {
+            QCOMPARE(printed.value("wifiPassword").toString(), QStringLiteral("***"));
+            QCOMPARE(printed.value("apPassphrase").toString(), QStringLiteral("***"));
+            QVERIFY(!run.out.contains("s3cret"));
+            QCOMPARE(printed.size(), values.size());
+        }
+    }
+
     void encodeWritesAnOwnerOnlyFile()
     {
         QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "aboutpanlewidget.h"
 #include "configfile.h"
+#include "rureruvudversion.h"
 #include "testpaths.h"
 
 #include <QHeaderView>
@@ -106,6 +107,8 @@ void TestAboutPage::aboutTexts()
     }
     QVERIFY(texts.contains("Rureruvud"));
     QVERIFY(texts.contains("Printer configuration tool"));
+    // The build's own version, from the project, even though the store names none.
+    QVERIFY(visible.contains(QStringLiteral("Version %1").arg(Rureruvud::Version)));
     // Text from the store is shown, never interpreted as markup.
     QVERIFY(texts.contains("&lt;b&gt;not a link&lt;/b&gt;"));
     // The missing copyright leaves no blank line: the one visible label without text is the logo.
