@@ -1,6 +1,8 @@
 // Rureruvud: configuration tool for label and receipt printers.
 
+#include "configfile.h"
 #include "filelog.h"
+#include "language.h"
 #include "logcategory.h"
 #include "mainwindow.h"
 #include "singleinstance.h"
@@ -27,11 +29,12 @@ int main(int argc, char *argv[])
     // The operator's log folder, one file a day, so that a log can be sent to support.
     FileLog::install();
 
+    // "Rureruvud.qm" beside the program wins; else the language chosen on the about page.
     auto translator = std::make_unique<QTranslator>();
-    const QString qmPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Rureruvud.qm");
-    qCDebug(lcDefault) << qmPath;
-    if (!translator->load(qmPath))
-        qCDebug(lcDefault) << "no translation loaded";
+    auto qtTranslator = std::make_unique<QTranslator>();
+    Language::load(*translator, *qtTranslator, QCoreApplication::applicationDirPath(),
+                   ConfigFile());
+    app.installTranslator(qtTranslator.get());
     app.installTranslator(translator.get());
 
     qCDebug(lcDefault)
@@ -43,7 +46,7 @@ int main(int argc, char *argv[])
 
     auto guard = std::make_unique<SingleInstanceGuard>();
     if (!guard->tryAcquire()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
+        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
                              QCoreApplication::translate("QObject", "Program already running!"),
                              QMessageBox::Ok);
         return 0;
@@ -76,6 +79,7 @@ int main(int argc, char *argv[])
     window.reset();
     guard.reset();
     translator.reset();
+    qtTranslator.reset();
     FileLog::uninstall();
     return result;
 }

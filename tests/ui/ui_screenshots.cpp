@@ -1,5 +1,6 @@
 // Takes pictures of the window at work against the simulated printer, for looking at the
-// layout: ui_screenshots OUTDIR. Runs on any platform plugin (offscreen or Xvfb).
+// layout: ui_screenshots OUTDIR [LANGUAGE]. Runs on any platform plugin (offscreen or Xvfb).
+// LANGUAGE ("en" or "zh_CN") shows the interface in that translation; without it, untranslated.
 
 #include "adminsettingswidget.h"
 #include "adoptioncombobox.h"
@@ -13,6 +14,7 @@
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 #include "tipwidget.h"
+#include "uilanguage.h"
 #include "updatefirmware.h"
 #include "widgetengine.h"
 
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -64,6 +67,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     QDir().mkpath(g_out);
+    QTranslator translator;
+    QTranslator qtBase;
+    if (argc > 2) {
+        const QString language = QString::fromLocal8Bit(argv[2]);
+        if (!UiLanguage::loadEmbedded(translator, language))
+            return 2;
+        UiLanguage::loadQtBase(qtBase, language);
+        QCoreApplication::installTranslator(&qtBase);
+        QCoreApplication::installTranslator(&translator);
+    }
 
     auto printer = std::make_shared<SimulatedPrinter>();
     SimTcpServer server(printer);
@@ -84,7 +97,8 @@ int main(int argc, char *argv[])
     save(&window, QStringLiteral("01-home"));
 
     emit window.connectPanel()->showConnectConfig();
-    window.connectionPanel()->portCombo()->setCurrentText(QStringLiteral("Network"));
+    QComboBox *kinds = window.connectionPanel()->portCombo();
+    kinds->setCurrentIndex(kinds->findData(QStringLiteral("Network")));
     settle(800);
     save(&window, QStringLiteral("02-connection-panel"));
     emit window.resetMainWidget();
@@ -107,7 +121,7 @@ int main(int argc, char *argv[])
     showSection(window, sectionRow(window, QStringLiteral("Print Quality")));
     if (auto *speed =
             qobject_cast<AdOptionCombobox *>(window.engine()->findControlByKey("printSpeed")))
-        speed->setCurrentText(QString::fromUtf8("自定义"));
+        speed->setCurrentIndex(speed->customEntryIndex());
     settle(200);
     save(&window, QStringLiteral("05-settings-custom-entry"));
 
