@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>FW</source>
-        <translation>Firmware</translation>
+        <translation>FW</translation>
     </message>
     <message>
         <source>Port</source>

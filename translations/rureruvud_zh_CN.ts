@@ -283,8 +283,7 @@
     <message>
         <source>Note: When using the serial port,it is recommended to set 115200
 baud rate for fast, safe and accurate data transmission</source>
-        <translation>注意：使用串口时，建议将波特率设为 115200，
-以实现快速、安全、准确的数据传输</translation>
+        <translation>注意：使用串口时，建议将波特率设为 115200，以实现快速、安全、准确的数据传输</translation>
     </message>
     <message>
         <source>Confirm</source>

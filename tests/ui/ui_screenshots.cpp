@@ -101,6 +101,9 @@ int main(int argc, char *argv[])
     kinds->setCurrentIndex(kinds->findData(QStringLiteral("Network")));
     settle(800);
     save(&window, QStringLiteral("02-connection-panel"));
+    kinds->setCurrentIndex(kinds->findData(QStringLiteral("Serial Port")));
+    settle(800);
+    save(window.connectionPanel(), QStringLiteral("02-connection-serial"));
     emit window.resetMainWidget();
     settle(600);
     // The panel announced its own choice; point the dispatcher back at the simulated printer.
@@ -110,6 +113,7 @@ int main(int argc, char *argv[])
     window.onConnect();
     settle(800);
     save(&window, QStringLiteral("03-printer-info"));
+    save(window.printerPanel(), QStringLiteral("03-printer-info-panel"));
 
     window.openSettingsPage();
     settle();
@@ -161,6 +165,11 @@ int main(int argc, char *argv[])
             page.save(g_out + QStringLiteral("/08-firmware-transfer.png"));
         });
     window.onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+
+    // The about page, with the language choice.
+    window.showAbout();
+    settle();
+    save(&window, QStringLiteral("09-about"));
 
     // Each kind of message.
     const QStringList texts{QStringLiteral("communicate Error: Open Port Error"),
