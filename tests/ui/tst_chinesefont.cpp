@@ -60,7 +60,11 @@ void TestChineseFont::translationIsCovered()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(characters.contains(0x4E2D) || characters.contains(0x8BBE)); // 中, 设
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+#else
+    const QStringList chinese = QFontDatabase().families(QFontDatabase::SimplifiedChinese);
+#endif
     QVERIFY2(!chinese.isEmpty(), "no Simplified Chinese font is installed (fonts-wqy-microhei)");
 
     // The form's font is the application's (the window's style sheet names no family); what it

@@ -171,15 +171,17 @@ int main(int argc, char *argv[])
     settle();
     save(&window, QStringLiteral("09-about"));
 
-    // Each kind of message.
-    const QStringList texts{QStringLiteral("communicate Error: Open Port Error"),
-                            QStringLiteral("Export Successfully"),
-                            QStringLiteral("Firmware Update Error!"),
-                            QStringLiteral("Some paramter not be saved\nDo you want to save ?"),
-                            QStringLiteral("Do you want to update firmware ?"),
-                            QStringLiteral("The printer is in setup mode and cannot print!"),
-                            QStringLiteral("Parameter setting succeeded!"),
-                            QStringLiteral("Restoring default values will restart the printer")};
+    // Each kind of message, in the language shown, as the window and the firmware page say it.
+    auto said = [](const char *text) { return QCoreApplication::translate("MainWindow", text); };
+    const QStringList texts{
+        said("communicate Error: ") + said("Open Port Error"),
+        said("Export Successfully"),
+        said("Firmware Update Error!"),
+        said("Some paramter not be saved\nDo you want to save ?"),
+        QCoreApplication::translate("UpdateFirmware", "Do you want to update firmware ?"),
+        said("The printer is in setup mode and cannot print!"),
+        said("Parameter setting succeeded!"),
+        said("Restoring default values will restart the printer")};
     for (int kind = 0; kind < texts.size(); ++kind) {
         TipWidget tip;
         tip.setMessage(texts.at(kind), kind);
