@@ -893,8 +893,8 @@ bool WidgetEngine::ImportData()
                                              << " value=" << traced(item.getkey(), value.value());
             }
             if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-                if (!combo->setValueText(value.value()) && item.getCustom() != 0 &&
-                    combo->count() > 0) {
+                // Only a select that offers the custom entry takes a value of its own.
+                if (!combo->setValueText(value.value()) && combo->customEntryIndex() >= 0) {
                     combo->setCurrentIndex(combo->customEntryIndex());
                     if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget)) {
                         editor->setText(value.value());
