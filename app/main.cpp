@@ -1,7 +1,9 @@
 // Rureruvud: configuration tool for label and receipt printers.
 
 #include "commandline.h"
+#include "configfile.h"
 #include "filelog.h"
+#include "language.h"
 #include "logcategory.h"
 #include "mainwindow.h"
 #include "rureruvudversion.h"
@@ -57,11 +59,12 @@ int main(int argc, char *argv[])
     // The operator's log folder, one file a day, so that a log can be sent to support.
     FileLog::install();
 
+    // "Rureruvud.qm" beside the program wins; else the language chosen on the about page.
     auto translator = std::make_unique<QTranslator>();
-    const QString qmPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Rureruvud.qm");
-    qCDebug(lcDefault) << qmPath;
-    if (!translator->load(qmPath))
-        qCDebug(lcDefault) << "no translation loaded";
+    auto qtTranslator = std::make_unique<QTranslator>();
+    Language::load(*translator, *qtTranslator, QCoreApplication::applicationDirPath(),
+                   ConfigFile());
+    app.installTranslator(qtTranslator.get());
     app.installTranslator(translator.get());
 
     qCDebug(lcDefault)
@@ -76,7 +79,7 @@ int main(int argc, char *argv[])
 
     auto guard = std::make_unique<SingleInstanceGuard>();
     if (!guard->tryAcquire()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
+        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
                              QCoreApplication::translate("QObject", "Program already running!"),
                              QMessageBox::Ok);
         return 0;
@@ -109,6 +112,7 @@ int main(int argc, char *argv[])
     window.reset();
     guard.reset();
     translator.reset();
+    qtTranslator.reset();
     FileLog::uninstall();
     return result;
 }

@@ -976,7 +976,7 @@ void MainWindow::onImportSettings()
         detail = error.isEmpty() ? tr("Nothing in the file applies to this printer.") : error;
     }
     if (!detail.isEmpty()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
+        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
                              QCoreApplication::translate("QObject", "Import error！") +
                                  QLatin1Char('\n') + detail,
                              QMessageBox::Ok);

@@ -9,6 +9,10 @@ PACKAGES=(
     # Qt 6 (default) and Qt 5.15 side by side
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qttools5-dev-tools
+    # the interface translations: lupdate/lrelease and their CMake packages (Qt6LinguistTools
+    # comes with qt6-tools-dev, Qt5LinguistTools with qttools5-dev); Qt's own texts of its
+    # standard dialogs; a font with the Chinese characters (small, sans-serif)
+    qttools5-dev qt6-translations-l10n qttranslations5-l10n fonts-wqy-microhei
     libgl-dev
     # payload compression and cipher
     liblzo2-dev libssl-dev
