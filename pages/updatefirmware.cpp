@@ -153,7 +153,7 @@ void UpdateFirmware::onStart()
     // wrong file or target is caught before the printer enters its download mode.
     const QFileInfo file(m_firmwarePath);
     const QString question = tr("Do you want to update firmware ?") + QLatin1Char('\n') +
-                             tr("%1 (%2)").arg(file.fileName(), sizeText(file.size())) +
+                             QStringLiteral("%1 (%2)").arg(file.fileName(), sizeText(file.size())) +
                              QLatin1Char('\n') + m_targetCombo->currentText();
     if (!confirm(question))
         return;

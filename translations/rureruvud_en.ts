@@ -109,6 +109,10 @@
         <source>Solution</source>
         <translation>Solution</translation>
     </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
 </context>
 <context>
     <name>AdOptionCombobox</name>
@@ -203,6 +207,37 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Also print the log&apos;s information and debug lines on the terminal (warnings are always printed).</source>
+        <translation>Also print the log&apos;s information and debug lines on the terminal (warnings are always printed).</translation>
+    </message>
+    <message>
+        <source>Configuration tool for label and receipt printers (USB, serial, parallel port, TCP).
+
+Commands (connect 500 ms after start):
+  autoConnect [- INDEX]    the USB printer INDEX (0 = the first, the default)
+  autoConnectSerialPort PORT BAUD PARITY DATABITS STOPBITS FLOW
+                           a serial port; the numbers of the QSerialPort enums
+  autoConnectNetwork HOST  a network printer on TCP port 9100
+
+The log is written to one file a day in the user&apos;s data folder (Log); the terminal gets its warnings.</source>
+        <translation>Configuration tool for label and receipt printers (USB, serial, parallel port, TCP).
+
+Commands (connect 500 ms after start):
+  autoConnect [- INDEX]    the USB printer INDEX (0 = the first, the default)
+  autoConnectSerialPort PORT BAUD PARITY DATABITS STOPBITS FLOW
+                           a serial port; the numbers of the QSerialPort enums
+  autoConnectNetwork HOST  a network printer on TCP port 9100
+
+The log is written to one file a day in the user&apos;s data folder (Log); the terminal gets its warnings.</translation>
+    </message>
+    <message>
+        <source>Auto-connect command (see above).</source>
+        <translation>Auto-connect command (see above).</translation>
+    </message>
+</context>
+<context>
     <name>ConnectConfig</name>
     <message>
         <source>USB</source>
@@ -271,10 +306,6 @@
     <message>
         <source>Connect Port</source>
         <translation>Connect Port</translation>
-    </message>
-    <message>
-        <source>Fast link (printers that answer at once)</source>
-        <translation>Fast link (printers that answer at once)</translation>
     </message>
     <message>
         <source>Serial Port Config</source>
@@ -378,6 +409,14 @@ for fast, safe and accurate data transmission.</translation>
         <source>Please input the correct server port.</source>
         <translation>Please input the correct server port.</translation>
     </message>
+    <message>
+        <source>Fast link</source>
+        <translation>Fast link</translation>
+    </message>
+    <message>
+        <source>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</source>
+        <translation>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPanel</name>
@@ -467,10 +506,6 @@ for fast, safe and accurate data transmission.</translation>
     <message>
         <source>Rureruvud</source>
         <translation>Rureruvud</translation>
-    </message>
-    <message>
-        <source>Port setting successful!</source>
-        <translation>Port settings saved.</translation>
     </message>
     <message>
         <source>Please Connect To A Printer.</source>
@@ -706,6 +741,21 @@ or the port is in use</translation>
         <source>(%1)</source>
         <translation>(%1)</translation>
     </message>
+    <message numerus="yes">
+        <source>Imported %n setting(s).</source>
+        <translation>
+            <numerusform>Imported %n setting.</numerusform>
+            <numerusform>Imported %n settings.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The printer took the label positioning command.</source>
+        <translation>The printer took the label positioning command.</translation>
+    </message>
+    <message>
+        <source>The printer took the test page command.</source>
+        <translation>The printer took the test page command.</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>
@@ -933,6 +983,25 @@ or the port is in use</translation>
     <message>
         <source>Do you want to update firmware ?</source>
         <translation>Do you want to update the firmware?</translation>
+    </message>
+    <message>
+        <source>Putting the printer into its download mode…</source>
+        <translation>Putting the printer into its download mode…</translation>
+    </message>
+    <message numerus="yes">
+        <source>The printer is preparing for the download: %n s left</source>
+        <translation>
+            <numerusform>The printer is preparing for the download: %n s left</numerusform>
+            <numerusform>The printer is preparing for the download: %n s left</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sending the firmware…</source>
+        <translation>Sending the firmware…</translation>
+    </message>
+    <message>
+        <source>The printer is preparing for the download.</source>
+        <translation>The printer is preparing for the download.</translation>
     </message>
 </context>
 <context>

@@ -109,6 +109,10 @@
         <source>Solution</source>
         <translation>解决方法</translation>
     </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
 </context>
 <context>
     <name>AdOptionCombobox</name>
@@ -203,6 +207,37 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Also print the log&apos;s information and debug lines on the terminal (warnings are always printed).</source>
+        <translation>同时在终端输出日志的信息和调试行（警告始终输出）。</translation>
+    </message>
+    <message>
+        <source>Configuration tool for label and receipt printers (USB, serial, parallel port, TCP).
+
+Commands (connect 500 ms after start):
+  autoConnect [- INDEX]    the USB printer INDEX (0 = the first, the default)
+  autoConnectSerialPort PORT BAUD PARITY DATABITS STOPBITS FLOW
+                           a serial port; the numbers of the QSerialPort enums
+  autoConnectNetwork HOST  a network printer on TCP port 9100
+
+The log is written to one file a day in the user&apos;s data folder (Log); the terminal gets its warnings.</source>
+        <translation>标签和小票打印机的配置工具（USB、串口、并口、TCP）。
+
+命令（启动 500 毫秒后连接）：
+  autoConnect [- INDEX]    第 INDEX 台 USB 打印机（0 = 第一台，默认）
+  autoConnectSerialPort PORT BAUD PARITY DATABITS STOPBITS FLOW
+                           串口；各数字为 QSerialPort 枚举值
+  autoConnectNetwork HOST  TCP 端口 9100 上的网络打印机
+
+日志每天写入用户数据文件夹（Log）中的一个文件；终端只显示警告。</translation>
+    </message>
+    <message>
+        <source>Auto-connect command (see above).</source>
+        <translation>自动连接命令（见上）。</translation>
+    </message>
+</context>
+<context>
     <name>ConnectConfig</name>
     <message>
         <source>USB</source>
@@ -271,10 +306,6 @@
     <message>
         <source>Connect Port</source>
         <translation>连接端口</translation>
-    </message>
-    <message>
-        <source>Fast link (printers that answer at once)</source>
-        <translation>快速链路（适用于即时应答的打印机）</translation>
     </message>
     <message>
         <source>Serial Port Config</source>
@@ -377,6 +408,14 @@ baud rate for fast, safe and accurate data transmission</source>
         <source>Please input the correct server port.</source>
         <translation>请输入正确的服务器端口。</translation>
     </message>
+    <message>
+        <source>Fast link</source>
+        <translation>快速链路</translation>
+    </message>
+    <message>
+        <source>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</source>
+        <translation>适用于即时应答的打印机：协议的固定等待缩短为很短的间隔。固件传输保持原有节奏。</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPanel</name>
@@ -465,10 +504,6 @@ baud rate for fast, safe and accurate data transmission</source>
     <message>
         <source>Rureruvud</source>
         <translation>Rureruvud</translation>
-    </message>
-    <message>
-        <source>Port setting successful!</source>
-        <translation>端口设置成功！</translation>
     </message>
     <message>
         <source>Please Connect To A Printer.</source>
@@ -704,6 +739,20 @@ The Port Is Occupied</source>
         <source>(%1)</source>
         <translation>（%1）</translation>
     </message>
+    <message numerus="yes">
+        <source>Imported %n setting(s).</source>
+        <translation>
+            <numerusform>已导入 %n 项设置。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The printer took the label positioning command.</source>
+        <translation>打印机已接收标签定位命令。</translation>
+    </message>
+    <message>
+        <source>The printer took the test page command.</source>
+        <translation>打印机已接收打印测试页命令。</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>
@@ -931,6 +980,24 @@ The Port Is Occupied</source>
     <message>
         <source>Do you want to update firmware ?</source>
         <translation>是否升级固件？</translation>
+    </message>
+    <message>
+        <source>Putting the printer into its download mode…</source>
+        <translation>正在使打印机进入下载模式…</translation>
+    </message>
+    <message numerus="yes">
+        <source>The printer is preparing for the download: %n s left</source>
+        <translation>
+            <numerusform>打印机正在准备下载：剩余 %n 秒</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sending the firmware…</source>
+        <translation>正在发送固件…</translation>
+    </message>
+    <message>
+        <source>The printer is preparing for the download.</source>
+        <translation>打印机正在准备下载。</translation>
     </message>
 </context>
 <context>
