@@ -383,7 +383,7 @@ for fast, safe and accurate data transmission.</translation>
     </message>
     <message>
         <source>Printer IP:</source>
-        <translation>Printer IP:</translation>
+        <translation>Printer address:</translation>
     </message>
     <message>
         <source>The printer is reached on TCP port %1.</source>
@@ -403,7 +403,7 @@ for fast, safe and accurate data transmission.</translation>
     </message>
     <message>
         <source>Please input the correct server IP.</source>
-        <translation>Please input the correct server IP.</translation>
+        <translation>Please enter the printer&apos;s IP address or host name.</translation>
     </message>
     <message>
         <source>Please input the correct server port.</source>

@@ -382,7 +382,7 @@ baud rate for fast, safe and accurate data transmission</source>
     </message>
     <message>
         <source>Printer IP:</source>
-        <translation>打印机 IP：</translation>
+        <translation>打印机地址：</translation>
     </message>
     <message>
         <source>The printer is reached on TCP port %1.</source>
@@ -402,7 +402,7 @@ baud rate for fast, safe and accurate data transmission</source>
     </message>
     <message>
         <source>Please input the correct server IP.</source>
-        <translation>请输入正确的服务器 IP。</translation>
+        <translation>请输入打印机的 IP 地址或主机名。</translation>
     </message>
     <message>
         <source>Please input the correct server port.</source>
