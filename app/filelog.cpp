@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTime>
 
+#include <atomic>
+
 namespace FileLog {
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 QMutex g_mutex;
 QString g_folder;
 QtMessageHandler g_previous = nullptr;
+// Read by every logging thread, outside the file's lock.
+std::atomic<bool> g_terminalVerbose{false};
 
 QString levelWord(QtMsgType type)
 {
@@ -47,7 +51,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
             }
         }
     }
-    if (g_previous)
+    if (g_previous && reachesTerminal(type, g_terminalVerbose))
         g_previous(type, context, message);
 }
 
@@ -89,6 +93,22 @@ int prune(const QString &folder, int keepDays, const QDate &today)
             ++removed;
     }
     return removed;
+}
+
+bool reachesTerminal(QtMsgType type, bool verbose)
+{
+    switch (type) {
+    case QtDebugMsg:
+    case QtInfoMsg:
+        return verbose;
+    default:
+        return true;
+    }
+}
+
+void setTerminalVerbose(bool verbose)
+{
+    g_terminalVerbose = verbose;
 }
 
 bool install(const QString &folder, int keepDays)

@@ -1,11 +1,16 @@
 // Rureruvud: configuration tool for label and receipt printers.
 
+#include "commandline.h"
+#include "configfile.h"
 #include "filelog.h"
+#include "language.h"
 #include "logcategory.h"
 #include "mainwindow.h"
+#include "rureruvudversion.h"
 #include "singleinstance.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTextStream>
 #include <QTranslator>
@@ -17,33 +22,64 @@ namespace {
 // Serial auto-connect takes the port and five numbers after it.
 constexpr int SerialAutoConnectArgs = 8;
 
+void setNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Rureruvud"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rureruvud"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Rureruvud::Version));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (CommandLine::asksForHelpOrVersion(rawArguments)) {
+        // Answered without a window, a display or a single-instance check.
+        QCoreApplication core(argc, argv);
+        setNames();
+        QCommandLineParser parser;
+        CommandLine::describe(parser);
+        parser.process(core); // prints the help or the version and exits
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Rureruvud"));
-    QCoreApplication::setApplicationName(QStringLiteral("Rureruvud"));
+    setNames();
+    // The installed desktop entry: the desktop shows its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.rureruvud.Rureruvud"));
+    QCommandLineParser parser;
+    CommandLine::describe(parser);
+    // An unknown option ends here with its message; help and version (after Qt's own options
+    // such as -platform) as well.
+    parser.process(app);
+    FileLog::setTerminalVerbose(parser.isSet(CommandLine::verboseOption()));
     // The operator's log folder, one file a day, so that a log can be sent to support.
     FileLog::install();
 
+    // "Rureruvud.qm" beside the program wins; else the language chosen on the about page.
     auto translator = std::make_unique<QTranslator>();
-    const QString qmPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Rureruvud.qm");
-    qCDebug(lcDefault) << qmPath;
-    if (!translator->load(qmPath))
-        qCDebug(lcDefault) << "no translation loaded";
+    auto qtTranslator = std::make_unique<QTranslator>();
+    Language::load(*translator, *qtTranslator, QCoreApplication::applicationDirPath(),
+                   ConfigFile());
+    app.installTranslator(qtTranslator.get());
     app.installTranslator(translator.get());
 
     qCDebug(lcDefault)
         << "==============================Mission Start==============================";
-    const QStringList args = app.arguments();
+    // The command and its arguments, as if nothing came before them: only the command selects
+    // what the window does.
+    const QStringList args = QStringList{app.arguments().value(0)} + parser.positionalArguments();
     qCDebug(lcDefault) << "argc: " << argc;
     qCDebug(lcDefault) << "argv1: " << (args.size() > 1 ? args.at(1) : QString());
-    qCDebug(lcDefault) << "argvs: " << static_cast<void *>(argv);
+    // The arguments themselves: an address in memory would tell the reader of a log nothing.
+    qCDebug(lcDefault) << "argvs: " << args.mid(1).join(QLatin1Char(' '));
 
     auto guard = std::make_unique<SingleInstanceGuard>();
     if (!guard->tryAcquire()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
+        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
                              QCoreApplication::translate("QObject", "Program already running!"),
                              QMessageBox::Ok);
         return 0;
@@ -76,6 +112,7 @@ int main(int argc, char *argv[])
     window.reset();
     guard.reset();
     translator.reset();
+    qtTranslator.reset();
     FileLog::uninstall();
     return result;
 }

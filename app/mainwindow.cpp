@@ -9,6 +9,7 @@
 #include "deviceinfo.h"
 #include "dialogresources.h"
 #include "errortexts.h"
+#include "filechoice.h"
 #include "firmwareimage.h"
 #include "framelessdrag.h"
 #include "importpreview.h"
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -43,6 +45,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QThread>
@@ -67,7 +70,6 @@ QString shortList(const QStringList &lines)
 // the screen.
 constexpr int TipOffsetX = 371;
 constexpr int TipOffsetY = 240;
-constexpr int PortNoticeOffsetX = 362;
 constexpr int BusyOffsetX = 480;
 constexpr int BusyOffsetY = 320;
 constexpr int BusySide = 75;
@@ -128,15 +130,23 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     setMouseTracking(true);
     buildUi();
 
+    // The dialogs start in the folder of the last settings file (kept in config.ini) and the
+    // export suggests a name from the printer's model, serial number and the date.
     m_chooseSaveFile = [this] {
-        const std::unique_ptr<QFileDialog> dialog(createSaveDialog(
-            this, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
-        return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+        const std::unique_ptr<QFileDialog> dialog(createSaveDialog(this, lastFolder()));
+        dialog->selectFile(FileChoice::suggestedName(
+            m_printerInfo->value(QStringLiteral("model")),
+            m_printerInfo->value(QStringLiteral("serialNumber")), QDate::currentDate()));
+        const QString name =
+            dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+        rememberFolder(name);
+        return name;
     };
     m_chooseOpenFile = [this] {
-        return QFileDialog::getOpenFileName(
-            this, tr("load"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-            QStringLiteral("cfg(*.cfg)"));
+        const QString name = QFileDialog::getOpenFileName(this, tr("load"), lastFolder(),
+                                                          QStringLiteral("cfg(*.cfg)"));
+        rememberFolder(name);
+        return name;
     };
 
     // A connect asked for on the command line, once the window is up.
@@ -222,10 +232,28 @@ void MainWindow::buildUi()
 
     buildAnimations();
     connectSignals();
+    buildShortcuts();
     m_connectConfig->loadConfig();
 
     setWindowIcon(QIcon(QStringLiteral(":/images/rureruvud.png")));
     setWindowTitle(tr("Rureruvud"));
+}
+
+void MainWindow::buildShortcuts()
+{
+    // Esc closes the side panels (connection, printer information); Alt+Home goes back to the
+    // home page from the settings or the firmware page, asking about unsaved edits as the
+    // title bar's button does. The settings page has its own keys on its buttons.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!m_operationRunning)
+            emit resetMainWidget();
+    });
+    auto *home = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Home), this);
+    connect(home, &QShortcut::activated, this, [this] {
+        if (!m_operationRunning && m_pageStack->currentWidget() != m_homePage)
+            returnHome(true);
+    });
 }
 
 AdminSettingsWidget *MainWindow::settingsPages()
@@ -374,15 +402,11 @@ void MainWindow::connectSignals()
     });
     connect(m_connectConfig, &ConnectConfig::fastLinkChanged, this,
             [this](bool on) { whenIdle([=] { m_dispatcher->setFastLink(on); }); });
+    // A confirmed port closes the panel and shows the home page, which names the port: no
+    // message box on top of that.
     connect(m_connectConfig, &ConnectConfig::Portsettingok, this, [this] {
-        auto *tip = new TipWidget(this);
-        tip->move(x() + PortNoticeOffsetX, y() + TipOffsetY);
-        tip->setMessage(tr("Port setting successful!"), TipKind::Success);
-        if (tip->exec() == 1) {
-            showNormal();
-            emit resetMainWidget();
-        }
-        tip->deleteLater();
+        showNormal();
+        emit resetMainWidget();
     });
     connect(m_connectConfig, &ConnectConfig::sendMessagebox, this, &MainWindow::showTip);
 
@@ -897,6 +921,23 @@ void MainWindow::onExportSettings()
     showTip(TipKind::Success, text);
 }
 
+QString MainWindow::lastFolder() const
+{
+    const QString last = m_config != nullptr
+                             ? m_config->getValue(QLatin1String(FileChoice::LastFolderKey))
+                             : QString();
+    return FileChoice::startFolder(last);
+}
+
+void MainWindow::rememberFolder(const QString &file)
+{
+    if (file.isEmpty() || m_config == nullptr)
+        return;
+    const QString key = QLatin1String(FileChoice::LastFolderKey);
+    const int slash = key.indexOf(QLatin1Char('/'));
+    m_config->setValue(key.left(slash), key.mid(slash + 1), QFileInfo(file).absolutePath());
+}
+
 QFileDialog *MainWindow::createSaveDialog(QWidget *parent, const QString &folder)
 {
     auto *dialog = new QFileDialog(parent, tr("Save as"), folder, QStringLiteral("cfg(*.cfg)"));
@@ -943,7 +984,7 @@ void MainWindow::onImportSettings()
         break;
     }
     if (!detail.isEmpty()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Waring"),
+        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
                              QCoreApplication::translate("QObject", "Import error！") +
                                  QLatin1Char('\n') + detail,
                              QMessageBox::Ok);
@@ -1016,6 +1057,8 @@ void MainWindow::onUpdateFirmware(int kind)
                                   &UpdateFirmware::setProgress);
     const auto finished = connect(m_dispatcherThread, &QThread::finished, m_firmwarePage,
                                   &UpdateFirmware::finishProgress);
+    const auto phases = connect(m_dispatcher, &DataDispatcher::firmwarePhase, m_firmwarePage,
+                                &UpdateFirmware::showPhase);
 
     // The image is judged and read before the transfer starts: a refused file never puts the
     // printer into its download mode.
@@ -1049,6 +1092,7 @@ void MainWindow::onUpdateFirmware(int kind)
     }
     disconnect(progress);
     disconnect(finished);
+    disconnect(phases);
     returnHome(false);
     doDisconnect(true);
 }

@@ -120,6 +120,10 @@ public:
     void onRefreshSettings();
     // The save dialog of an export: ".cfg" by default, asking before it overwrites a file.
     static QFileDialog *createSaveDialog(QWidget *parent, const QString &folder);
+    // Where the settings file dialogs start; rememberFolder() keeps a chosen file's folder.
+    QString lastFolder() const;
+    void buildShortcuts();
+    void rememberFolder(const QString &file);
     void exitConfigMode();
     bool onSaveSettings();
     void onResetSettings();

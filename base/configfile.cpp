@@ -44,8 +44,9 @@ QString valueText(const QVariant &value)
 
 ConfigFile::ConfigFile(QObject *parent) : QObject(parent)
 {
-    const QString program = defaultProgramFilePath();
-    open(program, canWrite(program) ? QString() : defaultUserFilePath());
+    bool installed = false;
+    const QString program = shippedFilePath(QCoreApplication::applicationDirPath(), &installed);
+    open(program, !installed && canWrite(program) ? QString() : defaultUserFilePath());
 }
 
 ConfigFile::ConfigFile(const QString &programPath, const QString &userPath, QObject *parent)
@@ -67,7 +68,18 @@ void ConfigFile::open(const QString &programPath, const QString &userPath)
 
 QString ConfigFile::defaultProgramFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini");
+    return shippedFilePath(QCoreApplication::applicationDirPath());
+}
+
+QString ConfigFile::shippedFilePath(const QString &programDir, bool *installed)
+{
+    const QString beside = programDir + QStringLiteral("/config.ini");
+    const QString shared =
+        QDir::cleanPath(programDir + QStringLiteral("/../share/rureruvud/config.ini"));
+    const bool inShare = !QFileInfo::exists(beside) && QFileInfo::exists(shared);
+    if (installed)
+        *installed = inShare;
+    return inShare ? shared : beside;
 }
 
 QString ConfigFile::defaultUserFilePath()

@@ -14,6 +14,10 @@ class QSettings;
 // still supplies the defaults, and the operator's changes go to a per-user config.ini in the
 // user's configuration folder, which is read first. So settings are kept between runs either
 // way, and an update of the shipped file never overwrites what the operator chose.
+//
+// An installed program (<prefix>/bin) has no config.ini beside it: the shipped file is
+// <prefix>/share/rureruvud/config.ini, and it is never written, not even by root, so that the
+// operator's choices always live in the user's configuration folder.
 class ConfigFile : public QObject
 {
     Q_OBJECT
@@ -34,6 +38,10 @@ public:
     QString writableFilePath() const;
 
     static QString defaultProgramFilePath();
+    // The shipped config.ini for a program in programDir: beside it when there is one there,
+    // else the installed layout's <prefix>/share/rureruvud/config.ini when that exists (then
+    // *installed is set), else beside it.
+    static QString shippedFilePath(const QString &programDir, bool *installed = nullptr);
     static QString defaultUserFilePath();
 
 private:

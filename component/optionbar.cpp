@@ -20,39 +20,43 @@ OptionBar::OptionBar(QWidget *parent) : QWidget(parent)
     m_layout->addStretch(1);
 
     m_settingsButton =
-        createButton(tr("Setting"), tr("Printer Settings"), QStringLiteral(":/images/settings.png"),
-                     &OptionBar::onClickedSettings, true);
-    m_upgradeButton = createButton(tr("Upgrade"), tr("Upgrade Firmware"),
+        createButton(QT_TR_NOOP("Setting"), tr("Printer Settings"),
+                     QStringLiteral(":/images/settings.png"), &OptionBar::onClickedSettings, true);
+    m_upgradeButton = createButton(QT_TR_NOOP("Upgrade"), tr("Upgrade Firmware"),
                                    QStringLiteral(":/images/upgrade_fw.png"),
                                    &OptionBar::onClickedUpgradeFw, true);
-    m_printTestButton = createButton(tr("PrintTestPage"), tr("PrintTestPage"),
+    m_printTestButton = createButton(QT_TR_NOOP("PrintTestPage"), tr("PrintTestPage"),
                                      QStringLiteral(":/images/printTest.png"),
                                      &OptionBar::onClickedPrintTest, false);
-    m_labelPositionButton =
-        createButton(tr("lablePosition"), tr("lablePosition"), QStringLiteral(":/images/lable.png"),
-                     &OptionBar::onClickedlabelPosition, false);
-    m_rfidPositionButton =
-        createButton(tr("RFIDPosition"), tr("RFIDPosition"), QStringLiteral(":/images/about.png"),
-                     &OptionBar::onClickedRFIDPosition, false);
+    m_labelPositionButton = createButton(QT_TR_NOOP("lablePosition"), tr("lablePosition"),
+                                         QStringLiteral(":/images/lable.png"),
+                                         &OptionBar::onClickedlabelPosition, false);
+    m_rfidPositionButton = createButton(QT_TR_NOOP("RFIDPosition"), tr("RFIDPosition"),
+                                        QStringLiteral(":/images/about.png"),
+                                        &OptionBar::onClickedRFIDPosition, false);
     m_testButton =
-        createButton(tr("Test"), tr("Printer Testing"), QStringLiteral(":/images/printer.png"),
-                     &OptionBar::onClickedTesttings, false);
-    m_aboutButton = createButton(tr("About"), tr("About Us"), QStringLiteral(":/images/about.png"),
-                                 &OptionBar::onClickedAbout, true);
-    m_editButton = createButton(tr("Edit"), tr("Rureruvud"), QStringLiteral(":/images/info.png"),
-                                &OptionBar::onClickedEdit, false);
-    m_setupButton = createButton(tr("Setup"), tr("Admin Printer Settings"),
+        createButton(QT_TR_NOOP("Test"), tr("Printer Testing"),
+                     QStringLiteral(":/images/printer.png"), &OptionBar::onClickedTesttings, false);
+    m_aboutButton =
+        createButton(QT_TR_NOOP("About"), tr("About Us"), QStringLiteral(":/images/about.png"),
+                     &OptionBar::onClickedAbout, true);
+    m_editButton =
+        createButton(QT_TR_NOOP("Edit"), tr("Rureruvud"), QStringLiteral(":/images/info.png"),
+                     &OptionBar::onClickedEdit, false);
+    m_setupButton = createButton(QT_TR_NOOP("Setup"), tr("Admin Printer Settings"),
                                  QStringLiteral(":/images/swap_vertical_circle.png"),
                                  &OptionBar::onClickedAdminSettings, false);
 
     m_layout->addStretch(1);
 }
 
-QToolButton *OptionBar::createButton(const QString &caption, const QString &toolTip,
+QToolButton *OptionBar::createButton(const char *caption, const QString &toolTip,
                                      const QString &icon, void (OptionBar::*slot)(), bool visible)
 {
     auto *button = new QToolButton(this);
-    button->setText(caption);
+    // The untranslated caption names the button whatever language shows it.
+    button->setObjectName(QString::fromLatin1(caption));
+    button->setText(tr(caption));
     button->setToolTip(toolTip);
     button->setIcon(QIcon(icon));
     button->setIconSize(QSize(IconSide, IconSide));
@@ -104,7 +108,7 @@ void OptionBar::showExtraButton(ExtraButton button)
 QToolButton *OptionBar::button(const QString &caption) const
 {
     for (QToolButton *b : m_buttons) {
-        if (b->text() == caption)
+        if (b->objectName() == caption)
             return b;
     }
     return nullptr;

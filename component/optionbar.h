@@ -33,7 +33,8 @@ public:
     bool showExtraButton(const QString &extraBtnsName);
     void showExtraButton(ExtraButton button);
 
-    // The button with the given caption ("Setting", "Upgrade", ..., "Setup"), or null.
+    // The button with the given untranslated caption ("Setting", "Upgrade", ..., "Setup"), or
+    // null.
     QToolButton *button(const QString &caption) const;
     // Every button, in the order of creation.
     QList<QToolButton *> buttons() const { return m_buttons; }
@@ -61,7 +62,7 @@ public slots:
     void onClickedRFIDPosition();
 
 private:
-    QToolButton *createButton(const QString &caption, const QString &toolTip, const QString &icon,
+    QToolButton *createButton(const char *caption, const QString &toolTip, const QString &icon,
                               void (OptionBar::*slot)(), bool visible);
 
     QHBoxLayout *m_layout = nullptr;

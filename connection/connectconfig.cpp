@@ -109,6 +109,33 @@ QComboBox *makeCombo(const QStringList &items, QWidget *parent)
     return combo;
 }
 
+// A choice whose shown name is translated: the item data holds the value it stands for, so
+// that what is sent never depends on the language shown.
+QComboBox *makeCodedCombo(const QStringList &names, const int *codes, QWidget *parent)
+{
+    QComboBox *combo = makeCombo({}, parent);
+    for (int i = 0; i < names.size(); ++i)
+        combo->addItem(names.at(i), codes[i]);
+    return combo;
+}
+
+const int ParityCodes[] = {QSerialPort::NoParity, QSerialPort::EvenParity, QSerialPort::OddParity};
+const int StopBitCodes[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
+                            QSerialPort::TwoStop};
+const int FlowControlCodes[] = {QSerialPort::NoFlowControl, QSerialPort::HardwareControl,
+                                QSerialPort::SoftwareControl};
+
+// The sub-page code of a port kind named as "Port/type" stores it (the port combo's item data),
+// or -1.
+int pageCodeOfEnglish(const QString &englishName)
+{
+    for (int i = 0; i < PortKindCount; ++i) {
+        if (englishName == QLatin1String(EnglishPortNames[i]))
+            return PortPageCodes[i];
+    }
+    return -1;
+}
+
 } // namespace
 
 ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister serialPorts)
@@ -141,16 +168,10 @@ ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister ser
 
     for (int i = 0; i < PortKindCount; ++i)
         m_codeTable.insert(m_portNames.at(i), PortPageCodes[i]);
-    const int parityCodes[] = {QSerialPort::NoParity, QSerialPort::EvenParity,
-                               QSerialPort::OddParity};
-    const int stopCodes[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
-                             QSerialPort::TwoStop};
-    const int flowCodes[] = {QSerialPort::NoFlowControl, QSerialPort::HardwareControl,
-                             QSerialPort::SoftwareControl};
     for (int i = 0; i < 3; ++i) {
-        m_codeTable.insert(m_parityNames.at(i), parityCodes[i]);
-        m_codeTable.insert(m_stopBitNames.at(i), stopCodes[i]);
-        m_codeTable.insert(m_flowControlNames.at(i), flowCodes[i]);
+        m_codeTable.insert(m_parityNames.at(i), ParityCodes[i]);
+        m_codeTable.insert(m_stopBitNames.at(i), StopBitCodes[i]);
+        m_codeTable.insert(m_flowControlNames.at(i), FlowControlCodes[i]);
     }
 
     buildPortChoice();
@@ -242,10 +263,10 @@ void ConnectConfig::buildSerialPage()
     m_serialPortCombo->setEditable(true);
     m_serialPortCombo->setInsertPolicy(QComboBox::NoInsert);
     m_baudCombo = makeCombo(BaudRates, page);
-    m_parityCombo = makeCombo(m_parityNames, page);
+    m_parityCombo = makeCodedCombo(m_parityNames, ParityCodes, page);
     m_dataBitsCombo = makeCombo(DataBits, page);
-    m_stopBitsCombo = makeCombo(m_stopBitNames, page);
-    m_flowCombo = makeCombo(m_flowControlNames, page);
+    m_stopBitsCombo = makeCodedCombo(m_stopBitNames, StopBitCodes, page);
+    m_flowCombo = makeCodedCombo(m_flowControlNames, FlowControlCodes, page);
     // The note's line break suits a wider box: here the label wraps it itself.
     const QString noteText = tr("Note: When using the serial port,it is recommended to set 115200\n"
                                 "baud rate for fast, safe and accurate data transmission");
@@ -407,9 +428,44 @@ int ConnectConfig::transportFor(int pageCode)
     }
 }
 
+// A printer's address: a dotted IPv4 address, or a host name the resolver will look up
+// (letters, digits and '-' in dot-separated labels of at most 63 characters, 253 in all). A
+// name of digits and dots alone must be a whole IPv4 address: "192.168.1." or "192..0.1" is a
+// typing slip, not a host.
 bool ConnectConfig::isValidServerIp(const QString &text)
 {
-    return text.split(QLatin1Char('.'), Qt::KeepEmptyParts).size() == 4;
+    constexpr int MaxNameLength = 253;
+    constexpr int MaxLabelLength = 63;
+    const QString address = text.trimmed();
+    if (address.isEmpty() || address.size() > MaxNameLength)
+        return false;
+    const QStringList labels = address.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    bool numeric = true;
+    for (const QString &label : labels) {
+        if (label.isEmpty() || label.size() > MaxLabelLength ||
+            label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
+            return false;
+        for (const QChar c : label) {
+            const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                               c == QLatin1Char('-');
+            if (!plain)
+                return false;
+            if (!c.isDigit())
+                numeric = false;
+        }
+    }
+    if (!numeric)
+        return true;
+    if (labels.size() != 4)
+        return false;
+    for (const QString &label : labels) {
+        bool ok = false;
+        if (label.size() > 3 || label.toInt(&ok) > 255 || !ok)
+            return false;
+    }
+    return true;
 }
 
 bool ConnectConfig::isPageOpen(int pageCode) const
@@ -429,7 +485,11 @@ QString ConnectConfig::englishPortName(int pageCode) const
 
 void ConnectConfig::connectPortSwitch(QString currentPort)
 {
-    const int code = codeOf(currentPort);
+    // The combo's item names the kind whatever language shows it; a name that is no item goes
+    // through the name-to-code table.
+    const int item = m_portCombo->findText(currentPort, Qt::MatchExactly);
+    const int known = item >= 0 ? pageCodeOfEnglish(m_portCombo->itemData(item).toString()) : -1;
+    const int code = known >= 0 ? known : codeOf(currentPort);
     emit connectPortChanged(transportFor(code));
     emit resetConfig();
     switch (code) {
@@ -475,10 +535,12 @@ void ConnectConfig::reannouncePort()
 
 void ConnectConfig::announceSerial()
 {
+    // Baud rates, data bits and port names are never translated; the other three send the
+    // QSerialPort value their item holds.
     emit serialConfigChanged(
         m_serialPortCombo->currentText(), m_baudCombo->currentText().toInt(),
-        codeOf(m_parityCombo->currentText()), m_dataBitsCombo->currentText().toInt(),
-        codeOf(m_stopBitsCombo->currentText()), codeOf(m_flowCombo->currentText()));
+        m_parityCombo->currentData().toInt(), m_dataBitsCombo->currentText().toInt(),
+        m_stopBitsCombo->currentData().toInt(), m_flowCombo->currentData().toInt());
 }
 
 void ConnectConfig::announceBluetooth()
@@ -576,7 +638,7 @@ void ConnectConfig::BluetoothRefreshClicked()
 
 void ConnectConfig::WifiConfirmClicked()
 {
-    const QString ip = m_wifiIpEdit->text();
+    const QString ip = m_wifiIpEdit->text().trimmed();
     if (!isValidServerIp(ip)) {
         emit sendMessagebox(0, tr("Please input the correct server IP."));
         return;
@@ -597,7 +659,7 @@ void ConnectConfig::WifiConfirmClicked()
 
 void ConnectConfig::NetworkConfirmClicked()
 {
-    const QString ip = m_networkIpEdit->text();
+    const QString ip = m_networkIpEdit->text().trimmed();
     if (!isValidServerIp(ip)) {
         emit sendMessagebox(0, tr("Please input the correct server IP."));
         return;
@@ -677,7 +739,7 @@ void ConnectConfig::applyOfferedPorts(int portSelect)
         return; // every kind
     }
     for (int i = m_portCombo->count() - 1; i >= 0; --i) {
-        if (!offered.contains(codeOf(m_portCombo->itemText(i))))
+        if (!offered.contains(pageCodeOfEnglish(m_portCombo->itemData(i).toString())))
             m_portCombo->removeItem(i);
     }
 }
@@ -741,12 +803,7 @@ void ConnectConfig::loadConfig()
             m_bluetoothList->setCurrentItem(found.first());
     }
 
-    const QString type = m_config->getValue(QStringLiteral("Port/type"));
-    int code = -1;
-    for (int i = 0; i < PortKindCount; ++i) {
-        if (type == QLatin1String(EnglishPortNames[i]))
-            code = PortPageCodes[i];
-    }
+    int code = pageCodeOfEnglish(m_config->getValue(QStringLiteral("Port/type")));
     if (code < 0)
         code = UsbPage;
     const int item = m_portCombo->findData(englishPortName(code));

@@ -35,6 +35,8 @@ DataDispatcher::DataDispatcher(DataChannel *channel, LinkPacer *pacer, QObject *
             reportLinkError(code, why, step, detail);
         });
     m_link.setProgressSink([this](int count) { emit transferDataCount(count); });
+    m_link.setPhaseSink(
+        [this](LinkContext::FirmwarePhase phase, int ms) { emit firmwarePhase(int(phase), ms); });
 }
 
 DataDispatcher::~DataDispatcher() = default;

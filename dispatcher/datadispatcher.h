@@ -189,6 +189,9 @@ signals:
     // it before it is shown.
     void communicateErrorReason(int err_code, QString reason);
     void transferDataCount(int count);
+    // A firmware load entered its next step (LinkContext::FirmwarePhase); `ms` is how long the
+    // step is known to take, 0 when that is not known.
+    void firmwarePhase(int phase, int ms);
     void signalSaveEdsSucceedTips();
     void signalResetEdsSucceedTips();
     void lackOfPaperToContinue();

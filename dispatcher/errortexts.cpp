@@ -4,34 +4,32 @@
 
 #include <QCoreApplication>
 
+// The texts are the main window's: its translation context ("MainWindow") carries them,
+// written out at each call so that lupdate finds them.
 namespace ErrorTexts {
-
-namespace {
-// The translation context of the main window, whose translation carries these texts.
-constexpr char Context[] = "MainWindow";
-} // namespace
 
 QString text(int code)
 {
     switch (code) {
     case DataDispatcher::ERR_OPEN_PORT:
-        return QCoreApplication::translate(Context, "Open Port Error");
+        return QCoreApplication::translate("MainWindow", "Open Port Error");
     case DataDispatcher::ERR_WRITE_PORT:
-        return QCoreApplication::translate(Context, "Write Port Error");
+        return QCoreApplication::translate("MainWindow", "Write Port Error");
     case DataDispatcher::ERR_READ_PORT:
-        return QCoreApplication::translate(Context, "Read Port Error Or\nThe Port Is Occupied");
+        return QCoreApplication::translate("MainWindow",
+                                           "Read Port Error Or\nThe Port Is Occupied");
     case DataDispatcher::ERR_READ_TEMPLATE:
-        return QCoreApplication::translate(Context, "Read TEMPLATE Error");
+        return QCoreApplication::translate("MainWindow", "Read TEMPLATE Error");
     case DataDispatcher::ERR_READ_MENU:
-        return QCoreApplication::translate(Context, "Read MENU Error");
+        return QCoreApplication::translate("MainWindow", "Read MENU Error");
     case DataDispatcher::ERR_READ_KEY:
-        return QCoreApplication::translate(Context, "Read Key Error");
+        return QCoreApplication::translate("MainWindow", "Read Key Error");
     case DataDispatcher::ERR_READ_DATA:
-        return QCoreApplication::translate(Context, "Read Data Error");
+        return QCoreApplication::translate("MainWindow", "Read Data Error");
     case DataDispatcher::ERR_TIMEOUT:
-        return QCoreApplication::translate(Context, "Operate Timeout");
+        return QCoreApplication::translate("MainWindow", "Operate Timeout");
     case DataDispatcher::ERR_PRINT_TOOL_BUSY:
-        return QCoreApplication::translate(Context,
+        return QCoreApplication::translate("MainWindow",
                                            "The Dozavuzoz printing tool is currently in use");
     default:
         return QString();
@@ -47,15 +45,10 @@ QString message(int code)
 {
     if (!isShown(code))
         return QString();
-    return QCoreApplication::translate(Context, "communicate Error: ") + text(code);
+    return QCoreApplication::translate("MainWindow", "communicate Error: ") + text(code);
 }
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate(Context, text);
-}
 
 QString stepText(Step step)
 {
@@ -64,21 +57,21 @@ QString stepText(Step step)
     case Step::DeviceChoice: // its one reason says it all
         return QString();
     case Step::ConfigurationMode:
-        return tr("Entering configuration mode");
+        return QCoreApplication::translate("MainWindow", "Entering configuration mode");
     case Step::KeyExchange:
-        return tr("Key exchange");
+        return QCoreApplication::translate("MainWindow", "Key exchange");
     case Step::DeviceInformation:
-        return tr("Device information");
+        return QCoreApplication::translate("MainWindow", "Device information");
     case Step::MenuTemplate:
-        return tr("Menu template");
+        return QCoreApplication::translate("MainWindow", "Menu template");
     case Step::SettingsValues:
-        return tr("Settings values");
+        return QCoreApplication::translate("MainWindow", "Settings values");
     case Step::Reset:
-        return tr("Restoring the defaults");
+        return QCoreApplication::translate("MainWindow", "Restoring the defaults");
     case Step::TestPage:
-        return tr("Test page");
+        return QCoreApplication::translate("MainWindow", "Test page");
     case Step::LabelPosition:
-        return tr("Label positioning");
+        return QCoreApplication::translate("MainWindow", "Label positioning");
     }
     return QString();
 }
@@ -89,35 +82,45 @@ QString whyText(LinkError why, Step step)
     case LinkError::None:
         return QString();
     case LinkError::NoDevice:
-        return tr("No USB printer is attached, or the chosen one is gone.");
+        return QCoreApplication::translate(
+            "MainWindow", "No USB printer is attached, or the chosen one is gone.");
     case LinkError::OpenFailed:
-        return tr("The port could not be opened.");
+        return QCoreApplication::translate("MainWindow", "The port could not be opened.");
     case LinkError::NotWritten:
-        return tr("The command could not be written to the printer.");
+        return QCoreApplication::translate("MainWindow",
+                                           "The command could not be written to the printer.");
     case LinkError::TimeOut:
         // The one wait that is the operator's, not the printer's.
-        return step == Step::DeviceChoice ? tr("No printer was chosen in time.")
-                                          : tr("No reply came from the printer.");
+        return step == Step::DeviceChoice
+                   ? QCoreApplication::translate("MainWindow", "No printer was chosen in time.")
+                   : QCoreApplication::translate("MainWindow", "No reply came from the printer.");
     case LinkError::EndOfStream:
-        return tr("The printer closed the connection.");
+        return QCoreApplication::translate("MainWindow", "The printer closed the connection.");
     case LinkError::TooShort:
-        return tr("The printer's reply was cut short.");
+        return QCoreApplication::translate("MainWindow", "The printer's reply was cut short.");
     case LinkError::WrongHeader:
-        return tr("The printer's reply was not the expected answer.");
+        return QCoreApplication::translate("MainWindow",
+                                           "The printer's reply was not the expected answer.");
     case LinkError::Length:
-        return tr("The length the printer's reply gives cannot be right.");
+        return QCoreApplication::translate("MainWindow",
+                                           "The length the printer's reply gives cannot be right.");
     case LinkError::CheckSum:
-        return tr("The check sum of the printer's reply is wrong.");
+        return QCoreApplication::translate("MainWindow",
+                                           "The check sum of the printer's reply is wrong.");
     case LinkError::Cipher:
-        return tr("The printer's reply could not be deciphered.");
+        return QCoreApplication::translate("MainWindow",
+                                           "The printer's reply could not be deciphered.");
     case LinkError::Compression:
-        return tr("The printer's reply could not be decompressed.");
+        return QCoreApplication::translate("MainWindow",
+                                           "The printer's reply could not be decompressed.");
     case LinkError::Json:
-        return tr("The printer's reply holds no valid data.");
+        return QCoreApplication::translate("MainWindow",
+                                           "The printer's reply holds no valid data.");
     case LinkError::Refused:
-        return tr("The printer refused the settings.");
+        return QCoreApplication::translate("MainWindow", "The printer refused the settings.");
     case LinkError::NotAcknowledged:
-        return tr("The printer's reply was incomplete or not an acknowledgement.");
+        return QCoreApplication::translate(
+            "MainWindow", "The printer's reply was incomplete or not an acknowledgement.");
     }
     return QString();
 }
@@ -131,9 +134,9 @@ QString reason(LinkError why, Step step, const QString &detail)
         return text;
     const QString stepName = stepText(step);
     if (!stepName.isEmpty())
-        text = tr("%1: %2").arg(stepName, text);
+        text = QCoreApplication::translate("MainWindow", "%1: %2").arg(stepName, text);
     if (!detail.isEmpty())
-        text += QLatin1Char(' ') + tr("(%1)").arg(detail);
+        text += QLatin1Char(' ') + QCoreApplication::translate("MainWindow", "(%1)").arg(detail);
     return text;
 }
 

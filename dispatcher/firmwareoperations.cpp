@@ -56,12 +56,16 @@ bool FirmwareOperations::update(Target target, const QByteArray &image)
     // that does not open, a command not written). A printer not told to enter download mode
     // would take the image for commands, and an invalid USB index would pick some other
     // printer: nothing is sent.
+    m_link.phase(LinkContext::FirmwarePhase::Entering);
     if (!enterUpdateMode(target))
         return false;
 
-    m_link.wait(target == Target::Printer ? FirmwareReadyWaitMs
-                : target == Target::Wifi  ? WifiModuleReadyWaitMs
-                                          : EthernetModuleReadyWaitMs);
+    const int readyMs = target == Target::Printer ? FirmwareReadyWaitMs
+                        : target == Target::Wifi  ? WifiModuleReadyWaitMs
+                                                  : EthernetModuleReadyWaitMs;
+    m_link.phase(LinkContext::FirmwarePhase::Preparing, readyMs);
+    m_link.wait(readyMs);
+    m_link.phase(LinkContext::FirmwarePhase::Sending);
 
     const PortProfile &port = m_link.port();
     const PacketPacing &pacing = target == Target::Printer ? port.firmwarePackets

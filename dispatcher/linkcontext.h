@@ -27,6 +27,10 @@ public:
     using ErrorSink =
         std::function<void(int code, LinkError why, ErrorTexts::Step step, const QString &detail)>;
     using ProgressSink = std::function<void(int count)>;
+    // The steps of a firmware load the operator is told about; `ms` is how long the step is
+    // known to take (the printer's preparation), 0 when that is not known.
+    enum class FirmwarePhase : int { Entering = 0, Preparing = 1, Sending = 2 };
+    using PhaseSink = std::function<void(FirmwarePhase phase, int ms)>;
 
     LinkContext(DataChannel *channel, LinkPacer *pacer, int &chosenPrinter,
                 QList<USBDeviceInfo> &usbDevices);
@@ -40,9 +44,15 @@ public:
 
     void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
     void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
+    void setPhaseSink(PhaseSink sink) { m_phaseSink = std::move(sink); }
     void fail(int code, LinkError why = LinkError::None,
               ErrorTexts::Step step = ErrorTexts::Step::None);
     void progress(int count);
+    void phase(FirmwarePhase phase, int ms = 0)
+    {
+        if (m_phaseSink)
+            m_phaseSink(phase, ms);
+    }
 
     // The session key of the last key exchange, which deciphers the printer's frames and
     // enciphers the values written. It travels from the key exchange to the cipher as this
@@ -89,5 +99,6 @@ private:
     QList<USBDeviceInfo> &m_usbDevices;
     ErrorSink m_errorSink;
     ProgressSink m_progressSink;
+    PhaseSink m_phaseSink;
     QByteArray m_sessionKey = QByteArray(PrinterAPI::KeyLength, '\0');
 };

@@ -2,8 +2,12 @@
 
 #include "componentresources.h"
 #include "configfile.h"
+#include "rureruvudversion.h"
 #include "stylesheet.h"
+#include "uilanguage.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -12,8 +16,6 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 const QString TextColour = QStringLiteral("#34495E");
@@ -40,11 +42,10 @@ AboutPanleWidget::AboutPanleWidget(ConfigFile *config, QWidget *parent) : QWidge
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#AboutPanleWidget{background-color: #ffffff;}"));
 
-    std::unique_ptr<ConfigFile> own;
-    if (!config) {
-        own = std::make_unique<ConfigFile>();
-        config = own.get();
-    }
+    // The page keeps the store: the language choice writes to it.
+    if (!config)
+        config = new ConfigFile(this);
+    m_config = config;
 
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(buildAboutTab(config), tr("About Us"));
@@ -73,6 +74,10 @@ QWidget *AboutPanleWidget::buildAboutTab(ConfigFile *config)
     title->setStyleSheet(StyleSheet::label(26, QStringLiteral("bold"), TextColour));
     auto *name = new QLabel(text("AboutUs/name"), page);
     name->setStyleSheet(StyleSheet::label(16, QStringLiteral("normal"), TextColour));
+    // The program's own version, whatever the store says: it is what a support request needs.
+    auto *version = new QLabel(tr("Version %1").arg(QString::fromLatin1(Rureruvud::Version)), page);
+    version->setObjectName(QStringLiteral("version"));
+    version->setStyleSheet(StyleSheet::label(13, QStringLiteral("normal"), TextColour));
     auto *copyright = new QLabel(text("AboutUs/copyright"), page);
     copyright->setStyleSheet(StyleSheet::label(13, QStringLiteral("normal"), "#7f8c8d"));
     auto *blog = new QLabel(blogHtml(text("AboutUs/blog")), page);
@@ -83,15 +88,54 @@ QWidget *AboutPanleWidget::buildAboutTab(ConfigFile *config)
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
     layout->addWidget(logo);
-    for (QLabel *label : {title, name, copyright, blog}) {
+    for (QLabel *label : {title, name, version, copyright, blog}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
         label->setVisible(!label->text().isEmpty());
         layout->addWidget(label);
     }
+    layout->addSpacing(24);
+    layout->addWidget(buildLanguageChoice(page), 0, Qt::AlignHCenter);
     layout->addStretch(2);
     return page;
+}
+
+QWidget *AboutPanleWidget::buildLanguageChoice(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *label = new QLabel(tr("Language"), box);
+    label->setStyleSheet(StyleSheet::label(13, QStringLiteral("normal"), TextColour));
+    m_languageCombo = new QComboBox(box);
+    // A language's own name is the one its readers look for, whatever the language shown now.
+    m_languageCombo->addItem(tr("System"), QString::fromLatin1(UiLanguage::System));
+    m_languageCombo->addItem(QStringLiteral("English"), QString::fromLatin1(UiLanguage::English));
+    m_languageCombo->addItem(QStringLiteral("中文"), QString::fromLatin1(UiLanguage::Chinese));
+    const QString stored =
+        UiLanguage::choiceFrom(m_config->getValue(QString::fromLatin1(UiLanguage::ConfigKey)));
+    m_languageCombo->setCurrentIndex(qMax(0, m_languageCombo->findData(stored)));
+    // Every page builds its texts once, so a new language needs a new start of the program.
+    auto *note = new QLabel(tr("The new language is shown after the program is restarted."), box);
+    note->setStyleSheet(StyleSheet::label(12, QStringLiteral("normal"), "#7f8c8d"));
+    note->setVisible(false);
+    connect(m_languageCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, note](int index) {
+                m_config->setValue(QString::fromLatin1(UiLanguage::ConfigGroup),
+                                   QString::fromLatin1(UiLanguage::ConfigName),
+                                   m_languageCombo->itemData(index).toString());
+                note->setVisible(true);
+            });
+
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(label);
+    row->addWidget(m_languageCombo);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(note, 0, Qt::AlignHCenter);
+    return box;
 }
 
 QWidget *AboutPanleWidget::buildHelpTab(bool withFaq)

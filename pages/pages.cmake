@@ -8,4 +8,4 @@ add_library(rrv_pages STATIC
 )
 target_include_directories(rrv_pages PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(rrv_pages PUBLIC Qt::Widgets rrv_dialogs rrv_base PRIVATE rrv_link
-    rrv_component)
+    rrv_component rrv_translations)

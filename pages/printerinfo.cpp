@@ -109,3 +109,22 @@ QStringList PrinterInfo::rowKeys() const
 {
     return m_rowKeys;
 }
+
+QStringList PrinterInfo::knownKeys()
+{
+    // Marked for the translations only: the label is looked up by the key at run time.
+    static const char *const keys[] = {
+        QT_TRANSLATE_NOOP("PrinterInfo", "printerName"),
+        QT_TRANSLATE_NOOP("PrinterInfo", "model"),
+        QT_TRANSLATE_NOOP("PrinterInfo", "serialNumber"),
+        QT_TRANSLATE_NOOP("PrinterInfo", "FWVersion"),
+        QT_TRANSLATE_NOOP("PrinterInfo", "fwVersion"),
+        QT_TRANSLATE_NOOP("PrinterInfo", "bootId"),
+        QT_TRANSLATE_NOOP("PrinterInfo", "menuId"),
+        QT_TRANSLATE_NOOP("PrinterInfo", "resolution"),
+    };
+    QStringList list;
+    for (const char *key : keys)
+        list << QString::fromLatin1(key);
+    return list;
+}

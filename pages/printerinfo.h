@@ -42,6 +42,10 @@ public:
 
     // The keys shown as rows, top to bottom.
     QStringList rowKeys() const;
+    // The device information keys printers are known to send. Their labels come from the
+    // translations (context "PrinterInfo"), which give them readable names; any other key is
+    // shown as the printer names it.
+    static QStringList knownKeys();
 
 private:
     void clearRows();

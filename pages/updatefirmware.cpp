@@ -6,10 +6,12 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -147,7 +149,13 @@ void UpdateFirmware::onBrowse()
 
 void UpdateFirmware::onStart()
 {
-    if (!confirm(tr("Do you want to update firmware ?")))
+    // The question names what is about to happen: the file, its size and the target, so a
+    // wrong file or target is caught before the printer enters its download mode.
+    const QFileInfo file(m_firmwarePath);
+    const QString question = tr("Do you want to update firmware ?") + QLatin1Char('\n') +
+                             QStringLiteral("%1 (%2)").arg(file.fileName(), sizeText(file.size())) +
+                             QLatin1Char('\n') + m_targetCombo->currentText();
+    if (!confirm(question))
         return;
     m_log->record(m_firmwarePath);
     emit updateFirmwareStarted(m_targetCombo->currentIndex());
@@ -155,7 +163,50 @@ void UpdateFirmware::onStart()
 
 QString UpdateFirmware::sizeText(qint64 bytes)
 {
-    return QString::number(bytes / 1024) + QStringLiteral(" kb");
+    // Binary units as the file manager shows them: KiB with one decimal, MiB with two.
+    constexpr qint64 Mebi = 1024 * 1024;
+    return QLocale().formattedDataSize(bytes, bytes < Mebi ? 1 : 2, QLocale::DataSizeIecFormat);
+}
+
+QString UpdateFirmware::phaseText(int phase, int secondsLeft)
+{
+    switch (phase) {
+    case Entering:
+        return tr("Putting the printer into its download mode…");
+    case Preparing:
+        return tr("The printer is preparing for the download: %n s left", nullptr, secondsLeft);
+    case Sending:
+        return tr("Sending the firmware…");
+    default:
+        return QString();
+    }
+}
+
+void UpdateFirmware::showPhase(int phase, int ms)
+{
+    if (m_countdown == nullptr) {
+        m_countdown = new QTimer(this);
+        m_countdown->setInterval(1000);
+        connect(m_countdown, &QTimer::timeout, this, [this] {
+            m_secondsLeft = qMax(0, m_secondsLeft - 1);
+            if (m_secondsLeft == 0)
+                m_countdown->stop();
+            m_phaseLine = phaseText(Preparing, m_secondsLeft);
+            if (m_progress)
+                m_progress->setLabelText(m_phaseLine);
+        });
+    }
+    m_countdown->stop();
+    // A preparation under a second is not worth a countdown (the network modules').
+    const bool countDown = phase == Preparing && ms >= 1000;
+    m_secondsLeft = countDown ? (ms + 999) / 1000 : 0;
+    m_phaseLine = phase == Preparing && !countDown
+                      ? tr("The printer is preparing for the download.")
+                      : phaseText(phase, m_secondsLeft);
+    if (countDown)
+        m_countdown->start();
+    if (m_progress)
+        m_progress->setLabelText(m_phaseLine);
 }
 
 void UpdateFirmware::showFileSize(qint64 bytes)
@@ -183,7 +234,7 @@ void UpdateFirmware::startProgress(qint64 size)
     const int maximum = static_cast<int>(qBound<qint64>(qint64(0), size, qint64(INT_MAX)));
     auto *dialog = new QProgressDialog(this, Qt::FramelessWindowHint | Qt::Dialog);
     m_progress = dialog;
-    dialog->setLabel(nullptr);
+    dialog->setLabelText(m_phaseLine);
     dialog->setCancelButton(nullptr);
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
@@ -192,9 +243,12 @@ void UpdateFirmware::startProgress(qint64 size)
     dialog->setValue(0);
     dialog->setStyleSheet(QStringLiteral("QProgressDialog{background-color:#ffffff;border:none};"));
     dialog->setFixedSize(ProgressWidth, ProgressHeight);
-    const QPoint corner =
-        mapToGlobal(QPoint((width() - ProgressWidth) / 2, height() / 2 + ProgressBelowMiddle));
-    dialog->move(corner);
+    // Below the notice and the size, never over them; on a page too small for that, at its
+    // bottom.
+    const QWidget *content = m_notice->parentWidget();
+    const int below = content->mapTo(this, QPoint(0, content->height())).y() + ProgressBelowNotice;
+    const int top = qMax(0, qMin(below, height() - ProgressHeight));
+    dialog->move(mapToGlobal(QPoint((width() - ProgressWidth) / 2, top)));
     m_lastProgress = 0;
     // Shown modally with a loop of our own: the end of a short transfer may close the dialog
     // while it is still being shown, before QDialog::exec() would have started its loop (which
@@ -210,6 +264,10 @@ void UpdateFirmware::startProgress(qint64 size)
     if (!finished)
         loop.exec(QEventLoop::DialogExec);
     delete dialog;
+    // The next load starts from its own first phase.
+    if (m_countdown != nullptr)
+        m_countdown->stop();
+    m_phaseLine.clear();
 }
 
 void UpdateFirmware::setProgress(int count)

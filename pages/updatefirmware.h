@@ -14,6 +14,7 @@ class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 class QTextEdit;
+class QTimer;
 
 // The firmware upgrade page: the operator picks an image and a target and starts the upgrade.
 // "Start" asks for confirmation, records the start in the firmware log and emits
@@ -32,9 +33,13 @@ public:
     static constexpr int ButtonHeight = 25;
     static constexpr int NoticeWidth = 480;
     static constexpr int NoticeHeight = 200;
-    static constexpr int ProgressWidth = 200;
-    static constexpr int ProgressHeight = 25;
-    static constexpr int ProgressBelowMiddle = 10;
+    static constexpr int ProgressWidth = 320;
+    // The bar with a line above it that says what the load is doing.
+    static constexpr int ProgressHeight = 64;
+    // The progress dialog sits this far below the notice, never over it.
+    static constexpr int ProgressBelowNotice = 10;
+    // The phases of a load, as the dispatcher's firmwarePhase() reports them.
+    enum Phase { Entering = 0, Preparing = 1, Sending = 2 };
     // The progress dialog stays up this long after the transfer has ended, so that the
     // operator sees it reach its end.
     static constexpr int FinishDelayMs = 5000;
@@ -53,8 +58,10 @@ public:
     QString firmwarePath() const { return m_firmwarePath; }
     int target() const;
 
-    // "1 kb" for 1536 bytes: whole KiB, rounded down.
+    // "1.5 KiB" for 1536 bytes, "2.00 MiB" for 2 MiB (binary units, the locale's digits).
     static QString sizeText(qint64 bytes);
+    // What the progress dialog says about a phase; for Preparing, `secondsLeft` counts down.
+    static QString phaseText(int phase, int secondsLeft = 0);
     // Shows "File size: " and the size; hideFileSize() hides both again.
     void showFileSize(qint64 bytes);
     void hideFileSize();
@@ -88,6 +95,12 @@ public slots:
     void setProgress(int count);
     // The transfer has ended: the dialog closes FinishDelayMs later.
     void finishProgress();
+    // The load entered a phase: the dialog says so; a preparation of known length counts down.
+    void showPhase(int phase, int ms);
+
+public:
+    // What the progress dialog says now (empty before the first phase).
+    QString phaseLine() const { return m_phaseLine; }
 
 private:
     QString chooseFile();
@@ -104,6 +117,9 @@ private:
     QLabel *m_sizeLabel = nullptr;
     QPointer<QProgressDialog> m_progress;
     int m_lastProgress = 0;
+    QString m_phaseLine;
+    QTimer *m_countdown = nullptr;
+    int m_secondsLeft = 0;
     int m_finishDelayMs = FinishDelayMs;
     std::unique_ptr<FirmwareLog> m_log;
     Confirmer m_confirmer;

@@ -9,6 +9,10 @@ PACKAGES=(
     # Qt 6 (default) and Qt 5.15 side by side
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qttools5-dev-tools
+    # the interface translations: lupdate/lrelease and their CMake packages (Qt6LinguistTools
+    # comes with qt6-tools-dev, Qt5LinguistTools with qttools5-dev); Qt's own texts of its
+    # standard dialogs; a font with the Chinese characters (small, sans-serif)
+    qttools5-dev qt6-translations-l10n qttranslations5-l10n fonts-wqy-microhei
     libgl-dev
     # payload compression and cipher
     liblzo2-dev libssl-dev
@@ -23,6 +27,8 @@ PACKAGES=(
     libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
     # the Ansible role's test (deploy/ansible) runs ansible-playbook
     ansible-core
+    # checks of the Debian package: its desktop entry, its AppStream metadata, the package
+    desktop-file-utils appstream lintian
 )
 
 missing=()
@@ -37,11 +43,26 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
+    # sudo without a password, or one that may ask on this terminal; anything else (no sudo,
+    # not allowed, no terminal to ask on) gets the command to run as root instead of a failure
+    # half-way through.
+    if command -v sudo >/dev/null &&
+        { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
+        SUDO="sudo"
+    else
+        echo "install-deps: missing packages: ${missing[*]}" >&2
+        echo "install-deps: this user cannot install them; run as root:" >&2
+        echo >&2
+        echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        echo >&2
+        echo "install-deps: (or run scripts/install-deps.sh as root, which also keeps the" >&2
+        echo "install-deps: Avahi daemon from being started or enabled), then run this again." >&2
+        exit 1
+    fi
 fi
+echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 
 # The discovery test runs a daemon of its own; installing avahi-daemon must neither start the

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The README's run command. Installs what is missing, builds with Qt 6, starts the simulated
-# printer on 127.0.0.1:9100 and opens Rureruvud already connected to it.
+# The README's run command. Installs what is missing, builds with Qt 6 only what the demo needs
+# (the window and the simulated printer, no tests), starts the simulated printer on
+# 127.0.0.1:9100 and opens Rureruvud already connected to it. Closing the window (or Ctrl+C
+# here) stops both.
 #   scripts/run.sh               demo against the simulated printer
 #   scripts/run.sh --printer     open Rureruvud for a real printer (no simulated printer)
 #   scripts/run.sh -- ARGS...    pass ARGS to Rureruvud (e.g. autoConnectNetwork 10.0.0.5)
@@ -13,14 +15,14 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --printer) REAL_PRINTER=1 ;;
         --) shift; APP_ARGS+=("$@"); break ;;
-        -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
         *) APP_ARGS+=("$1") ;;
     esac
     shift
 done
 
 scripts/install-deps.sh
-scripts/build.sh 6 build/qt6 -DRRV_BENCH=OFF
+RRV_BUILD_TARGETS="rureruvud rureruvud-printer-sim" scripts/build.sh 6 build/qt6 -DRRV_BENCH=OFF
 BIN=build/qt6
 
 RUN=()

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,6 +140,22 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
     m_readButton = makeButton(tr("Read Settings"), normal, hover, pressed);
     m_importButton = makeButton(tr("Import"), normal, hover, pressed);
     m_exportButton = makeButton(tr("Export"), normal, hover, pressed);
+    // The usual keys of a document window; a button's shortcut works only while the settings
+    // page is shown. The tool tip names the key.
+    const struct
+    {
+        QPushButton *button;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {m_saveButton, QKeySequence::Save},
+        {m_readButton, QKeySequence::Refresh},
+        {m_importButton, QKeySequence::Open},
+        {m_exportButton, QKeySequence(Qt::CTRL | Qt::Key_E)},
+    };
+    for (const auto &shortcut : shortcuts) {
+        shortcut.button->setShortcut(shortcut.keys);
+        shortcut.button->setToolTip(shortcut.keys.toString(QKeySequence::NativeText));
+    }
 
     m_annotationGroup = new QGroupBox(tr("Annotations"), this);
     m_annotationGroup->setFixedWidth(AnnotationWidth);

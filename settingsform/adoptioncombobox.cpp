@@ -1,6 +1,7 @@
 #include "adoptioncombobox.h"
 
 #include "controllooks.h"
+#include "templatemodel.h"
 
 #include <QColor>
 #include <QFont>
@@ -49,13 +50,41 @@ int AdOptionCombobox::addOutsideEntry(const QString &value, const QString &why)
     return index;
 }
 
+int AdOptionCombobox::addCustomEntry()
+{
+    addItem(tr("自定义"));
+    const int index = count() - 1;
+    setItemData(index, true, CustomEntryRole);
+    return index;
+}
+
+int AdOptionCombobox::customEntryIndex() const
+{
+    return findData(true, CustomEntryRole);
+}
+
+bool AdOptionCombobox::isCustomEntrySelected() const
+{
+    return currentIndex() >= 0 && currentIndex() == customEntryIndex();
+}
+
+QString AdOptionCombobox::valueAt(int index) const
+{
+    // The choices are the printer's own texts and shown as they are; the two entries the form
+    // adds carry their value in the item data.
+    const QVariant outside = itemData(index, OutsideValueRole);
+    if (outside.isValid())
+        return outside.toString();
+    if (itemData(index, CustomEntryRole).toBool())
+        return TemplateModel::customEntry();
+    return itemText(index);
+}
+
 int AdOptionCombobox::findValue(const QString &value) const
 {
     int found = -1;
     for (int i = 0; i < count(); ++i) {
-        const QVariant outside = itemData(i, OutsideValueRole);
-        const QString entry = outside.isValid() ? outside.toString() : itemText(i);
-        if (entry == value)
+        if (valueAt(i) == value)
             found = i; // the last equal entry, as the form selects it
     }
     return found;
@@ -63,8 +92,7 @@ int AdOptionCombobox::findValue(const QString &value) const
 
 QString AdOptionCombobox::valueText() const
 {
-    const QVariant outside = currentData(OutsideValueRole);
-    return outside.isValid() ? outside.toString() : currentText();
+    return currentIndex() < 0 ? currentText() : valueAt(currentIndex());
 }
 
 bool AdOptionCombobox::setValueText(const QString &text)

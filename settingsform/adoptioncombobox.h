@@ -17,6 +17,9 @@ class AdOptionCombobox : public QComboBox, public SettingsControl
 public:
     // Item data of the entry that holds a printer value outside the choices: the value itself.
     static constexpr int OutsideValueRole = Qt::UserRole + 1;
+    // Item data of the custom entry: true. The entry is shown in the interface's language, while
+    // its value stays the untranslated custom entry of the template model.
+    static constexpr int CustomEntryRole = Qt::UserRole + 2;
 
     explicit AdOptionCombobox(QWidget *parent = nullptr);
 
@@ -26,7 +29,13 @@ public:
 
     // Adds the entry for a printer value that is none of the choices; returns its index.
     int addOutsideEntry(const QString &value, const QString &why);
-    // The index of the entry whose value is `value` (a choice or the outside entry), or -1.
+    // Adds the custom entry, which stands for the free-entry editor; returns its index.
+    int addCustomEntry();
+    // The index of the custom entry, or -1.
+    int customEntryIndex() const;
+    bool isCustomEntrySelected() const;
+    // The index of the entry whose value is `value` (a choice, the outside entry or the custom
+    // entry), or -1.
     int findValue(const QString &value) const;
 
     QString valueText() const override;
@@ -48,6 +57,8 @@ protected:
     QString sheetFor(ControlLook look) const override;
 
 private:
+    QString valueAt(int index) const;
+
     int m_referenceIndex = 0;
     QString m_annotation;
 };

@@ -270,7 +270,13 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
         combo->setStyleDeferred(true);
         combo->useFormStyle();
         const QSignalBlocker blocker(combo);
-        combo->addItems(plan.entries);
+        // The plan ends with the custom entry when the item allows one: that entry is shown in
+        // the interface's language and keeps its value in the item data.
+        const int choices = plan.entries.size() - (item.getCustom() == 1 ? 1 : 0);
+        combo->addItems(plan.entries.mid(0, choices));
+        if (item.getCustom() == 1) {
+            combo->addCustomEntry();
+        }
         // A value that is none of the choices gets an entry of its own: shown as it is and
         // not a change, so it is never written unless the operator picks another.
         const int selected =
@@ -430,14 +436,14 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
 
     if (auto *combo = qobject_cast<AdOptionCombobox *>(valueWidget)) {
         if (customEdit != nullptr) {
-            connect(combo, &QComboBox::currentTextChanged, this,
-                    [this, page, row](const QString &t) {
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, page, row, combo](int) {
                         auto rows = pageControls.find(page);
                         if (rows == pageControls.end() || !rows->contains(row)) {
                             return;
                         }
                         ControlType &self = (*rows)[row];
-                        const bool show = t == TemplateModel::customEntry();
+                        const bool show = combo->isCustomEntrySelected();
                         self.isCustomShown = show;
                         if (self.customWidget != nullptr) {
                             // A hidden row keeps its editor hidden; showing the row brings it back.
@@ -448,8 +454,10 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
         }
         if (hasChildren) {
             const QString parentKey = key;
-            connect(combo, &QComboBox::currentTextChanged, this,
-                    [this, page, row, parentKey](const QString &t) {
+            // Children are grouped under the parent's value, never under the text shown for it.
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, page, row, parentKey, combo](int) {
+                        const QString t = combo->valueText();
                         auto rows = pageControls.find(page);
                         if (rows != pageControls.end() && rows->contains(row)) {
                             (*rows)[row].setChildrenID(t);
@@ -690,8 +698,8 @@ WidgetEngine::RowValue WidgetEngine::readRow(const ControlType &item) const
         return result;
     result.text = control->valueText();
     result.changed = control->isChanged();
-    if (qobject_cast<AdOptionCombobox *>(item.valueWidget) != nullptr &&
-        result.text == TemplateModel::customEntry()) {
+    auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget);
+    if (combo != nullptr && combo->isCustomEntrySelected()) {
         // The custom entry stands for the free-entry editor's text.
         auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget);
         result.text = editor != nullptr ? editor->text() : QString();
@@ -786,7 +794,7 @@ void WidgetEngine::acceptSavedValues()
         const ControlType &item = rows->value(pending.row);
         if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
             // The entry shown was written; with the custom entry, its editor's text.
-            const bool custom = combo->currentText() == TemplateModel::customEntry();
+            const bool custom = combo->isCustomEntrySelected();
             combo->acceptValue(combo->valueText());
             if (custom) {
                 if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget))
@@ -914,9 +922,9 @@ bool WidgetEngine::ImportData()
                                              << " value=" << traced(item.getkey(), value.value());
             }
             if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-                if (!combo->setValueText(value.value()) && item.getCustom() != 0 &&
-                    combo->count() > 0) {
-                    combo->setCurrentText(TemplateModel::customEntry());
+                // Only a select that offers the custom entry takes a value of its own.
+                if (!combo->setValueText(value.value()) && combo->customEntryIndex() >= 0) {
+                    combo->setCurrentIndex(combo->customEntryIndex());
                     if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget)) {
                         editor->setText(value.value());
                     }

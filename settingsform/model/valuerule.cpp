@@ -75,7 +75,8 @@ QString namedChoices(const QStringList &choices)
     return choices.mid(0, MaxChoicesNamed).join(QStringLiteral(", ")) + QStringLiteral(", …");
 }
 
-// English wording needs no translation file: one text for one, another for more.
+// English wording needs no translation file: one text for one, another for more. The texts are
+// marked where they are written (QT_TRANSLATE_NOOP) so that the translations carry them.
 QString counted(int n, const char *one, const char *more)
 {
     return (n == 1 ? ValueRule::tr(one) : ValueRule::tr(more)).arg(n);
@@ -85,13 +86,15 @@ QString decimalsRule(int decimals)
 {
     return decimals == 0
                ? ValueRule::tr("must be a whole number")
-               : counted(decimals, "must have at most %1 decimal", "must have at most %1 decimals");
+               : counted(decimals, QT_TRANSLATE_NOOP("ValueRule", "must have at most %1 decimal"),
+                         QT_TRANSLATE_NOOP("ValueRule", "must have at most %1 decimals"));
 }
 
 QString digitsRule()
 {
-    return counted(ValueRule::MaxSignificantDigits, "must have at most %1 digit",
-                   "must have at most %1 digits");
+    return counted(ValueRule::MaxSignificantDigits,
+                   QT_TRANSLATE_NOOP("ValueRule", "must have at most %1 digit"),
+                   QT_TRANSLATE_NOOP("ValueRule", "must have at most %1 digits"));
 }
 
 } // namespace
@@ -208,12 +211,13 @@ QString ValueRule::lengthProblem(const QString &text) const
     // Characters, not UTF-16 units: four Chinese characters are four.
     const int length = int(text.toUcs4().size());
     if (m_minLength >= 0 && length < m_minLength)
-        return counted(m_minLength, "must be at least %1 character long",
-                       "must be at least %1 characters long");
+        return counted(m_minLength,
+                       QT_TRANSLATE_NOOP("ValueRule", "must be at least %1 character long"),
+                       QT_TRANSLATE_NOOP("ValueRule", "must be at least %1 characters long"));
     const int max = m_maxLength >= 0 ? m_maxLength : MaxTextLength;
     if (length > max)
-        return counted(max, "must be at most %1 character long",
-                       "must be at most %1 characters long");
+        return counted(max, QT_TRANSLATE_NOOP("ValueRule", "must be at most %1 character long"),
+                       QT_TRANSLATE_NOOP("ValueRule", "must be at most %1 characters long"));
     return QString();
 }
 

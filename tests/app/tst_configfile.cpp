@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +129,37 @@ private slots:
         QFile shipped(program);
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         QVERIFY(shipped.readAll().contains("type=LPT"));
+    }
+
+    // Which shipped file a program in prefix/bin takes: its own beside it, else the installed
+    // layout's prefix/share/rureruvud/config.ini, which marks it installed (never written).
+    void shippedFilePath_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("installed");
+        const QString beside = QStringLiteral("bin/config.ini");
+        const QString shared = QStringLiteral("share/rureruvud/config.ini");
+        QTest::newRow("build tree") << QStringList{beside} << beside << false;
+        QTest::newRow("installed") << QStringList{shared} << shared << true;
+        QTest::newRow("both: beside wins") << QStringList{beside, shared} << beside << false;
+        QTest::newRow("none: beside, to be made") << QStringList() << beside << false;
+    }
+    void shippedFilePath()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QFETCH(bool, installed);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+        for (const QString &file : files) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(file)).absolutePath()));
+            writeFile(dir.filePath(file), "[Mode]\nmode=0\n");
+        }
+        bool isInstalled = !installed;
+        QCOMPARE(ConfigFile::shippedFilePath(dir.filePath(QStringLiteral("bin")), &isInstalled),
+                 dir.filePath(expected));
+        QCOMPARE(isInstalled, installed);
     }
 };
 

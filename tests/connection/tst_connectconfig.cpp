@@ -277,8 +277,16 @@ void TestConnectConfig::ipTest_data()
     QTest::newRow("address") << "192.168.0.1" << true;
     QTest::newRow("three parts") << "192.168.0" << false;
     QTest::newRow("five parts") << "1.2.3.4.5" << false;
-    QTest::newRow("empty part") << "192..0.1" << true;
+    QTest::newRow("empty part") << "192..0.1" << false;
+    QTest::newRow("trailing dot") << "192.168.1." << false;
+    QTest::newRow("part over 255") << "192.168.1.256" << false;
+    QTest::newRow("host name") << "label-printer-3" << true;
+    QTest::newRow("dotted host name") << "lp4t.warehouse.example" << true;
     QTest::newRow("letters") << "a.b.c.d" << true;
+    QTest::newRow("space inside") << "label printer" << false;
+    QTest::newRow("leading hyphen") << "-printer" << false;
+    QTest::newRow("label too long") << QString(64, 'a') << false;
+    QTest::newRow("not ASCII") << QString::fromUtf8("打印机") << false;
     QTest::newRow("empty") << "" << false;
 }
 

@@ -25,6 +25,16 @@ Q_DECLARE_METATYPE(DataDispatcher::DISPATCH_MODE)
 
 namespace {
 
+// The dispatcher's error codes under short names, for readable data rows.
+constexpr int ErrOpenPort = DataDispatcher::ERR_OPEN_PORT;
+constexpr int ErrWritePort = DataDispatcher::ERR_WRITE_PORT;
+constexpr int ErrReadPort = DataDispatcher::ERR_READ_PORT;
+constexpr int ErrReadMenu = DataDispatcher::ERR_READ_MENU;
+constexpr int ErrReadKey = DataDispatcher::ERR_READ_KEY;
+constexpr int ErrReadData = DataDispatcher::ERR_READ_DATA;
+constexpr int ErrTimeout = DataDispatcher::ERR_TIMEOUT;
+constexpr int ErrNoPrinterChosen = DataDispatcher::ERR_NO_PRINTER_CHOSEN;
+
 // n copies of a wait (Qt 5's QList has no such constructor).
 QList<int> repeated(int n, int value)
 {
@@ -221,45 +231,45 @@ private slots:
         QByteArray shortKey = PrinterAPI::buildKeyReply(QByteArray(8, 'k'));
 
         QTest::newRow("tcp silent") << DataChannel::WIFI << QList<Pieces>{none} << false << 1
-                                    << QList<int>{2} << 1 << false;
+                                    << QList<int>{ErrOpenPort} << 1 << false;
         QTest::newRow("tcp wrong echo")
             << DataChannel::WIFI << QList<Pieces>{{{req(ExitConfigMode), 20}}} << false << 1
-            << QList<int>{2} << 1 << false;
+            << QList<int>{ErrOpenPort} << 1 << false;
         QTest::newRow("tcp no key") << DataChannel::WIFI << QList<Pieces>{echo, none} << false << 1
-                                    << QList<int>{8} << 2 << false;
+                                    << QList<int>{ErrReadKey} << 2 << false;
         QTest::newRow("tcp key of 8 bytes")
             << DataChannel::WIFI << QList<Pieces>{echo, {{shortKey, 30}}} << false << 1
-            << QList<int>{8} << 2 << false;
+            << QList<int>{ErrReadKey} << 2 << false;
         QTest::newRow("tcp no device information")
-            << DataChannel::WIFI << QList<Pieces>{echo, key, none} << false << 1 << QList<int>{7}
-            << 3 << false;
+            << DataChannel::WIFI << QList<Pieces>{echo, key, none} << false << 1
+            << QList<int>{ErrReadMenu} << 3 << false;
         QTest::newRow("tcp bad check sum")
             << DataChannel::WIFI << QList<Pieces>{echo, key, {{badSum, 80}}} << false << 1
-            << QList<int>{7} << 3 << false;
-        QTest::newRow("tcp open fails")
-            << DataChannel::WIFI << QList<Pieces>{} << true << 1 << QList<int>{2} << 0 << false;
+            << QList<int>{ErrReadMenu} << 3 << false;
+        QTest::newRow("tcp open fails") << DataChannel::WIFI << QList<Pieces>{} << true << 1
+                                        << QList<int>{ErrOpenPort} << 0 << false;
         QTest::newRow("serial 11-byte echo")
-            << DataChannel::SERIAL << QList<Pieces>{{{longEcho, 20}}} << false << 1 << QList<int>{2}
-            << 1 << false;
+            << DataChannel::SERIAL << QList<Pieces>{{{longEcho, 20}}} << false << 1
+            << QList<int>{ErrOpenPort} << 1 << false;
         QTest::newRow("serial short key")
             << DataChannel::SERIAL << QList<Pieces>{echo, {{keyReply().left(6), 30}}} << false << 1
-            << QList<int>{8} << 2 << false;
-        QTest::newRow("usb none attached")
-            << DataChannel::USB << QList<Pieces>{} << false << 0 << QList<int>{2} << 0 << false;
-        QTest::newRow("usb silent")
-            << DataChannel::USB << QList<Pieces>{none} << false << 1 << QList<int>{2} << 1 << false;
+            << QList<int>{ErrReadKey} << 2 << false;
+        QTest::newRow("usb none attached") << DataChannel::USB << QList<Pieces>{} << false << 0
+                                           << QList<int>{ErrOpenPort} << 0 << false;
+        QTest::newRow("usb silent") << DataChannel::USB << QList<Pieces>{none} << false << 1
+                                    << QList<int>{ErrOpenPort} << 1 << false;
         QTest::newRow("usb no key") << DataChannel::USB << QList<Pieces>{echo, none} << false << 1
-                                    << QList<int>{8} << 2 << true;
+                                    << QList<int>{ErrReadKey} << 2 << true;
         QTest::newRow("usb key tail missing")
             << DataChannel::USB
             << QList<Pieces>{echo, {{keyReply().left(keyReply().size() - 4), 30}}} << false << 1
-            << QList<int>{9} << 2 << true;
+            << QList<int>{ErrReadData} << 2 << true;
         QTest::newRow("usb bad check sum")
             << DataChannel::USB << QList<Pieces>{echo, key, {{badSum, 80}}} << false << 1
-            << QList<int>{7} << 3 << true;
+            << QList<int>{ErrReadMenu} << 3 << true;
         // Nothing can be read over the parallel port: the handshake fails.
         QTest::newRow("lpt") << DataChannel::LPT << QList<Pieces>{none} << false << 1
-                             << QList<int>{2} << 1 << false;
+                             << QList<int>{ErrOpenPort} << 1 << false;
     }
 
     void connectFailures()
@@ -301,11 +311,12 @@ private slots:
             << Pieces{{e.left(4), 20}, {e.mid(4, 3), 1100}, {e.mid(7), 1250}}
             << QList<int>{1000, 100, 100, 500} << QList<int>();
         QTest::newRow("last byte never comes")
-            << Pieces{{e.left(9), 20}} << (QList<int>{1000} + repeated(50, 100)) << QList<int>{2};
+            << Pieces{{e.left(9), 20}} << (QList<int>{1000} + repeated(50, 100))
+            << QList<int>{ErrOpenPort};
         QTest::newRow("11 bytes") << Pieces{{e + QByteArray(1, '\x01'), 20}} << QList<int>{1000}
-                                  << QList<int>{2};
+                                  << QList<int>{ErrOpenPort};
         QTest::newRow("10 and 1 more") << Pieces{{e.left(5), 20}, {e.mid(5) + "x", 1050}}
-                                       << QList<int>{1000, 100} << QList<int>{2};
+                                       << QList<int>{1000, 100} << QList<int>{ErrOpenPort};
     }
 
     void serialEcho()
@@ -344,7 +355,7 @@ private slots:
         QTest::newRow("chosen printer gone")
             << 1 << 3 << true << QList<QByteArray>() << QList<int>();
         QTest::newRow("no echo") << 1 << 0 << false << QList<QByteArray>{req(EnterConfigMode)}
-                                 << QList<int>{2};
+                                 << QList<int>{ErrOpenPort};
     }
 
     void disconnectUsb()
@@ -382,14 +393,14 @@ private slots:
             << int(StandInDialog::Confirm) << 1 << -1 << QList<int>() << 1 << 1;
         QTest::newRow("first printer")
             << int(StandInDialog::Confirm) << 0 << -1 << QList<int>() << 0 << 1;
-        QTest::newRow("cancel") << int(StandInDialog::Cancel) << 0 << -1 << QList<int>{13} << -1
-                                << 1;
+        QTest::newRow("cancel") << int(StandInDialog::Cancel) << 0 << -1
+                                << QList<int>{ErrNoPrinterChosen} << -1 << 1;
         QTest::newRow("esc is no choice, not the first printer")
-            << int(StandInDialog::Escape) << 0 << -1 << QList<int>{13} << -1 << 1;
-        QTest::newRow("confirm without a row")
-            << int(StandInDialog::FinishWith) << -1 << -1 << QList<int>{13} << -1 << 1;
-        QTest::newRow("row past the list")
-            << int(StandInDialog::FinishWith) << 2 << -1 << QList<int>{13} << -1 << 1;
+            << int(StandInDialog::Escape) << 0 << -1 << QList<int>{ErrNoPrinterChosen} << -1 << 1;
+        QTest::newRow("confirm without a row") << int(StandInDialog::FinishWith) << -1 << -1
+                                               << QList<int>{ErrNoPrinterChosen} << -1 << 1;
+        QTest::newRow("row past the list") << int(StandInDialog::FinishWith) << 2 << -1
+                                           << QList<int>{ErrNoPrinterChosen} << -1 << 1;
         QTest::newRow("chosen before: not asked again")
             << int(StandInDialog::Cancel) << 0 << 1 << QList<int>() << 1 << 0;
         QTest::newRow("stale index: asked again")
@@ -436,7 +447,7 @@ private slots:
     {
         Rig rig(DataChannel::USB, 2);
         QVERIFY(!rig.dispatcher->connectToPrinter());
-        QCOMPARE(rig.codes(), QList<int>{13});
+        QCOMPARE(rig.codes(), QList<int>{ErrNoPrinterChosen});
         QCOMPARE(rig.transport->writes().size(), 0);
     }
 
@@ -450,7 +461,7 @@ private slots:
         rig.dispatcher->setDeviceDialog(&dialog);
         rig.dispatcher->setDeviceChoiceTimeout(50);
         QVERIFY(!rig.dispatcher->connectToPrinter());
-        QCOMPARE(rig.codes(), QList<int>{10});
+        QCOMPARE(rig.codes(), QList<int>{ErrTimeout});
         QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
         QCOMPARE(rig.transport->writes().size(), 0);
         QTRY_VERIFY(!dialog.isVisible());
@@ -519,10 +530,10 @@ private slots:
         rig.dispatcher->setDispatchMode(DataDispatcher::TEST_PAGE);
         worker.start(QThread::InheritPriority);
         QVERIFY(finished.wait(10000));
-        QTRY_COMPARE(received, QList<int>{2});
+        QTRY_COMPARE(received, QList<int>{ErrOpenPort});
         QTRY_COMPARE(results.size(), 2);
         QVERIFY(!results.last().ok);
-        QCOMPARE(results.last().errorCode, 2);
+        QCOMPARE(results.last().errorCode, ErrOpenPort);
         QCOMPARE(results.last().linkError, LinkError::TimeOut);
         QCOMPARE(results.last().reason,
                  QStringLiteral("Test page: No reply came from the printer."));
@@ -540,13 +551,13 @@ private slots:
 
         QTest::newRow("usb") << DataChannel::USB << true << QList<int>{150} << true << QList<int>();
         QTest::newRow("usb silent")
-            << DataChannel::USB << false << QList<int>{150} << false << QList<int>{2};
+            << DataChannel::USB << false << QList<int>{150} << false << QList<int>{ErrOpenPort};
         QTest::newRow("serial") << DataChannel::SERIAL << true << QList<int>{500} << true
                                 << QList<int>();
         QTest::newRow("tcp") << DataChannel::WIFI << true << QList<int>{1000} << true
                              << QList<int>();
         QTest::newRow("tcp silent")
-            << DataChannel::WIFI << false << QList<int>{1000} << false << QList<int>{2};
+            << DataChannel::WIFI << false << QList<int>{1000} << false << QList<int>{ErrOpenPort};
         // Any reply counts here: the echo is not compared.
     }
 
@@ -661,7 +672,7 @@ private slots:
         QTest::addColumn<int>("pieces");
         QTest::addColumn<QList<int>>("codes");
         QTest::newRow("11 pieces") << 11 << QList<int>();
-        QTest::newRow("12 pieces") << 12 << QList<int>{5};
+        QTest::newRow("12 pieces") << 12 << QList<int>{ErrReadPort};
     }
 
     void usbSettingsInPieces()
@@ -711,8 +722,8 @@ private slots:
         QTest::addColumn<QList<int>>("codes");
         QTest::newRow("all in by the read") << 300 << false << QList<int>();
         QTest::newRow("rest arrives during the reads") << 1900 << false << QList<int>();
-        QTest::newRow("rest never arrives") << -1 << false << QList<int>{5};
-        QTest::newRow("length field beyond any frame") << 300 << true << QList<int>{5};
+        QTest::newRow("rest never arrives") << -1 << false << QList<int>{ErrReadPort};
+        QTest::newRow("length field beyond any frame") << 300 << true << QList<int>{ErrReadPort};
     }
 
     void tcpTemplateInPieces()
@@ -767,27 +778,28 @@ private slots:
         const int S = DataDispatcher::READ_REAL_DATA;
 
         QTest::newRow("tcp wrong echo: leave, 500 ms, error")
-            << DataChannel::WIFI << T << QList<Pieces>{wrong, none} << QList<int>{2}
+            << DataChannel::WIFI << T << QList<Pieces>{wrong, none} << QList<int>{ErrOpenPort}
             << QList<QByteArray>{enter, exit} << QList<int>{1000, 1000, 500};
         // A silent printer is given up after the first read's own time-out, not after fifty
         // further waits.
         QTest::newRow("serial template silent")
-            << DataChannel::SERIAL << T << QList<Pieces>{echo, none, none} << QList<int>{7}
-            << QList<QByteArray>{enter, req(ReadMenuTemplate), exit} << QList<int>{1000, 500, 500};
+            << DataChannel::SERIAL << T << QList<Pieces>{echo, none, none}
+            << QList<int>{ErrReadMenu} << QList<QByteArray>{enter, req(ReadMenuTemplate), exit}
+            << QList<int>{1000, 500, 500};
         QTest::newRow("serial settings head never complete")
             << DataChannel::SERIAL << S << QList<Pieces>{echo, {{keyReply(), 30}}, {{"1D", 80}}}
-            << QList<int>{2}
+            << QList<int>{ErrOpenPort}
             << QList<QByteArray>{enter, req(GetEncryptKey), req(ReadCurrentSettings)}
             << QList<int>{500, 1000, 1000};
         // One failure, one error: the key exchange's own.
         QTest::newRow("tcp key fails: the key error alone")
-            << DataChannel::WIFI << S << QList<Pieces>{echo, none} << QList<int>{8}
+            << DataChannel::WIFI << S << QList<Pieces>{echo, none} << QList<int>{ErrReadKey}
             << QList<QByteArray>{enter, req(GetEncryptKey)} << QList<int>{1000, 150};
         QTest::newRow("lpt: no echo can be read")
-            << DataChannel::LPT << S << QList<Pieces>{none} << QList<int>{2}
+            << DataChannel::LPT << S << QList<Pieces>{none} << QList<int>{ErrOpenPort}
             << QList<QByteArray>{enter} << QList<int>{500};
         QTest::newRow("usb echo read fails")
-            << DataChannel::USB << T << QList<Pieces>{none} << QList<int>{2}
+            << DataChannel::USB << T << QList<Pieces>{none} << QList<int>{ErrOpenPort}
             << QList<QByteArray>{enter} << QList<int>{550};
     }
 
@@ -835,30 +847,31 @@ private slots:
                                             << 0 << QList<int>{1000, 1000} << false;
         // Only the exact acknowledgement counts, not any reply that happens to end in 01.
         QTest::newRow("tcp write, a reply merely ending in 01")
-            << DataChannel::WIFI << W << QByteArray("whatever\x01") << QList<int>{4} << 0 << 0
+            << DataChannel::WIFI << W << QByteArray("whatever\x01") << QList<int>{ErrWritePort} << 0
+            << 0 << QList<int>{1000, 1000} << false;
+        QTest::newRow("tcp write refused")
+            << DataChannel::WIFI << W << nak << QList<int>{ErrWritePort} << 0 << 0
             << QList<int>{1000, 1000} << false;
-        QTest::newRow("tcp write refused") << DataChannel::WIFI << W << nak << QList<int>{4} << 0
-                                           << 0 << QList<int>{1000, 1000} << false;
         QTest::newRow("tcp write unanswered")
-            << DataChannel::WIFI << W << QByteArray() << QList<int>{4} << 0 << 0
+            << DataChannel::WIFI << W << QByteArray() << QList<int>{ErrWritePort} << 0 << 0
             << QList<int>{1000, 1000} << false;
         QTest::newRow("usb write") << DataChannel::USB << W << ack << QList<int>() << 1 << 0
                                    << QList<int>{150, 150} << false;
         QTest::newRow("usb write refused: channel stays open")
-            << DataChannel::USB << W << nak << QList<int>{4} << 0 << 0 << QList<int>{150, 150}
-            << true;
+            << DataChannel::USB << W << nak << QList<int>{ErrWritePort} << 0 << 0
+            << QList<int>{150, 150} << true;
         QTest::newRow("usb write unanswered: channel stays open")
-            << DataChannel::USB << W << QByteArray() << QList<int>{4} << 0 << 0
+            << DataChannel::USB << W << QByteArray() << QList<int>{ErrWritePort} << 0 << 0
             << QList<int>{150, 150} << true;
         QTest::newRow("serial write") << DataChannel::SERIAL << W << ack << QList<int>() << 1 << 0
                                       << QList<int>{1000, 500} << false;
         QTest::newRow("tcp reset") << DataChannel::WIFI << R << QByteArray(1, '\0') << QList<int>()
                                    << 0 << 1 << QList<int>{1000, 1000} << false;
         QTest::newRow("tcp reset answered 00 00")
-            << DataChannel::WIFI << R << QByteArray(2, '\0') << QList<int>{2} << 0 << 0
+            << DataChannel::WIFI << R << QByteArray(2, '\0') << QList<int>{ErrOpenPort} << 0 << 0
             << QList<int>{1000, 1000} << false;
         QTest::newRow("usb reset unanswered: channel stays open")
-            << DataChannel::USB << R << QByteArray() << QList<int>{2} << 0 << 0
+            << DataChannel::USB << R << QByteArray() << QList<int>{ErrOpenPort} << 0 << 0
             << QList<int>{150, 150} << true;
         QTest::newRow("serial reset") << DataChannel::SERIAL << R << QByteArray(1, '\0')
                                       << QList<int>() << 0 << 1 << QList<int>{1000, 500} << false;
@@ -909,8 +922,8 @@ private slots:
         }
     }
 
-    // A failed write keeps its one code, 4, and tells why: no reply, a refusal, or a reply that
-    // is no acknowledgement. The reason goes out once, right before the code.
+    // A failed write keeps its one code, ErrWritePort, and tells why: no reply, a refusal, or a
+    // reply that is no acknowledgement. The reason goes out once, right before the code.
     void writeFailureReasons_data()
     {
         QTest::addColumn<DataChannel::Type>("type");
@@ -961,7 +974,8 @@ private slots:
         rig.dispatcher->setDispatchMode(DataDispatcher::WRITE);
         rig.dispatcher->dispatch();
 
-        QCOMPARE(events, (QStringList{QStringLiteral("reason 4: ") + reason, "code 4"}));
+        QCOMPARE(events, (QStringList{QStringLiteral("reason %1: ").arg(ErrWritePort) + reason,
+                                      QStringLiteral("code %1").arg(ErrWritePort)}));
         QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
         QCOMPARE(saved.count(), 0);
     }
@@ -989,7 +1003,7 @@ private slots:
         rig.dispatcher->dispatch();
         rig.transport->answer(req(ExitConfigMode), 20); // a wrong echo: its own reason
         rig.dispatcher->dispatch();
-        QCOMPARE(rig.codes(), (QList<int>{4, 4, 2}));
+        QCOMPARE(rig.codes(), (QList<int>{ErrWritePort, ErrWritePort, ErrOpenPort}));
         QCOMPARE(reasons.count(), 3);
         QCOMPARE(rig.dispatcher->lastErrorReason(),
                  QStringLiteral("Entering configuration mode: "
@@ -1012,20 +1026,21 @@ private slots:
         QTest::newRow("not JSON") << DataChannel::WIFI << 1 << false
                                   << PrinterAPI::buildReplyFrame(ReadDeviceInfo, "model: TL-42",
                                                                  QByteArray(), false)
-                                  << 7 << LinkError::Json
+                                  << ErrReadMenu << LinkError::Json
                                   << "Device information: The printer's reply holds no valid data.";
         QTest::newRow("enciphered under another key")
             << DataChannel::WIFI << 1 << false
-            << frame(ReadDeviceInfo, QJsonDocument(sampleInfo()), otherKey, false) << 7
+            << frame(ReadDeviceInfo, QJsonDocument(sampleInfo()), otherKey, false) << ErrReadMenu
             << LinkError::Cipher
             << "Device information: The printer's reply could not be "
                "deciphered.";
         QTest::newRow("the wrong reply")
             << DataChannel::WIFI << 1 << false
-            << frame(ReadMenuTemplate, QJsonDocument(sampleInfo())) << 7 << LinkError::WrongHeader
+            << frame(ReadMenuTemplate, QJsonDocument(sampleInfo())) << ErrReadMenu
+            << LinkError::WrongHeader
             << "Device information: The printer's reply was not the expected answer.";
         QTest::newRow("usb, no printer attached")
-            << DataChannel::USB << 0 << false << QByteArray() << 2 << LinkError::NoDevice
+            << DataChannel::USB << 0 << false << QByteArray() << ErrOpenPort << LinkError::NoDevice
             << "No USB printer is attached, or the chosen one is gone.";
     }
 
@@ -1067,7 +1082,7 @@ private slots:
         dispatcher.setWificonfig(QStringLiteral("127.0.0.1"), port);
         QSignalSpy errors(&dispatcher, &DataDispatcher::communicateError);
         QVERIFY(!dispatcher.connectToPrinter());
-        QCOMPARE(toInts(errors), QList<int>{2});
+        QCOMPARE(toInts(errors), QList<int>{ErrOpenPort});
         QCOMPARE(dispatcher.lastLinkError(), LinkError::OpenFailed);
         const QString reason = dispatcher.lastErrorReason();
         QVERIFY2(reason.startsWith(QStringLiteral("The port could not be opened. (127.0.0.1:")),
@@ -1098,7 +1113,7 @@ private slots:
         Rig rig(DataChannel::LPT);
         rig.dispatcher->SetParameters(QJsonObject{{"a", "1"}});
         QVERIFY(!rig.dispatcher->writeSettings());
-        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(rig.codes(), QList<int>{ErrOpenPort});
         QCOMPARE(rig.transport->writtenBytes(), QList<QByteArray>{req(EnterConfigMode)});
     }
 
@@ -1117,19 +1132,19 @@ private slots:
             << QList<int>();
         QTest::newRow("tcp label position answered after 2 s is missed")
             << DataChannel::WIFI << int(LabelPosition) << 2000 << 1 << false << QList<int>{500}
-            << QList<int>{2};
+            << QList<int>{ErrOpenPort};
         QTest::newRow("tcp label position") << DataChannel::WIFI << int(LabelPosition) << 100 << 1
                                             << false << QList<int>{500} << QList<int>();
         QTest::newRow("usb test page") << DataChannel::USB << int(PrintTestPage) << 50 << 1 << false
                                        << QList<int>{150} << QList<int>();
         QTest::newRow("usb unanswered") << DataChannel::USB << int(PrintTestPage) << -1 << 1
-                                        << false << QList<int>{150} << QList<int>{2};
+                                        << false << QList<int>{150} << QList<int>{ErrOpenPort};
         QTest::newRow("usb none attached") << DataChannel::USB << int(PrintTestPage) << 50 << 0
-                                           << false << QList<int>() << QList<int>{2};
+                                           << false << QList<int>() << QList<int>{ErrOpenPort};
         QTest::newRow("serial label position") << DataChannel::SERIAL << int(LabelPosition) << 50
                                                << 1 << false << QList<int>{500} << QList<int>();
         QTest::newRow("serial open fails") << DataChannel::SERIAL << int(PrintTestPage) << 50 << 1
-                                           << true << QList<int>() << QList<int>{2};
+                                           << true << QList<int>() << QList<int>{ErrOpenPort};
         QTest::newRow("lpt: written, nothing read") << DataChannel::LPT << int(PrintTestPage) << -1
                                                     << 1 << false << QList<int>() << QList<int>();
     }
@@ -1205,7 +1220,7 @@ private slots:
         QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
         rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode));
         rig.dispatcher->dispatch();
-        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(rig.codes(), QList<int>{ErrOpenPort});
         QCOMPARE(reasons.count(), 1);
         QCOMPARE(rig.dispatcher->lastErrorReason(),
                  QStringLiteral("The command could not be written to the printer."));
@@ -1311,9 +1326,10 @@ private slots:
                                          << QList<int>{100, 200} << QList<int>() << true;
         // No printer chosen: the enter step fails, and the image goes nowhere.
         QTest::newRow("usb none chosen") << DataChannel::USB << F << -1 << QByteArray()
-                                         << QList<int>() << QList<int>{2} << false;
+                                         << QList<int>() << QList<int>{ErrOpenPort} << false;
         QTest::newRow("usb chosen printer gone")
-            << DataChannel::USB << F << 2 << QByteArray() << QList<int>() << QList<int>{2} << false;
+            << DataChannel::USB << F << 2 << QByteArray() << QList<int>() << QList<int>{ErrOpenPort}
+            << false;
     }
 
     void firmware()
@@ -1357,7 +1373,8 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QList<int>>("codes");
         QTest::newRow("serial printer")
-            << DataChannel::SERIAL << int(DataDispatcher::UPDATE_FIRMWARE) << QList<int>{2};
+            << DataChannel::SERIAL << int(DataDispatcher::UPDATE_FIRMWARE)
+            << QList<int>{ErrOpenPort};
         QTest::newRow("serial wifi")
             << DataChannel::SERIAL << int(DataDispatcher::UPDATE_WIFI) << QList<int>();
         QTest::newRow("serial ethernet")
@@ -1438,7 +1455,7 @@ private slots:
         rig.dispatcher->dispatch();
 
         QVERIFY(!rig.dispatcher->m_transferResult);
-        QCOMPARE(rig.codes(), QList<int>{2});
+        QCOMPARE(rig.codes(), QList<int>{ErrOpenPort});
         QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
         QCOMPARE(rig.clock.waits(), QList<int>());
         QCOMPARE(rig.transport->writes().size(), attempts);
@@ -1529,7 +1546,7 @@ private slots:
         const int byDefault = ReplyReader::DefaultFirstByteTimeoutMs;
         QTest::newRow("1 s late") << byDefault << 1000 << QList<int>();
         QTest::newRow("just within the time-out") << byDefault << 150 + byDefault << QList<int>();
-        QTest::newRow("later than the time-out") << byDefault << 5000 << QList<int>{8};
+        QTest::newRow("later than the time-out") << byDefault << 5000 << QList<int>{ErrReadKey};
         QTest::newRow("5 s late, 8 s allowed") << 8000 << 5000 << QList<int>();
     }
 
@@ -1573,7 +1590,7 @@ private slots:
     {
         Rig none(DataChannel::USB, 0);
         QVERIFY(!none.dispatcher->findUSBPrinter());
-        QCOMPARE(none.codes(), QList<int>{2});
+        QCOMPARE(none.codes(), QList<int>{ErrOpenPort});
         Rig two(DataChannel::USB, 2);
         QVERIFY(two.dispatcher->findUSBPrinter());
         QCOMPARE(two.dispatcher->m_usbDevices.size(), 2);

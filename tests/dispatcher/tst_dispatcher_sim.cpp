@@ -22,6 +22,13 @@ Q_DECLARE_METATYPE(SimulatedPrinter::Fault)
 
 namespace {
 
+// The dispatcher's error codes under short names, for readable data rows.
+constexpr int ErrOpenPort = DataDispatcher::ERR_OPEN_PORT;
+constexpr int ErrWritePort = DataDispatcher::ERR_WRITE_PORT;
+constexpr int ErrReadPort = DataDispatcher::ERR_READ_PORT;
+constexpr int ErrReadMenu = DataDispatcher::ERR_READ_MENU;
+constexpr int ErrReadKey = DataDispatcher::ERR_READ_KEY;
+
 // n copies of a wait (Qt 5's QList has no such constructor).
 QList<int> repeated(int n, int value)
 {
@@ -302,13 +309,13 @@ private slots:
             const QByteArray p = type == DataChannel::SERIAL ? "serial" : "tcp";
             const int firstByte = ReplyReader::DefaultFirstByteTimeoutMs;
             QTest::newRow(p + ", line drops mid-frame")
-                << type << SimulatedPrinter::ResetMidFrame << -1 << QList<int>{5} << 1000;
+                << type << SimulatedPrinter::ResetMidFrame << -1 << QList<int>{ErrReadPort} << 1000;
             // The first read waits for the frame's fixed part, which never completes.
             QTest::newRow(p + ", line drops inside the frame head")
-                << type << SimulatedPrinter::ResetMidFrame << 5 << QList<int>{2}
+                << type << SimulatedPrinter::ResetMidFrame << 5 << QList<int>{ErrOpenPort}
                 << 1000 + firstByte;
-            QTest::newRow(p + ", silent")
-                << type << SimulatedPrinter::Silent << -1 << QList<int>{2} << 1000 + firstByte;
+            QTest::newRow(p + ", silent") << type << SimulatedPrinter::Silent << -1
+                                          << QList<int>{ErrOpenPort} << 1000 + firstByte;
         }
     }
 
@@ -364,7 +371,7 @@ private slots:
 
         // A value the printer refuses: not acknowledged.
         rig.dispatcher->SetParameters(QJsonObject{{"gapLength", "not a number"}});
-        QCOMPARE(rig.run(DataDispatcher::WRITE_NO_TIPS), QList<int>{4});
+        QCOMPARE(rig.run(DataDispatcher::WRITE_NO_TIPS), QList<int>{ErrWritePort});
         QCOMPARE(saved.count(), 1);
 
         QCOMPARE(rig.run(DataDispatcher::RESET), QList<int>());
@@ -393,7 +400,7 @@ private slots:
         QTest::newRow("test page: 3 s wait, answered")
             << int(DataDispatcher::TEST_PAGE) << QList<int>();
         QTest::newRow("label position: 500 ms wait, missed")
-            << int(DataDispatcher::LABEL_POSITION) << QList<int>{2};
+            << int(DataDispatcher::LABEL_POSITION) << QList<int>{ErrOpenPort};
     }
 
     void slowPrinter()
@@ -422,7 +429,8 @@ private slots:
                                  : type == DataChannel::SERIAL ? "serial"
                                                                : "tcp";
             QTest::newRow(p + ", 1 s late") << type << 1000 << QList<int>();
-            QTest::newRow(p + ", later than the time-out") << type << beyond << QList<int>{2};
+            QTest::newRow(p + ", later than the time-out")
+                << type << beyond << QList<int>{ErrOpenPort};
         }
     }
 
@@ -560,8 +568,17 @@ private slots:
         for (int i = 0; i < image.size(); ++i)
             image[i] = char((i * 131) ^ (i >> 8));
         QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
+        QSignalSpy phases(rig.dispatcher.get(), &DataDispatcher::firmwarePhase);
         QCOMPARE(rig.run(Mode(mode), image), QList<int>());
         QVERIFY(rig.dispatcher->m_transferResult);
+        // The operator is told each phase, with the length of the printer's preparation (the
+        // wait that follows it), before the first byte of the image.
+        using Phase = LinkContext::FirmwarePhase;
+        QCOMPARE(phases.count(), 3);
+        QCOMPARE(phases.at(0).at(0).toInt(), int(Phase::Entering));
+        QCOMPARE(phases.at(1).at(0).toInt(), int(Phase::Preparing));
+        QCOMPARE(phases.at(1).at(1).toInt(), ready);
+        QCOMPARE(phases.at(2).at(0).toInt(), int(Phase::Sending));
         QCOMPARE(rig.printer->capturedImage(), image);
         QCOMPARE(int(rig.printer->capturedTarget()), target);
         QCOMPARE(rig.printer->completedDownloads(), 1);
@@ -595,25 +612,26 @@ private slots:
             const QByteArray p = type == DataChannel::USB      ? "usb"
                                  : type == DataChannel::SERIAL ? "serial"
                                                                : "tcp";
-            QTest::newRow(p + " silent") << type << SimulatedPrinter::Silent << C << QList<int>{2};
+            QTest::newRow(p + " silent")
+                << type << SimulatedPrinter::Silent << C << QList<int>{ErrOpenPort};
             QTest::newRow(p + " wrong echo")
-                << type << SimulatedPrinter::WrongEcho << C << QList<int>{2};
+                << type << SimulatedPrinter::WrongEcho << C << QList<int>{ErrOpenPort};
             QTest::newRow(p + " bad key length")
-                << type << SimulatedPrinter::BadKeyLength << C << QList<int>{8};
+                << type << SimulatedPrinter::BadKeyLength << C << QList<int>{ErrReadKey};
             QTest::newRow(p + " bad check sum, device information")
-                << type << SimulatedPrinter::BadCheckSum << C << QList<int>{7};
+                << type << SimulatedPrinter::BadCheckSum << C << QList<int>{ErrReadMenu};
             QTest::newRow(p + " bad check sum, values")
-                << type << SimulatedPrinter::BadCheckSum << S << QList<int>{5};
+                << type << SimulatedPrinter::BadCheckSum << S << QList<int>{ErrReadPort};
             QTest::newRow(p + " truncated values")
-                << type << SimulatedPrinter::TruncatedFrame << S << QList<int>{5};
+                << type << SimulatedPrinter::TruncatedFrame << S << QList<int>{ErrReadPort};
             QTest::newRow(p + " oversized template")
-                << type << SimulatedPrinter::OversizedLength << T << QList<int>{5};
+                << type << SimulatedPrinter::OversizedLength << T << QList<int>{ErrReadPort};
             QTest::newRow(p + " wrong echo, template")
-                << type << SimulatedPrinter::WrongEcho << T << QList<int>{2};
+                << type << SimulatedPrinter::WrongEcho << T << QList<int>{ErrOpenPort};
         }
         // A failed key exchange during the values read is one failure: "Read Key Error" alone.
         QTest::newRow("tcp bad key length, values")
-            << DataChannel::WIFI << SimulatedPrinter::BadKeyLength << S << QList<int>{8};
+            << DataChannel::WIFI << SimulatedPrinter::BadKeyLength << S << QList<int>{ErrReadKey};
     }
 
     void faults()
@@ -649,35 +667,36 @@ private slots:
         const int T = DataDispatcher::READ_TEMPLATE;
         const int W = DataDispatcher::WRITE;
         const auto tcp = DataChannel::WIFI;
-        QTest::newRow("silent") << tcp << SimulatedPrinter::Silent << C << 2
+        QTest::newRow("silent") << tcp << SimulatedPrinter::Silent << C << ErrOpenPort
                                 << "Entering configuration mode: No reply came from the printer.";
         QTest::newRow("wrong echo")
-            << tcp << SimulatedPrinter::WrongEcho << C << 2
+            << tcp << SimulatedPrinter::WrongEcho << C << ErrOpenPort
             << "Entering configuration mode: The printer's reply was not the expected answer.";
         QTest::newRow("key of 8 bytes")
-            << tcp << SimulatedPrinter::BadKeyLength << C << 8
+            << tcp << SimulatedPrinter::BadKeyLength << C << ErrReadKey
             << "Key exchange: The length the printer's reply gives cannot be right.";
         QTest::newRow("key of 8 bytes, values read")
-            << tcp << SimulatedPrinter::BadKeyLength << S << 8
+            << tcp << SimulatedPrinter::BadKeyLength << S << ErrReadKey
             << "Key exchange: The length the printer's reply gives cannot be right.";
         QTest::newRow("device information, check sum")
-            << tcp << SimulatedPrinter::BadCheckSum << C << 7
+            << tcp << SimulatedPrinter::BadCheckSum << C << ErrReadMenu
             << "Device information: The check sum of the printer's reply is wrong.";
-        QTest::newRow("values cut short") << tcp << SimulatedPrinter::TruncatedFrame << S << 5
-                                          << "Settings values: The printer's reply was cut short.";
+        QTest::newRow("values cut short")
+            << tcp << SimulatedPrinter::TruncatedFrame << S << ErrReadPort
+            << "Settings values: The printer's reply was cut short.";
         QTest::newRow("values, line dropped")
-            << tcp << SimulatedPrinter::ResetMidFrame << S << 5
+            << tcp << SimulatedPrinter::ResetMidFrame << S << ErrReadPort
             << "Settings values: The printer closed the connection.";
         QTest::newRow("template beyond any size")
-            << tcp << SimulatedPrinter::OversizedLength << T << 5
+            << tcp << SimulatedPrinter::OversizedLength << T << ErrReadPort
             << "Menu template: The length the printer's reply gives cannot be right.";
-        QTest::newRow("write refused")
-            << tcp << SimulatedPrinter::NoWriteAck << W << 4 << "The printer refused the settings.";
+        QTest::newRow("write refused") << tcp << SimulatedPrinter::NoWriteAck << W << ErrWritePort
+                                       << "The printer refused the settings.";
         QTest::newRow("usb device information, check sum")
-            << DataChannel::USB << SimulatedPrinter::BadCheckSum << C << 7
+            << DataChannel::USB << SimulatedPrinter::BadCheckSum << C << ErrReadMenu
             << "Device information: The check sum of the printer's reply is wrong.";
         QTest::newRow("serial values cut short")
-            << DataChannel::SERIAL << SimulatedPrinter::TruncatedFrame << S << 5
+            << DataChannel::SERIAL << SimulatedPrinter::TruncatedFrame << S << ErrReadPort
             << "Settings values: The printer's reply was cut short.";
     }
 
@@ -709,7 +728,7 @@ private slots:
         rig.printer->setFault(SimulatedPrinter::NoWriteAck);
         QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
         rig.dispatcher->SetParameters(QJsonObject{{"gapLength", "4.5"}});
-        QCOMPARE(rig.run(DataDispatcher::WRITE), QList<int>{4});
+        QCOMPARE(rig.run(DataDispatcher::WRITE), QList<int>{ErrWritePort});
         QVERIFY(rig.printer->value(QStringLiteral("gapLength")) != QLatin1String("4.5"));
     }
 

@@ -1,8 +1,27 @@
+#include "datadispatcher.h"
 #include "errortexts.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(ErrorTexts::Step)
+
+namespace {
+
+// The dispatcher's error codes under short names, for readable data rows.
+constexpr int ErrOpenPort = DataDispatcher::ERR_OPEN_PORT;
+constexpr int ErrWritePort = DataDispatcher::ERR_WRITE_PORT;
+constexpr int ErrReadPort = DataDispatcher::ERR_READ_PORT;
+constexpr int ErrReadTemplate = DataDispatcher::ERR_READ_TEMPLATE;
+constexpr int ErrReadMenu = DataDispatcher::ERR_READ_MENU;
+constexpr int ErrReadKey = DataDispatcher::ERR_READ_KEY;
+constexpr int ErrReadData = DataDispatcher::ERR_READ_DATA;
+constexpr int ErrTimeout = DataDispatcher::ERR_TIMEOUT;
+constexpr int ErrNoPrinterChosen = DataDispatcher::ERR_NO_PRINTER_CHOSEN;
+constexpr int ErrPrintToolBusy = DataDispatcher::ERR_PRINT_TOOL_BUSY;
+// A code the dispatcher has no name for.
+constexpr int UnnamedCode = 3;
+
+} // namespace
 
 class TestErrorTexts : public QObject
 {
@@ -13,20 +32,23 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("2") << 2 << "communicate Error: Open Port Error";
-        QTest::newRow("4") << 4 << "communicate Error: Write Port Error";
-        QTest::newRow("5") << 5 << "communicate Error: Read Port Error Or\nThe Port Is Occupied";
-        QTest::newRow("6") << 6 << "communicate Error: Read TEMPLATE Error";
-        QTest::newRow("7") << 7 << "communicate Error: Read MENU Error";
-        QTest::newRow("8") << 8 << "communicate Error: Read Key Error";
-        QTest::newRow("9") << 9 << "communicate Error: Read Data Error";
-        QTest::newRow("10") << 10 << "communicate Error: Operate Timeout";
-        QTest::newRow("10010")
-            << 10010 << "communicate Error: The Dozavuzoz printing tool is currently in use";
-        // A code without a text shows the prefix alone; 13 shows nothing at all.
-        QTest::newRow("3") << 3 << "communicate Error: ";
+        QTest::newRow("open port") << ErrOpenPort << "communicate Error: Open Port Error";
+        QTest::newRow("write port") << ErrWritePort << "communicate Error: Write Port Error";
+        QTest::newRow("read port")
+            << ErrReadPort << "communicate Error: Read Port Error Or\nThe Port Is Occupied";
+        QTest::newRow("read template")
+            << ErrReadTemplate << "communicate Error: Read TEMPLATE Error";
+        QTest::newRow("read menu") << ErrReadMenu << "communicate Error: Read MENU Error";
+        QTest::newRow("read key") << ErrReadKey << "communicate Error: Read Key Error";
+        QTest::newRow("read data") << ErrReadData << "communicate Error: Read Data Error";
+        QTest::newRow("time-out") << ErrTimeout << "communicate Error: Operate Timeout";
+        QTest::newRow("print tool busy")
+            << ErrPrintToolBusy
+            << "communicate Error: The Dozavuzoz printing tool is currently in use";
+        // A code without a text shows the prefix alone; no printer chosen shows nothing at all.
+        QTest::newRow("unnamed code") << UnnamedCode << "communicate Error: ";
         QTest::newRow("-1") << -1 << "communicate Error: ";
-        QTest::newRow("13") << 13 << QString();
+        QTest::newRow("no printer chosen") << ErrNoPrinterChosen << QString();
     }
 
     void message()
@@ -34,20 +56,22 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         QCOMPARE(ErrorTexts::message(code), message);
-        QCOMPARE(ErrorTexts::isShown(code), code != 13);
+        QCOMPARE(ErrorTexts::isShown(code), code != ErrNoPrinterChosen);
     }
 
-    // The reason follows the code's message on a line of its own; 13 stays silent.
+    // The reason follows the code's message on a line of its own; no printer chosen stays
+    // silent.
     void messageWithReason_data()
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("message");
-        QTest::newRow("4 refused") << 4 << "The printer refused the settings."
-                                   << "communicate Error: Write Port Error\n"
-                                      "The printer refused the settings.";
-        QTest::newRow("no reason") << 2 << QString() << "communicate Error: Open Port Error";
-        QTest::newRow("13") << 13 << "anything" << QString();
+        QTest::newRow("write refused") << ErrWritePort << "The printer refused the settings."
+                                       << "communicate Error: Write Port Error\n"
+                                          "The printer refused the settings.";
+        QTest::newRow("no reason")
+            << ErrOpenPort << QString() << "communicate Error: Open Port Error";
+        QTest::newRow("no printer chosen") << ErrNoPrinterChosen << "anything" << QString();
     }
 
     void messageWithReason()

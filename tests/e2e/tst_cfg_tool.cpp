@@ -11,6 +11,14 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// rureruvud-cfg's exit status, as its help gives it (the tool has no header to include).
+constexpr int ExitOk = 0;    // success
+constexpr int ExitError = 1; // any error, its message on stderr
+
+} // namespace
+
 // rureruvud-cfg as a child process: what it refuses to read and to write, each with a one-line
 // reason, and the mode of what it writes.
 class TestCfgTool : public QObject
@@ -93,7 +101,7 @@ private slots:
         QVERIFY(makeInput(kind, input));
         const QString output = dir.filePath("out.cfg");
         const Run run = command == "decode" ? cfg({command, input}) : cfg({command, input, output});
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, ExitError);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.startsWith("rureruvud-cfg: " + input.toLocal8Bit() + ": "),
                  run.err.constData());
@@ -123,19 +131,57 @@ private slots:
         QVERIFY(SettingsFile::write(out, QJsonObject{{"earlier", "1"}}));
         const Run encoded = cfg({"encode", json, out});
         const Run decoded = cfg({"decode", out});
-        QCOMPARE(decoded.exitCode, 0);
+        QCOMPARE(decoded.exitCode, ExitOk);
         const QJsonObject back = QJsonDocument::fromJson(decoded.out).object();
         if (written) {
-            QVERIFY2(encoded.exitCode == 0, encoded.err.constData());
+            QVERIFY2(encoded.exitCode == ExitOk, encoded.err.constData());
             QCOMPARE(back.value("v").toString().size(), jsonSize - 8);
         } else {
-            QCOMPARE(encoded.exitCode, 1);
+            QCOMPARE(encoded.exitCode, ExitError);
             QCOMPARE(QString::fromLocal8Bit(encoded.err),
                      QString("rureruvud-cfg: %1: not written: the settings take %2 bytes as "
                              "JSON, more than the 131072 bytes a settings file can hold\n")
                          .arg(out)
                          .arg(jsonSize));
             QCOMPARE(back, QJsonObject({{"earlier", "1"}}));
+        }
+    }
+
+    // decode masks passwords and passphrases as rureruvud-cli values does, unless asked.
+    void decodeMasksSecrets_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("masked") << QStringList() << false;
+        QTest::newRow("--show-secrets") << QStringList{"--show-secrets"} << true;
+        QTest::newRow("--show-secrets after the file")
+            << QStringList{"@", "--show-secrets"} << true;
+    }
+    void decodeMasksSecrets()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("secrets.cfg");
+        const QJsonObject values{
+            {"wifiPassword", "s3cret-one"}, {"apPassphrase", "s3cret-two"}, {"darkness", "9"}};
+        QVERIFY(SettingsFile::write(file, values));
+        QStringList args{"decode"};
+        if (options.value(0) == "@")
+            args << file << options.mid(1);
+        else
+            args << options << file;
+        const Run run = cfg(args);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(printed.value("darkness").toString(), QStringLiteral("9"));
+        if (shown) {
+            QCOMPARE(printed, values);
+        } else {
+            QCOMPARE(printed.value("wifiPassword").toString(), QStringLiteral("***"));
+            QCOMPARE(printed.value("apPassphrase").toString(), QStringLiteral("***"));
+            QVERIFY(!run.out.contains("s3cret"));
+            QCOMPARE(printed.size(), values.size());
         }
     }
 
@@ -148,7 +194,7 @@ private slots:
         QVERIFY(writeFile(json, R"({"wifiPassword":"secret","darkness":"9"})"));
         const QString out = dir.filePath("out.cfg");
         const Run run = cfg({"encode", json, out});
-        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.exitCode == ExitOk, run.err.constData());
         QCOMPARE(FileMode::of(out), 0600);
     }
 };

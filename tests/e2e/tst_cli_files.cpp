@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "clisession.h"
 #include "filemode.h"
 #include "firmwareimage.h"
 #include "settingsfile.h"
@@ -53,7 +54,7 @@ private slots:
 
         const QString base = dir.filePath(QStringLiteral("lp4t"));
         const CliRun exported = CliRun::run(first.port << QStringLiteral("export") << base);
-        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.exitCode, CliSession::ExitOk);
         QCOMPARE(exported.json().object().value("exported").toString(), base + ".cfg");
         QJsonObject file;
         QVERIFY(SettingsFile::read(base + ".cfg", file));
@@ -67,7 +68,7 @@ private slots:
         QVERIFY(!first.sim->inConfigMode());
 
         const CliRun applied = CliRun::run(second.port << QStringLiteral("apply") << base + ".cfg");
-        QCOMPARE(applied.exitCode, 0);
+        QCOMPARE(applied.exitCode, CliSession::ExitOk);
         QCOMPARE(second.sim->value("darkness"), QString("22"));
         QCOMPARE(second.sim->value("mediaType"), QString("Black Mark"));
         QCOMPARE(second.sim->value("cutterMode"), QString("End of job"));
@@ -88,12 +89,13 @@ private slots:
         QVERIFY(!printer.port.isEmpty());
         const QString file = dir.filePath(QStringLiteral("same.cfg"));
         QCOMPARE(
-            CliRun::run(QStringList(printer.port) << QStringLiteral("export") << file).exitCode, 0);
+            CliRun::run(QStringList(printer.port) << QStringLiteral("export") << file).exitCode,
+            CliSession::ExitOk);
         const QString darkness = printer.sim->value(QStringLiteral("darkness"));
         printer.sim->setValue(QStringLiteral("darkness"), QStringLiteral("3"));
         const CliRun applied =
             CliRun::run(QStringList(printer.port) << QStringLiteral("apply") << file);
-        QVERIFY2(applied.exitCode == 0, applied.err.constData());
+        QVERIFY2(applied.exitCode == CliSession::ExitOk, applied.err.constData());
         QCOMPARE(printer.sim->value(QStringLiteral("darkness")), darkness);
         QCOMPARE(printer.sim->lastWrite().keys(), QStringList({"darkness"}));
         const QJsonArray unchanged = applied.json().object().value("unchanged").toArray();
@@ -111,7 +113,7 @@ private slots:
             QJsonObject{{"language", "Deutsch"}, {"darkness", "7"}, {"notAKeyOfThisModel", "1"}}));
         const int before = printer.sim->writeCount();
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
         QCOMPARE(printer.sim->writeCount(), before + 2);
         QCOMPARE(printer.sim->value("language"), QString("Deutsch"));
         QCOMPARE(printer.sim->value("darkness"), QString("7"));
@@ -129,7 +131,7 @@ private slots:
             QJsonObject{{"key", "assetTag"}, {"val", QJsonValue::Null}, {"dflt", ""}}));
         const QString path = dir.filePath(QStringLiteral("lp4t.cfg"));
         const CliRun run = CliRun::run(printer.port << QStringLiteral("export") << path);
-        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(run.json().object().value("leftOut").toArray(), QJsonArray({"assetTag"}));
         QVERIFY2(run.err.contains("Not exported: assetTag"), run.err.constData());
         QJsonObject file;
@@ -156,7 +158,7 @@ private slots:
                                  {"printerLocation", "true"},
                                  {"jobPrefix", "false"}};
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
-        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(run.json().object().value("applied").toObject(), stored);
         QCOMPARE(printer.sim->writeCount(), 1);
         for (auto it = stored.begin(); it != stored.end(); ++it)
@@ -176,7 +178,7 @@ private slots:
                                                       {"printerLocation", QJsonObject{{"a", 1}}}}));
         const QJsonArray before = printer.sim->values();
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, CliSession::ExitUsage);
         QVERIFY(run.out.isEmpty());
         for (const char *line : {"hostName: must be text, a number or true/false, not null",
                                  "jobPrefix: must be text, a number or true/false, not a list",
@@ -199,7 +201,7 @@ private slots:
         f.write(QByteArray::fromHex("0000002000") + QByteArray(7, 'x'));
         f.close();
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, CliSession::ExitUsage);
         QVERIFY(run.err.contains("Import error"));
         QVERIFY(printer.sim->commandLog().isEmpty());
     }
@@ -217,23 +219,26 @@ private slots:
         const QString notRegular = "not a regular file (a device, a pipe or a socket)";
         QTest::newRow("firmware from an endless device")
             << "firmware"
-            << "/dev/zero" << 21 << firmware + notRegular;
-        QTest::newRow("firmware from a pipe") << "firmware"
-                                              << "pipe" << 21 << firmware + notRegular;
+            << "/dev/zero" << CliSession::ExitFirmwareUnreadable << firmware + notRegular;
+        QTest::newRow("firmware from a pipe")
+            << "firmware"
+            << "pipe" << CliSession::ExitFirmwareUnreadable << firmware + notRegular;
         QTest::newRow("firmware over the cap")
             << "firmware"
-            << "over the cap" << 21
+            << "over the cap" << CliSession::ExitFirmwareUnreadable
             << firmware + "the file is larger than 32 MiB, the most a firmware image may be";
         QTest::newRow("firmware from an empty file")
             << "firmware"
-            << "empty" << 21 << firmware + "the file is empty";
-        QTest::newRow("apply from an endless device") << "apply"
-                                                      << "/dev/zero" << 1 << import + notRegular;
-        QTest::newRow("apply from a pipe") << "apply"
-                                           << "pipe" << 1 << import + notRegular;
+            << "empty" << CliSession::ExitFirmwareUnreadable << firmware + "the file is empty";
+        QTest::newRow("apply from an endless device")
+            << "apply"
+            << "/dev/zero" << CliSession::ExitUsage << import + notRegular;
+        QTest::newRow("apply from a pipe")
+            << "apply"
+            << "pipe" << CliSession::ExitUsage << import + notRegular;
         QTest::newRow("apply over the cap")
             << "apply"
-            << "over the cap" << 1
+            << "over the cap" << CliSession::ExitUsage
             << import + "the file is larger than 16 MiB, the most a settings file may be";
     }
     void filesRefusedBeforeThePrinterIsContacted()

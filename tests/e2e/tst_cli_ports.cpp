@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "clisession.h"
 #include "simptyport.h"
 #include "simulatedprinter.h"
 
@@ -29,12 +30,12 @@ private slots:
         const QStringList port{QStringLiteral("--serial"), pty.slavePath()};
 
         const CliRun info = CliRun::run(QStringList(port) << QStringLiteral("info"));
-        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.exitCode, CliSession::ExitOk);
         QCOMPARE(info.json().object(), printer->deviceInfo());
 
         const CliRun set = CliRun::run(QStringList(port)
                                        << QStringLiteral("set") << QStringLiteral("darkness=12"));
-        QVERIFY2(set.exitCode == 0, set.err.constData());
+        QVERIFY2(set.exitCode == CliSession::ExitOk, set.err.constData());
         QCOMPARE(printer->value(QStringLiteral("darkness")), QStringLiteral("12"));
 
         QTemporaryDir dir;
@@ -49,7 +50,7 @@ private slots:
         const CliRun firmware = CliRun::run(QStringList(port) << QStringLiteral("firmware") << path
                                                               << QStringLiteral("--target")
                                                               << QStringLiteral("ethernet"));
-        QVERIFY2(firmware.exitCode == 0, firmware.err.constData());
+        QVERIFY2(firmware.exitCode == CliSession::ExitOk, firmware.err.constData());
         QTRY_COMPARE(printer->completedDownloads(), 1);
         const QByteArray captured = printer->capturedImage();
         int firstDiff = 0;
@@ -80,16 +81,16 @@ private slots:
         env.insert(QStringLiteral("RRV_USB_DEV_DIR"), dir.filePath(QStringLiteral("dev")));
 
         const CliRun info = CliRun::run({"--usb", "0", "info"}, 60000, env);
-        QVERIFY2(info.exitCode == 0, info.err.constData());
+        QVERIFY2(info.exitCode == CliSession::ExitOk, info.err.constData());
         QCOMPARE(info.json().object(), printer->deviceInfo());
 
         const CliRun values = CliRun::run({"--usb", "0", "values", "--show-secrets"}, 60000, env);
-        QVERIFY2(values.exitCode == 0, values.err.constData());
+        QVERIFY2(values.exitCode == CliSession::ExitOk, values.err.constData());
         QCOMPARE(values.json().array(), printer->values());
 
         // Only one printer is attached: number 1 does not exist.
         const CliRun missing = CliRun::run({"--usb", "1", "values"}, 60000, env);
-        QCOMPARE(missing.exitCode, 2);
+        QCOMPARE(missing.exitCode, int(DataDispatcher::ERR_OPEN_PORT));
         QVERIFY(missing.err.contains("Open Port Error"));
     }
 
@@ -115,7 +116,7 @@ private slots:
         const CliRun run = CliRun::run(
             QStringList{QStringLiteral("--lpt"), dir.filePath(QStringLiteral("lp9"))} + command);
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.exitCode, int(DataDispatcher::ERR_OPEN_PORT));
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.err.trimmed(), QByteArray("communicate Error: Open Port Error\n"
                                                "The command could not be written to the printer."));
@@ -143,10 +144,10 @@ private slots:
         const CliRun labels = CliRun::run({"--tcp", match.captured(1), "label-position"});
         sim.terminate();
         sim.waitForFinished(5000);
-        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.exitCode, CliSession::ExitOk);
         QCOMPARE(info.json().object().value(QStringLiteral("model")).toString(),
                  QStringLiteral("LP-4T"));
-        QCOMPARE(labels.exitCode, 0);
+        QCOMPARE(labels.exitCode, CliSession::ExitOk);
         QCOMPARE(labels.json().object(), (QJsonObject{{"labelPosition", true}}));
     }
 };

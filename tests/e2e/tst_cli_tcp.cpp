@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "clisession.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 
@@ -48,7 +49,7 @@ private slots:
     {
         const CliRun run = CliRun::run(port() << QStringLiteral("info"));
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
         QCOMPARE(run.json().object(), m_printer->deviceInfo());
         QVERIFY(!m_printer->inConfigMode()); // left after the command
     }
@@ -58,18 +59,18 @@ private slots:
         const QString before = m_printer->value(QStringLiteral("gapLength"));
         const CliRun values =
             CliRun::run(port() << QStringLiteral("values") << QStringLiteral("--show-secrets"));
-        QCOMPARE(values.exitCode, 0);
+        QCOMPARE(values.exitCode, CliSession::ExitOk);
         QCOMPARE(values.json().array(), m_printer->values());
 
         const CliRun set =
             CliRun::run(port() << QStringLiteral("set") << QStringLiteral("gapLength=4.5"));
-        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(set.exitCode, CliSession::ExitOk);
         QCOMPARE(set.json().object().value(QStringLiteral("written")).toObject(),
                  (QJsonObject{{"gapLength", "4.5"}}));
         QCOMPARE(m_printer->value(QStringLiteral("gapLength")), QStringLiteral("4.5"));
 
         const CliRun again = CliRun::run(port() << QStringLiteral("values"));
-        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.exitCode, CliSession::ExitOk);
         QCOMPARE(valueOf(again.json().array(), QStringLiteral("gapLength")), QStringLiteral("4.5"));
         // Without --show-secrets a passphrase reads ***.
         const QString passphrase = m_printer->value(QStringLiteral("wifiPassphrase"));
@@ -79,7 +80,7 @@ private slots:
         QVERIFY(!again.out.contains(passphrase.toUtf8()));
 
         const CliRun reset = CliRun::run(port() << QStringLiteral("reset"));
-        QCOMPARE(reset.exitCode, 0);
+        QCOMPARE(reset.exitCode, CliSession::ExitOk);
         QCOMPARE(reset.json().object(), (QJsonObject{{"reset", true}}));
         QCOMPARE(m_printer->value(QStringLiteral("gapLength")), before);
     }
@@ -88,7 +89,7 @@ private slots:
     void menuTemplate()
     {
         const CliRun run = CliRun::run(port() << QStringLiteral("template"));
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
         QCOMPARE(run.json().object(), m_printer->menuTemplate());
         QVERIFY(run.out.size() > 4096);
     }
@@ -139,7 +140,7 @@ private slots:
         m_printer->clearCommandLog();
         const CliRun run = CliRun::run(port() << QStringLiteral("set") << settings);
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, CliSession::ExitUsage);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains("Nothing was written"), run.err.constData());
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.left(500).constData());
@@ -161,7 +162,7 @@ private slots:
             settings << it.key() + QLatin1Char('=') + it.value().toString();
         const int writes = m_printer->writeCount();
         const CliRun run = CliRun::run(port() << QStringLiteral("set") << settings);
-        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(run.json().object().value(QStringLiteral("written")).toObject(), wanted);
         QCOMPARE(m_printer->writeCount(), writes + 1);
         QCOMPARE(m_printer->lastWrite(), wanted);
@@ -175,7 +176,7 @@ private slots:
         const QString secret = QStringLiteral("N3wPassphrase42");
         const CliRun run = CliRun::run(port() << QStringLiteral("--trace") << QStringLiteral("set")
                                               << QStringLiteral("wifiPassphrase=") + secret);
-        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(m_printer->value(QStringLiteral("wifiPassphrase")), secret);
         QVERIFY(run.err.contains("EnterConfigMode") || run.err.contains("isEnteredConfigMode"));
         QVERIFY(run.err.contains("***"));
@@ -199,7 +200,7 @@ private slots:
         const CliRun run =
             CliRun::run(port() << QStringLiteral("firmware") << path << QStringLiteral("--target")
                                << QStringLiteral("wifi"));
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
         QCOMPARE(run.json().object().value(QStringLiteral("bytes")).toInt(), image.size());
         QTRY_COMPARE(m_printer->completedDownloads(), completed + 1);
         QCOMPARE(m_printer->capturedImage(), image);
@@ -230,7 +231,7 @@ private slots:
         const CliRun run =
             CliRun::run({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(server.port()),
                          QStringLiteral("values")});
-        QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.finished && run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(run.json().array(), bulk);
     }
 
@@ -240,11 +241,11 @@ private slots:
         const CliRun values =
             CliRun::run(port() << QStringLiteral("--fast") << QStringLiteral("values")
                                << QStringLiteral("--show-secrets"));
-        QVERIFY2(values.exitCode == 0, values.err.constData());
+        QVERIFY2(values.exitCode == CliSession::ExitOk, values.err.constData());
         QCOMPARE(values.json().array(), m_printer->values());
         const CliRun menu =
             CliRun::run(port() << QStringLiteral("--fast") << QStringLiteral("template"));
-        QVERIFY2(menu.exitCode == 0, menu.err.constData());
+        QVERIFY2(menu.exitCode == CliSession::ExitOk, menu.err.constData());
         QCOMPARE(menu.json().object(), m_printer->menuTemplate());
         QVERIFY(!m_printer->inConfigMode());
     }
@@ -258,7 +259,7 @@ private slots:
         const CliRun run =
             CliRun::run({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(unused),
                          QStringLiteral("info")});
-        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.exitCode, int(DataDispatcher::ERR_OPEN_PORT));
         // The operator's text, then why on a line of its own.
         const QList<QByteArray> lines = run.err.trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
@@ -292,7 +293,7 @@ private slots:
         QFETCH(QStringList, args);
         const CliRun run = CliRun::run(args);
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, CliSession::ExitUsage);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
     }
@@ -300,7 +301,7 @@ private slots:
     void help()
     {
         const CliRun run = CliRun::run({QStringLiteral("--help")});
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
         for (const char *text : {"--usb", "--serial", "--tcp", "--lpt", "--trace", "--fast",
                                  "firmware", "label-position", "Exit codes", "Open Port Error"})
             QVERIFY2(run.out.contains(text), text);

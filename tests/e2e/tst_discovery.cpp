@@ -1,3 +1,4 @@
+#include "clisession.h"
 #include "discoveryrig.h"
 #include "printerdiscovery.h"
 
@@ -141,7 +142,7 @@ private slots:
         // The command line: not an error, an empty list and one line that says why.
         const CliResult run = runCli({QStringLiteral("discover")}, false);
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
         const QJsonDocument doc = QJsonDocument::fromJson(run.out);
         QVERIFY2(doc.isArray(), run.out.constData());
         QCOMPARE(doc.array(), QJsonArray());
@@ -165,7 +166,7 @@ private slots:
                                       QString::number(ArriveTimeoutMs)},
                                      true);
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
         QVERIFY2(run.err.isEmpty(), run.err.constData());
         // Exactly the two: the daemon sees only the namespace and announces nothing else.
         const QJsonArray expected{printerJson(PrinterA, PrinterPort),

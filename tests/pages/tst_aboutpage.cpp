@@ -1,7 +1,11 @@
 #include "aboutpanlewidget.h"
 #include "configfile.h"
+#include "rureruvudversion.h"
 #include "testpaths.h"
+#include "uilanguage.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
@@ -9,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 class TestAboutPage : public QObject
 {
@@ -20,6 +25,8 @@ private slots:
     void faqTable();
     void aboutTexts();
     void shippedTexts();
+    void languageChoice_data();
+    void languageChoice();
 
 private:
     QTemporaryDir m_unused;
@@ -106,6 +113,8 @@ void TestAboutPage::aboutTexts()
     }
     QVERIFY(texts.contains("Rureruvud"));
     QVERIFY(texts.contains("Printer configuration tool"));
+    // The build's own version, from the project, even though the store names none.
+    QVERIFY(visible.contains(QStringLiteral("Version %1").arg(Rureruvud::Version)));
     // Text from the store is shown, never interpreted as markup.
     QVERIFY(texts.contains("&lt;b&gt;not a link&lt;/b&gt;"));
     // The missing copyright leaves no blank line: the one visible label without text is the logo.
@@ -122,6 +131,71 @@ void TestAboutPage::shippedTexts()
         texts << label->text();
     QVERIFY(texts.contains("Rureruvud"));
     QVERIFY(texts.contains("Configuration tool for label and receipt printers"));
+}
+
+void TestAboutPage::languageChoice_data()
+{
+    QTest::addColumn<QString>("shown"); // the interface language the page is built in
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("systemText");
+    const QString followSystem = QString::fromUtf8("跟随系统");
+    QTest::newRow("untranslated, nothing stored") << QString() << QString() << 0 << 2 << "zh_CN"
+                                                  << "System";
+    QTest::newRow("English, stored zh_CN") << "en"
+                                           << "zh_CN" << 2 << 1 << "en"
+                                           << "System";
+    QTest::newRow("Chinese, stored en") << "zh_CN"
+                                        << "en" << 1 << 0 << "system" << followSystem;
+    QTest::newRow("Chinese, unknown word") << "zh_CN"
+                                           << "klingon" << 0 << 1 << "en" << followSystem;
+}
+
+void TestAboutPage::languageChoice()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QFETCH(int, selected);
+    QFETCH(int, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, systemText);
+
+    QTranslator translator;
+    if (!shown.isEmpty()) {
+        QVERIFY(UiLanguage::loadEmbedded(translator, shown));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("config.ini");
+    if (!stored.isEmpty())
+        QSettings(ini, QSettings::IniFormat).setValue(UiLanguage::ConfigKey, stored);
+    {
+        ConfigFile config(ini, QString());
+        AboutPanleWidget page(&config);
+        page.show();
+        QComboBox *combo = page.languageCombo();
+        QVERIFY(combo);
+        // The languages' own names stand in every language; only "System" is translated.
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(0), systemText);
+        QCOMPARE(combo->itemText(1), QString("English"));
+        QCOMPARE(combo->itemText(2), QString::fromUtf8("中文"));
+        QCOMPARE(combo->currentIndex(), selected);
+        combo->setCurrentIndex(chosen);
+        // The page says that the choice takes effect at the next start.
+        bool restartSaid = false;
+        for (QLabel *label : page.findChildren<QLabel *>())
+            restartSaid = restartSaid ||
+                          (label->isVisible() &&
+                           label->text().contains(shown == "zh_CN" ? QString::fromUtf8("重新启动")
+                                                                   : QString("restarted")));
+        QVERIFY(restartSaid);
+    }
+    QCoreApplication::removeTranslator(&translator);
+    // What is kept is the choice's word, whatever language showed it.
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).value(UiLanguage::ConfigKey).toString(), written);
 }
 
 QTEST_MAIN(TestAboutPage)

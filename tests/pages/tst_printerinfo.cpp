@@ -1,8 +1,14 @@
 #include "printerinfo.h"
+#include "uilanguage.h"
 
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTranslator>
 
 class TestPrinterInfo : public QObject
 {
@@ -17,6 +23,8 @@ private slots:
     void invalidJson_data();
     void invalidJson();
     void firmwareVersion();
+    void readableLabels_data();
+    void readableLabels();
 };
 
 void TestPrinterInfo::rowsInNameOrder()
@@ -129,6 +137,48 @@ void TestPrinterInfo::firmwareVersion()
     page.showDeviceInfo(R"(["printerName"])");
     QVERIFY(page.rowKeys().isEmpty());
     QCOMPARE(page.printerName(), QString());
+}
+
+void TestPrinterInfo::readableLabels_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("serialLabel");
+    QTest::newRow("English") << "en"
+                             << "Serial number";
+    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("序列号");
+}
+
+void TestPrinterInfo::readableLabels()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, serialLabel);
+    QTranslator translator;
+    QVERIFY(UiLanguage::loadEmbedded(translator, language));
+    QCoreApplication::installTranslator(&translator);
+    QJsonObject info;
+    for (const QString &key : PrinterInfo::knownKeys())
+        info.insert(key, QStringLiteral("v-") + key);
+    info.insert(QStringLiteral("somethingNew"), QStringLiteral("v-somethingNew"));
+    PrinterInfo page;
+    page.showDeviceInfo(QString::fromUtf8(QJsonDocument(info).toJson()));
+    QCoreApplication::removeTranslator(&translator);
+
+    // Each known key's row has a readable label, never the key itself; an unknown key is shown
+    // as the printer names it. The values stay the printer's.
+    QHash<QString, QString> labelOf;
+    auto *form = qobject_cast<QFormLayout *>(page.layout());
+    QVERIFY(form);
+    for (QLineEdit *field : page.findChildren<QLineEdit *>()) {
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(field)))
+            labelOf.insert(field->text().mid(2), label->text());
+    }
+    QCOMPARE(labelOf.size(), PrinterInfo::knownKeys().size() + 1);
+    for (const QString &key : PrinterInfo::knownKeys()) {
+        QVERIFY2(!labelOf.value(key).isEmpty() && labelOf.value(key) != key, qPrintable(key));
+        QCOMPARE(page.value(key), QStringLiteral("v-") + key);
+    }
+    QCOMPARE(labelOf.value("serialNumber"), serialLabel);
+    QCOMPARE(labelOf.value("somethingNew"), QString("somethingNew"));
 }
 
 QTEST_MAIN(TestPrinterInfo)

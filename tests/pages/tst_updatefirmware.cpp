@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -35,6 +36,8 @@ class TestUpdateFirmware : public QObject
     Q_OBJECT
 
 private slots:
+    // Sizes are shown in the locale's digits: the tests read them in English.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void rotationOnOpen_data();
     void rotationOnOpen();
     void rotationReplacesOldBackup();
@@ -50,6 +53,7 @@ private slots:
     void sizeText_data();
     void sizeText();
     void sizeLabels();
+    void phasesAreShown();
     void progress();
     void progressWithoutDialog();
 };
@@ -196,7 +200,12 @@ void TestUpdateFirmware::start()
     QSignalSpy started(&page, &UpdateFirmware::updateFirmwareStarted);
     page.startButton()->click();
 
-    QCOMPARE(asked, QStringList{"Do you want to update firmware ?"});
+    // The question names the file, its size and the target.
+    QCOMPARE(asked.size(), 1);
+    const QStringList lines = asked.first().split('\n');
+    QCOMPARE(lines.value(0), QStringLiteral("Do you want to update firmware ?"));
+    QVERIFY2(lines.value(1).startsWith(QStringLiteral("module.bin (")), qPrintable(asked.first()));
+    QCOMPARE(lines.value(2), page.targetCombo()->itemText(target));
     QCOMPARE(started.count(), confirmed ? 1 : 0);
     if (confirmed)
         QCOMPARE(started.at(0).at(0).toInt(), target);
@@ -234,9 +243,10 @@ void TestUpdateFirmware::sizeText_data()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("1536") << qint64(1536) << "1 kb";
-    QTest::newRow("1023") << qint64(1023) << "0 kb";
-    QTest::newRow("1 MiB") << qint64(1048576) << "1024 kb";
+    QTest::newRow("1536") << qint64(1536) << "1.5 KiB";
+    QTest::newRow("1023") << qint64(1023) << "1,023 bytes";
+    QTest::newRow("1 MiB") << qint64(1048576) << "1.00 MiB";
+    QTest::newRow("32 MiB") << qint64(32) * 1024 * 1024 << "32.00 MiB";
 }
 
 void TestUpdateFirmware::sizeText()
@@ -253,7 +263,7 @@ void TestUpdateFirmware::sizeLabels()
     QVERIFY(!page.isFileSizeShown());
     page.showFileSize(1536);
     QVERIFY(page.isFileSizeShown());
-    QCOMPARE(page.sizeLabel()->text(), QStringLiteral("1 kb"));
+    QCOMPARE(page.sizeLabel()->text(), QStringLiteral("1.5 KiB"));
     page.hideFileSize();
     QVERIFY(!page.isFileSizeShown());
 }
@@ -287,6 +297,26 @@ void TestUpdateFirmware::progressWithoutDialog()
     page.finishProgress();
     QCOMPARE(page.lastProgress(), 0);
     QVERIFY(!page.isProgressRunning());
+}
+
+// The progress dialog says what the load is doing; the printer's preparation counts down.
+void TestUpdateFirmware::phasesAreShown()
+{
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    page.showPhase(UpdateFirmware::Entering, 0);
+    QCOMPARE(page.phaseLine(), UpdateFirmware::phaseText(UpdateFirmware::Entering));
+    page.showPhase(UpdateFirmware::Preparing, 15000);
+    QCOMPARE(page.phaseLine(),
+             QStringLiteral("The printer is preparing for the download: 15 s left"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        page.phaseLine(), QStringLiteral("The printer is preparing for the download: 14 s left"),
+        3000);
+    // A module that is ready within a second gets no countdown.
+    page.showPhase(UpdateFirmware::Preparing, 200);
+    QCOMPARE(page.phaseLine(), QStringLiteral("The printer is preparing for the download."));
+    page.showPhase(UpdateFirmware::Sending, 0);
+    QCOMPARE(page.phaseLine(), QStringLiteral("Sending the firmware…"));
 }
 
 QTEST_MAIN(TestUpdateFirmware)

@@ -49,6 +49,8 @@ private slots:
     void clicksShowTipInAnnotationBox();
     void emptyReadClearsTheForm();
     void newFormReplacesOldPages();
+    void keysRunTheButtons_data();
+    void keysRunTheButtons();
 
 private:
     WidgetEngine *m_engine = nullptr;
@@ -129,6 +131,38 @@ void TstAdminSettings::buttonsEmitTheirSignals()
     if (button == QLatin1String("Save")) {
         QCOMPARE(spy.at(0).at(0).toBool(), false); // Save always asks for changed values only
     }
+}
+
+void TstAdminSettings::keysRunTheButtons_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("save") << QKeySequence(QKeySequence::Save)
+                          << QByteArray(SIGNAL(saveSettings(bool)));
+    QTest::newRow("read") << QKeySequence(QKeySequence::Refresh)
+                          << QByteArray(SIGNAL(refreshSettings()));
+    QTest::newRow("import") << QKeySequence(QKeySequence::Open)
+                            << QByteArray(SIGNAL(importSettings()));
+    QTest::newRow("export") << QKeySequence(Qt::CTRL | Qt::Key_E)
+                            << QByteArray(SIGNAL(exportSettings()));
+}
+
+// The settings page answers the usual keys of a document window while it is shown.
+void TstAdminSettings::keysRunTheButtons()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QByteArray, signal);
+    // Saving, reading and the files work on a form that has been read.
+    generate(kValues, kTemplate);
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget));
+    m_widget->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_widget));
+    QSignalSpy spy(m_widget, signal.constData());
+    QTest::keySequence(m_widget, keys);
+    // A button's shortcut clicks it the way a pressed button looks: a moment later.
+    QTRY_COMPARE(spy.count(), 1);
+    // Reset has no key: a slip of the fingers must not restore the defaults.
+    QVERIFY(m_widget->resetButton()->shortcut().isEmpty());
 }
 
 void TstAdminSettings::pagesShowOneAtATime()

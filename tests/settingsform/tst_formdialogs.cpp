@@ -16,7 +16,6 @@ private slots:
     void kinds_data();
     void kinds();
     void kindOutsideTableKeepsLook();
-    void sharedDialogCarriesVisibility();
     void execResults_data();
     void execResults();
     void busyAnimationIsValid();
@@ -98,20 +97,6 @@ void TstFormDialogs::kindOutsideTableKeepsLook()
     QCOMPARE(tip.titleLabel()->text(), QStringLiteral("Warning"));
     QVERIFY(tip.iconArea()->styleSheet().contains(QStringLiteral("msg_error")));
     QCOMPARE(tip.messageLabel()->text(), QStringLiteral("second"));
-}
-
-void TstFormDialogs::sharedDialogCarriesVisibility()
-{
-    // A Cancel button hidden by an Error message stays hidden for a later RestartChoice.
-    TipWidget tip;
-    tip.setMessage(QStringLiteral("e"), Error);
-    tip.setMessage(QStringLiteral("r"), RestartChoice);
-    QVERIFY(tip.cancelButton()->isHidden());
-    QCOMPARE(tip.confirmButton()->text(), QStringLiteral("Restart the printer"));
-    // The next ordinary message puts the normal texts back but not the icons.
-    tip.setMessage(QStringLiteral("q"), Question);
-    QCOMPARE(tip.confirmButton()->text(), QStringLiteral("Confirm(0)"));
-    QCOMPARE(tip.confirmButton()->iconSize(), QSize(0, 0));
 }
 
 void TstFormDialogs::execResults_data()

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +18,9 @@
 #include <QtTest>
 
 namespace {
+
+// A category of the test's own: the test run switches the program's debug lines off.
+Q_LOGGING_CATEGORY(lcLogCheck, "test.logcheck")
 
 QString uniqueName(const char *prefix)
 {
@@ -211,7 +215,52 @@ private slots:
         const QByteArray content = f.readAll();
         QVERIFY(content.contains("Warning: file log check 42\r\n"));
     }
+
+    // The file keeps every line; the terminal (the handler before the file log's) gets warnings
+    // and worse, and information and debug lines only when verbose.
+    void logTerminalGetsWarningsUnlessVerbose_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::addColumn<QStringList>("onTerminal");
+        QTest::newRow("quiet") << false << QStringList{"warning 3", "critical 4"};
+        QTest::newRow("verbose") << true
+                                 << QStringList{"debug 1", "info 2", "warning 3", "critical 4"};
+    }
+    void logTerminalGetsWarningsUnlessVerbose()
+    {
+        QFETCH(bool, verbose);
+        QFETCH(QStringList, onTerminal);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Log");
+        s_terminal.clear();
+        const QtMessageHandler testHandler = qInstallMessageHandler(terminal);
+        FileLog::setTerminalVerbose(verbose);
+        const bool installed = FileLog::install(folder);
+        qCDebug(lcLogCheck, "debug %d", 1);
+        qCInfo(lcLogCheck, "info %d", 2);
+        qCWarning(lcLogCheck, "warning %d", 3);
+        qCCritical(lcLogCheck, "critical %d", 4);
+        FileLog::uninstall();
+        FileLog::setTerminalVerbose(false);
+        qInstallMessageHandler(testHandler);
+        QVERIFY(installed);
+        QCOMPARE(s_terminal, onTerminal);
+        QFile f(folder + '/' + FileLog::dayFileName(QDate::currentDate()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        for (const char *line : {"debug 1", "info 2", "warning 3", "critical 4"})
+            QVERIFY2(content.contains(line), line);
+    }
+
+private:
+    static QStringList s_terminal;
+    static void terminal(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        s_terminal << message;
+    }
 };
+
+QStringList tst_AppCore::s_terminal;
 
 QTEST_GUILESS_MAIN(tst_AppCore)
 #include "tst_appcore.moc"

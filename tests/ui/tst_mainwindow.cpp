@@ -37,6 +37,17 @@
 
 using namespace WindowRig;
 
+namespace {
+
+// The dispatcher's error codes under short names, for readable data rows.
+constexpr int ErrOpenPort = DataDispatcher::ERR_OPEN_PORT;
+constexpr int ErrWritePort = DataDispatcher::ERR_WRITE_PORT;
+constexpr int ErrNoPrinterChosen = DataDispatcher::ERR_NO_PRINTER_CHOSEN;
+// A code the dispatcher has no name for: still an error, with no text of its own.
+constexpr int UnnamedCode = 3;
+
+} // namespace
+
 class tst_MainWindow : public QObject
 {
     Q_OBJECT
@@ -120,9 +131,9 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("2") << 2 << "communicate Error: Open Port Error";
-        QTest::newRow("3 has no text") << 3 << "communicate Error: ";
-        QTest::newRow("13 shows nothing") << 13 << "";
+        QTest::newRow("open port") << ErrOpenPort << "communicate Error: Open Port Error";
+        QTest::newRow("a code without a name has no text") << UnnamedCode << "communicate Error: ";
+        QTest::newRow("no printer chosen shows nothing") << ErrNoPrinterChosen << "";
     }
     void errorCodesAndTheirTips()
     {
@@ -143,11 +154,13 @@ private slots:
         QTest::addColumn<int>("reasonCode");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("reason of the code") << 4 << 4
+        QTest::newRow("reason of the code") << ErrWritePort << ErrWritePort
                                             << "communicate Error: Write Port Error\n"
                                                "The printer refused the settings.";
-        QTest::newRow("reason of another code") << 4 << 2 << "communicate Error: Open Port Error";
-        QTest::newRow("13 shows nothing") << 13 << 13 << "";
+        QTest::newRow("reason of another code")
+            << ErrWritePort << ErrOpenPort << "communicate Error: Open Port Error";
+        QTest::newRow("no printer chosen shows nothing")
+            << ErrNoPrinterChosen << ErrNoPrinterChosen << "";
     }
     void errorWithItsReason()
     {
@@ -165,7 +178,7 @@ private slots:
         QCOMPARE(pilot.texts(), text.isEmpty() ? QStringList() : QStringList{text});
 
         pilot.clear();
-        emit window->dispatcher()->communicateError(4);
+        emit window->dispatcher()->communicateError(ErrWritePort);
         QCOMPARE(pilot.texts(), QStringList{"communicate Error: Write Port Error"});
     }
 
@@ -445,6 +458,22 @@ private slots:
         QCOMPARE(preview.shown, 0);
         QVERIFY(pilot.saw("The printer already holds every value of the file."));
         QCOMPARE(sim.printer->writeCount(), writesBefore);
+    // Alt+Home leaves the settings for the home page (and the printer's setup mode), as the
+    // title bar's button does.
+    void homeKeyLeavesTheSettings()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        window->show();
+        connectTo(*window);
+        window->openSettingsPage();
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::AltModifier);
+        QTRY_COMPARE(window->pageStack()->currentWidget(), window->homePage());
+        QVERIFY(!sim.printer->inConfigMode());
     }
 
     // The printer stays in setup mode while its settings are open: the operator is told once

@@ -4,14 +4,20 @@ if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
     rrv_add_qtest(tst_settingsintegrity SOURCES tst_settingsintegrity.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
+    # Stored and sent values under every interface language.
+    rrv_add_qtest(tst_languageidentity SOURCES tst_languageidentity.cpp windowrig.h
+                  LIBS rrv_mainwindow rrv_printersim rrv_pipestub rrv_translations TIMEOUT 600)
 endif()
+
+# A font for the Chinese interface.
+rrv_add_qtest(tst_chinesefont SOURCES tst_chinesefont.cpp LIBS Qt::Widgets LABELS ui)
 
 # Pictures of the window at work (scripts/screenshots.sh).
 if(TARGET rrv_mainwindow AND TARGET rrv_printersim)
     add_executable(ui_screenshots ui_screenshots.cpp)
     target_include_directories(ui_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
         ${PROJECT_SOURCE_DIR}/tests/common)
-    target_link_libraries(ui_screenshots PRIVATE rrv_mainwindow rrv_printersim)
+    target_link_libraries(ui_screenshots PRIVATE rrv_mainwindow rrv_printersim rrv_translations)
     # The shipped settings beside it, as beside the program (they offer every port kind).
     add_custom_command(TARGET ui_screenshots POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/app/config.ini

@@ -1,5 +1,6 @@
 // Takes pictures of the window at work against the simulated printer, for looking at the
-// layout: ui_screenshots OUTDIR. Runs on any platform plugin (offscreen or Xvfb).
+// layout: ui_screenshots OUTDIR [LANGUAGE]. Runs on any platform plugin (offscreen or Xvfb).
+// LANGUAGE ("en" or "zh_CN") shows the interface in that translation; without it, untranslated.
 
 #include "adminsettingswidget.h"
 #include "adoptioncombobox.h"
@@ -13,6 +14,7 @@
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 #include "tipwidget.h"
+#include "uilanguage.h"
 #include "updatefirmware.h"
 #include "widgetengine.h"
 
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -64,6 +67,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     QDir().mkpath(g_out);
+    QTranslator translator;
+    QTranslator qtBase;
+    if (argc > 2) {
+        const QString language = QString::fromLocal8Bit(argv[2]);
+        if (!UiLanguage::loadEmbedded(translator, language))
+            return 2;
+        UiLanguage::loadQtBase(qtBase, language);
+        QCoreApplication::installTranslator(&qtBase);
+        QCoreApplication::installTranslator(&translator);
+    }
 
     auto printer = std::make_shared<SimulatedPrinter>();
     SimTcpServer server(printer);
@@ -84,9 +97,13 @@ int main(int argc, char *argv[])
     save(&window, QStringLiteral("01-home"));
 
     emit window.connectPanel()->showConnectConfig();
-    window.connectionPanel()->portCombo()->setCurrentText(QStringLiteral("Network"));
+    QComboBox *kinds = window.connectionPanel()->portCombo();
+    kinds->setCurrentIndex(kinds->findData(QStringLiteral("Network")));
     settle(800);
     save(&window, QStringLiteral("02-connection-panel"));
+    kinds->setCurrentIndex(kinds->findData(QStringLiteral("Serial Port")));
+    settle(800);
+    save(window.connectionPanel(), QStringLiteral("02-connection-serial"));
     emit window.resetMainWidget();
     settle(600);
     // The panel announced its own choice; point the dispatcher back at the simulated printer.
@@ -96,6 +113,7 @@ int main(int argc, char *argv[])
     window.onConnect();
     settle(800);
     save(&window, QStringLiteral("03-printer-info"));
+    save(window.printerPanel(), QStringLiteral("03-printer-info-panel"));
 
     window.openSettingsPage();
     settle();
@@ -107,7 +125,7 @@ int main(int argc, char *argv[])
     showSection(window, sectionRow(window, QStringLiteral("Print Quality")));
     if (auto *speed =
             qobject_cast<AdOptionCombobox *>(window.engine()->findControlByKey("printSpeed")))
-        speed->setCurrentText(QString::fromUtf8("自定义"));
+        speed->setCurrentIndex(speed->customEntryIndex());
     settle(200);
     save(&window, QStringLiteral("05-settings-custom-entry"));
 
@@ -148,15 +166,22 @@ int main(int argc, char *argv[])
         });
     window.onUpdateFirmware(UpdateFirmware::PrinterFirmware);
 
-    // Each kind of message.
-    const QStringList texts{QStringLiteral("communicate Error: Open Port Error"),
-                            QStringLiteral("Export Successfully"),
-                            QStringLiteral("Firmware Update Error!"),
-                            QStringLiteral("Some paramter not be saved\nDo you want to save ?"),
-                            QStringLiteral("Do you want to update firmware ?"),
-                            QStringLiteral("The printer is in setup mode and cannot print!"),
-                            QStringLiteral("Parameter setting succeeded!"),
-                            QStringLiteral("Restoring default values will restart the printer")};
+    // The about page, with the language choice.
+    window.showAbout();
+    settle();
+    save(&window, QStringLiteral("09-about"));
+
+    // Each kind of message, in the language shown, as the window and the firmware page say it.
+    auto said = [](const char *text) { return QCoreApplication::translate("MainWindow", text); };
+    const QStringList texts{
+        said("communicate Error: ") + said("Open Port Error"),
+        said("Export Successfully"),
+        said("Firmware Update Error!"),
+        said("Some paramter not be saved\nDo you want to save ?"),
+        QCoreApplication::translate("UpdateFirmware", "Do you want to update firmware ?"),
+        said("The printer is in setup mode and cannot print!"),
+        said("Parameter setting succeeded!"),
+        said("Restoring default values will restart the printer")};
     for (int kind = 0; kind < texts.size(); ++kind) {
         TipWidget tip;
         tip.setMessage(texts.at(kind), kind);

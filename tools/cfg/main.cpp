@@ -1,11 +1,15 @@
 // rureruvud-cfg: reads and writes Rureruvud settings files (.cfg) from the command line.
-//   rureruvud-cfg decode FILE.cfg          prints the values object as indented JSON
+//   rureruvud-cfg decode FILE.cfg          prints the values object as indented JSON, with
+//                                          passwords and passphrases masked (--show-secrets)
 //   rureruvud-cfg encode FILE.json OUT.cfg writes a settings file from a JSON values object
 
 #include "boundedfile.h"
 #include "logcategory.h"
+#include "protocoltrace.h"
+#include "rureruvudversion.h"
 #include "settingsfile.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,32 +31,38 @@ int fail(const QString &message)
     return 1;
 }
 
-void usage(FILE *to)
+QString commandsHelp()
 {
-    const QString text =
-        QStringLiteral(
-            "Usage:\n"
-            "  rureruvud-cfg decode FILE.cfg\n"
-            "      Print the settings held by FILE.cfg as indented JSON.\n"
-            "  rureruvud-cfg encode FILE.json OUT.cfg\n"
-            "      Write OUT.cfg from a JSON object of settings keys and text values.\n"
-            "      OUT.cfg is made readable by its owner only: it may hold passwords.\n"
-            "Files read are regular files of at most %1. A settings file holds at most %2\n"
-            "bytes of settings as compact JSON; encode refuses more.\n"
-            "Options:\n"
-            "  -h, --help   show this help\n"
-            "Exit status: 0 on success, 1 on any error (message on stderr), 2 on bad usage.\n")
-            .arg(BoundedFile::sizeText(SettingsFile::MaxFileSize))
-            .arg(SettingsFile::MaxJsonSize);
+    return QStringLiteral(
+               "\nCommands:\n"
+               "  decode FILE.cfg\n"
+               "      Print the settings held by FILE.cfg as indented JSON. Passwords and\n"
+               "      passphrases read *** unless --show-secrets is given.\n"
+               "  encode FILE.json OUT.cfg\n"
+               "      Write OUT.cfg from a JSON object of settings keys and text values.\n"
+               "      OUT.cfg is made readable by its owner only: it may hold passwords.\n"
+               "Files read are regular files of at most %1. A settings file holds at most %2\n"
+               "bytes of settings as compact JSON; encode refuses more.\n"
+               "Exit status: 0 on success, 1 on any error (message on stderr), 2 on bad usage.\n")
+        .arg(BoundedFile::sizeText(SettingsFile::MaxFileSize))
+        .arg(SettingsFile::MaxJsonSize);
+}
+
+void print(FILE *to, const QString &text)
+{
     std::fputs(text.toLocal8Bit().constData(), to);
 }
 
-int decode(const QString &path)
+int decode(const QString &path, bool showSecrets)
 {
     QJsonObject values;
     QString error;
     if (!SettingsFile::read(path, values, &error))
         return fail(QStringLiteral("%1: %2").arg(path, error));
+    // A terminal's scroll-back and a script's log are no place for a Wi-Fi passphrase: the same
+    // keys as the protocol trace and rureruvud-cli values are masked unless asked for.
+    if (!showSecrets)
+        values = ProtocolTrace::masked(values);
     QTextStream(stdout) << QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Indented));
     return 0;
 }
@@ -89,18 +99,41 @@ int encode(const QString &jsonPath, const QString &outPath)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("rureruvud-cfg"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Rureruvud::Version));
     // Traces of the codec are for the protocol log, not for this tool's output.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("-h") ||
-        args.first() == QLatin1String("--help")) {
-        usage(args.isEmpty() ? stderr : stdout);
-        return args.isEmpty() ? 2 : 0;
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Reads and writes Rureruvud settings files (.cfg)."));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("decode or encode."),
+                                 QStringLiteral("COMMAND FILE..."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption showSecrets(
+        QStringLiteral("show-secrets"),
+        QStringLiteral("decode: print passwords and passphrases as they are."));
+    parser.addOption(showSecrets);
+    if (!parser.parse(app.arguments())) {
+        print(stderr, QStringLiteral("rureruvud-cfg: %1\n").arg(parser.errorText()));
+        return 2;
     }
-    if (args.first() == QLatin1String("decode") && args.size() == 2)
-        return decode(args.at(1));
-    if (args.first() == QLatin1String("encode") && args.size() == 3)
+    if (parser.isSet(help)) {
+        print(stdout, parser.helpText() + commandsHelp());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        print(stdout,
+              QStringLiteral("rureruvud-cfg %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    const QStringList args = parser.positionalArguments();
+    if (!args.isEmpty() && args.first() == QLatin1String("decode") && args.size() == 2)
+        return decode(args.at(1), parser.isSet(showSecrets));
+    if (!args.isEmpty() && args.first() == QLatin1String("encode") && args.size() == 3 &&
+        !parser.isSet(showSecrets))
         return encode(args.at(1), args.at(2));
-    usage(stderr);
+    print(stderr, parser.helpText() + commandsHelp());
     return 2;
 }

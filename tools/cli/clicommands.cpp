@@ -161,6 +161,20 @@ void labelPosition(CliSession &session, const QStringList &, const CliOptions &)
     session.leaveConfigMode();
 }
 
+QString firmwarePhaseLine(int phase, int ms)
+{
+    using Phase = LinkContext::FirmwarePhase;
+    switch (Phase(phase)) {
+    case Phase::Entering:
+        return tr("Putting the printer into its download mode");
+    case Phase::Preparing:
+        return tr("The printer is preparing for the download (%1 s)").arg((ms + 999) / 1000);
+    case Phase::Sending:
+        return tr("Sending the firmware");
+    }
+    return QString();
+}
+
 void firmware(CliSession &session, const QStringList &args, const CliOptions &options)
 {
     DataDispatcher::DISPATCH_MODE mode = DataDispatcher::UPDATE_FIRMWARE;
@@ -204,7 +218,21 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
             std::fflush(stderr);
             drawn = true;
         });
+    // The phases on stderr, as the window shows them: the printer's preparation takes seconds
+    // with nothing on the line, and a silent terminal looks hung.
+    const auto printPhase = [&drawn](int phase, int ms) {
+        if (drawn)
+            std::fputc('\n', stderr);
+        drawn = false;
+        const QByteArray line = firmwarePhaseLine(phase, ms).toLocal8Bit();
+        std::fprintf(stderr, "%s\n", line.constData());
+    };
+    QMetaObject::Connection phases;
+    if (!session.capturing())
+        phases = QObject::connect(session.dispatcher(), &DataDispatcher::firmwarePhase,
+                                  &session.runner(), printPhase);
     session.run(mode, image);
+    QObject::disconnect(phases);
     session.runner().setProgressHandler(nullptr);
     if (drawn)
         std::fputc('\n', stderr);

@@ -10,6 +10,7 @@
 #include "errortexts.h"
 #include "logcategory.h"
 #include "protocoltrace.h"
+#include "rureruvudversion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rureruvud-cli"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Rureruvud::Version));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -164,6 +166,7 @@ int main(int argc, char *argv[])
         tr("discover: wait at most MS milliseconds for answers (default %1).")
             .arg(CliDiscover::DefaultTimeoutMs),
         QStringLiteral("MS"));
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
                        trace, showSecrets, fast, timeout});
     parser.addOptions(CliFleet::options());
@@ -172,6 +175,11 @@ int main(int argc, char *argv[])
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
         print(stdout, parser.helpText() + extraHelp());
+        return CliSession::ExitOk;
+    }
+    if (parser.isSet(version)) {
+        print(stdout,
+              QStringLiteral("rureruvud-cli %1\n").arg(QCoreApplication::applicationVersion()));
         return CliSession::ExitOk;
     }
 

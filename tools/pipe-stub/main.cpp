@@ -3,6 +3,7 @@
 // "Bussy" refuses the connect) and prints every message it receives.
 
 #include "pipestubserver.h"
+#include "rureruvudversion.h"
 #include "siblingpipe.h"
 
 #include <QCommandLineParser>
@@ -15,10 +16,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rureruvud-pipe-stub"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Rureruvud::Version));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Stand-in for the sibling template tool on its local pipe."));
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption reply(QStringLiteral("reply"),
                              QStringLiteral("Answer to \"RequestConnect\" (\"Bussy\" refuses)."),
                              QStringLiteral("TEXT"), QStringLiteral("Free"));

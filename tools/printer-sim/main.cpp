@@ -3,6 +3,7 @@
 
 #include "keystore.h"
 #include "protocoltrace.h"
+#include "rureruvudversion.h"
 #include "simptyport.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rureruvud-printer-sim"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Rureruvud::Version));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -49,6 +51,7 @@ int main(int argc, char *argv[])
                        "protocol on a TCP port, and optionally on a serial pseudo-terminal and a "
                        "USB printer stand-in. Keeps its state until it is stopped."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption tcpOption(
         QStringLiteral("tcp"),
         QStringLiteral("Listen on HOST:PORT (default 127.0.0.1:9100; port 0 "
