@@ -198,6 +198,18 @@
         <source>No comments</source>
         <translation>No comments</translation>
     </message>
+    <message>
+        <source>Find a setting</source>
+        <translation>Find a setting</translation>
+    </message>
+    <message>
+        <source>Only changed from default</source>
+        <translation>Only changed from default</translation>
+    </message>
+    <message>
+        <source>Restore default</source>
+        <translation>Restore default</translation>
+    </message>
 </context>
 <context>
     <name>AdoptionSpinBox</name>
@@ -476,6 +488,75 @@ for fast, safe and accurate data transmission.</translation>
     <message>
         <source>browsing failed: %1</source>
         <translation>browsing failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreview</name>
+    <message>
+        <source>(none)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Import preview</source>
+        <translation>Import preview</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) of the file differ from the printer. Only the checked ones are written.</source>
+        <translation>
+            <numerusform>%n setting of the file differs from the printer. Only the checked ones are written.</numerusform>
+            <numerusform>%n settings of the file differ from the printer. Only the checked ones are written.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation type="unfinished">Setting</translation>
+    </message>
+    <message>
+        <source>Printer value</source>
+        <translation>Printer value</translation>
+    </message>
+    <message>
+        <source>File value</source>
+        <translation>File value</translation>
+    </message>
+    <message>
+        <source>%1 (this printer only)</source>
+        <translation>%1 (this printer only)</translation>
+    </message>
+    <message>
+        <source>Belongs to one printer: left out when a configuration is applied to another printer unless you include it.</source>
+        <translation>Belongs to one printer: left out when a configuration is applied to another printer unless you include it.</translation>
+    </message>
+    <message>
+        <source>Tinted rows belong to one printer (address, name, serial number, Wi-Fi network): they are left out unless you tick them.</source>
+        <translation>Tinted rows belong to one printer (address, name, serial number, Wi-Fi network): they are left out unless you tick them.</translation>
+    </message>
+    <message>
+        <source>Not applied, because it</source>
+        <translation>Not applied, because it</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) of the file cannot be applied:</source>
+        <translation>
+            <numerusform>%n value of the file cannot be applied:</numerusform>
+            <numerusform>%n values of the file cannot be applied:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Apply selected</source>
+        <translation>Apply selected</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Cancel</translation>
     </message>
 </context>
 <context>

@@ -198,6 +198,18 @@
         <source>No comments</source>
         <translation>无说明</translation>
     </message>
+    <message>
+        <source>Find a setting</source>
+        <translation>查找设置</translation>
+    </message>
+    <message>
+        <source>Only changed from default</source>
+        <translation>仅显示与默认值不同的设置</translation>
+    </message>
+    <message>
+        <source>Restore default</source>
+        <translation>恢复默认值</translation>
+    </message>
 </context>
 <context>
     <name>AdoptionSpinBox</name>
@@ -474,6 +486,73 @@ baud rate for fast, safe and accurate data transmission</source>
     <message>
         <source>browsing failed: %1</source>
         <translation>搜索失败：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreview</name>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>Import preview</source>
+        <translation>导入预览</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) of the file differ from the printer. Only the checked ones are written.</source>
+        <translation>
+            <numerusform>文件中有 %n 项设置与打印机不同。只写入勾选的项。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>页面</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation type="unfinished">设置</translation>
+    </message>
+    <message>
+        <source>Printer value</source>
+        <translation>打印机中的值</translation>
+    </message>
+    <message>
+        <source>File value</source>
+        <translation>文件中的值</translation>
+    </message>
+    <message>
+        <source>%1 (this printer only)</source>
+        <translation>%1（仅限本机）</translation>
+    </message>
+    <message>
+        <source>Belongs to one printer: left out when a configuration is applied to another printer unless you include it.</source>
+        <translation>属于单台打印机：将配置应用到其他打印机时不包含此项，除非您勾选它。</translation>
+    </message>
+    <message>
+        <source>Tinted rows belong to one printer (address, name, serial number, Wi-Fi network): they are left out unless you tick them.</source>
+        <translation>着色的行属于单台打印机（地址、名称、序列号、Wi-Fi 网络）：除非勾选，否则不会应用。</translation>
+    </message>
+    <message>
+        <source>Not applied, because it</source>
+        <translation>未应用的原因</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) of the file cannot be applied:</source>
+        <translation>
+            <numerusform>文件中有 %n 个值无法应用：</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Apply selected</source>
+        <translation>应用所选项</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
     </message>
 </context>
 <context>
