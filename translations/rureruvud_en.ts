@@ -517,7 +517,7 @@ for fast, safe and accurate data transmission.</translation>
     </message>
     <message>
         <source>Setting</source>
-        <translation type="unfinished">Setting</translation>
+        <translation>Setting</translation>
     </message>
     <message>
         <source>Printer value</source>
@@ -556,7 +556,7 @@ for fast, safe and accurate data transmission.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

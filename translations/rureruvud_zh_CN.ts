@@ -514,7 +514,7 @@ baud rate for fast, safe and accurate data transmission</source>
     </message>
     <message>
         <source>Setting</source>
-        <translation type="unfinished">设置</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Printer value</source>
@@ -552,7 +552,7 @@ baud rate for fast, safe and accurate data transmission</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
