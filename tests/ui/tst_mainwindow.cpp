@@ -458,6 +458,8 @@ private slots:
         QCOMPARE(preview.shown, 0);
         QVERIFY(pilot.saw("The printer already holds every value of the file."));
         QCOMPARE(sim.printer->writeCount(), writesBefore);
+    }
+
     // Alt+Home leaves the settings for the home page (and the printer's setup mode), as the
     // title bar's button does.
     void homeKeyLeavesTheSettings()
