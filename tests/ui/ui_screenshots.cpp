@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -42,10 +43,29 @@ void settle(int ms = 400)
     loop.exec();
 }
 
+// With RRV_SHOT_FRAME set on a real X server, a top-level window is taken from the screen with
+// the window manager's frame around it (what the operator sees); otherwise the widget paints
+// itself (any platform, no frame).
+bool fromScreen(const QWidget *widget)
+{
+    return widget->isWindow() && qEnvironmentVariableIsSet("RRV_SHOT_FRAME") &&
+           QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QPixmap picture(QWidget *widget)
+{
+    if (fromScreen(widget)) {
+        const QRect frame = widget->frameGeometry();
+        if (QScreen *screen = widget->screen())
+            return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    }
+    return widget->grab();
+}
+
 void save(QWidget *widget, const QString &name)
 {
     const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
+    picture(widget).save(path);
     QTextStream(stdout) << path << Qt::endl;
 }
 
@@ -115,9 +135,8 @@ int main(int argc, char *argv[])
     save(&window, QStringLiteral("03-printer-info"));
     save(window.printerPanel(), QStringLiteral("03-printer-info-panel"));
 
+    // The form at the window's own default size: the operator's first view of it.
     window.openSettingsPage();
-    settle();
-    window.resize(1280, 800);
     settle();
     showSection(window, sectionRow(window, QStringLiteral("Media")));
     save(&window, QStringLiteral("04-settings-media"));
@@ -156,8 +175,10 @@ int main(int argc, char *argv[])
             if (taken || count < 32 * 1024)
                 return;
             taken = true;
-            QPixmap page = window.grab();
-            if (auto *progress = window.firmwarePage()->findChild<QProgressDialog *>()) {
+            QPixmap page = picture(&window);
+            // The screen shows the progress dialog over the page; a painted page needs it drawn.
+            auto *progress = window.firmwarePage()->findChild<QProgressDialog *>();
+            if (progress && !fromScreen(&window)) {
                 QPainter painter(&page);
                 painter.drawPixmap(window.mapFromGlobal(progress->mapToGlobal(QPoint(0, 0))),
                                    progress->grab());
