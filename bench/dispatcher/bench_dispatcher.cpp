@@ -166,7 +166,7 @@ int main(int argc, char *argv[])
                         measured / r.pacedBytesPerSecond);
         }
     }
-    if (printer->capturedImage() != large)
+    if (printer->stats().capturedImage != large)
         std::printf("WARNING: the printer did not capture the last image byte for byte\n");
 
     worker.quit();

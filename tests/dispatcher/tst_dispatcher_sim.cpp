@@ -103,7 +103,7 @@ struct SimRig
     int frameSize(int id, const QJsonDocument &doc) const
     {
         return PrinterAPI::buildReplyFrame(id, doc.toJson(QJsonDocument::Compact),
-                                           printer->sessionKey(), true)
+                                           printer->stats().sessionKey, true)
             .size();
     }
 
@@ -186,17 +186,17 @@ private slots:
         QCOMPARE(rig.clock.waits(), waits);
         QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(),
                  rig.printer->deviceInfo());
-        QCOMPARE(rig.printer->commandLog(),
+        QCOMPARE(rig.printer->stats().commandLog,
                  (QStringList{"EnterConfigMode", "GetEncryptKey", "ReadDeviceInfo"}));
-        QCOMPARE(rig.dispatcher->sessionKey(), rig.printer->sessionKey());
+        QCOMPARE(rig.dispatcher->sessionKey(), rig.printer->stats().sessionKey);
         QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
-        QVERIFY(rig.printer->inConfigMode());
+        QVERIFY(rig.printer->stats().inConfigMode);
         QCOMPARE(rig.dispatcher->m_defaultPrinter, 0);
         QVERIFY(!rig.channel.isOpen());
 
         QCOMPARE(rig.run(DataDispatcher::EXIT_CONFIG_MODE), QList<int>());
         QCOMPARE(rig.clock.waits(), exitWaits);
-        QVERIFY(!rig.printer->inConfigMode());
+        QVERIFY(!rig.printer->stats().inConfigMode);
     }
 
     void readValuesAndTemplate_data() { addPorts(); }
@@ -221,7 +221,7 @@ private slots:
             rig.frameSize(ReadMenuTemplate, QJsonDocument(rig.printer->menuTemplate()));
         QVERIFY(tmpl > 1024);
         QVERIFY(!rig.channel.isOpen());
-        QVERIFY(rig.printer->inConfigMode()); // left for the exit operation
+        QVERIFY(rig.printer->stats().inConfigMode); // left for the exit operation
 
         // The pacing: fixed waits, then over USB one wait per further transfer of the body
         // (1024 or 4096 bytes); over the stream ports the rest is read without waits.
@@ -376,7 +376,7 @@ private slots:
 
         QCOMPARE(rig.run(DataDispatcher::RESET), QList<int>());
         QCOMPARE(reset.count(), 1);
-        QCOMPARE(rig.printer->resetCount(), 1);
+        QCOMPARE(rig.printer->stats().resets, 1);
         QCOMPARE(rig.printer->value(QStringLiteral("gapLength")), before);
     }
 
@@ -388,8 +388,8 @@ private slots:
         SimRig rig(type);
         QCOMPARE(rig.run(DataDispatcher::TEST_PAGE), QList<int>());
         QCOMPARE(rig.run(DataDispatcher::LABEL_POSITION), QList<int>());
-        QCOMPARE(rig.printer->testPageCount(), 1);
-        QCOMPARE(rig.printer->labelPositionCount(), 1);
+        QCOMPARE(rig.printer->stats().testPages, 1);
+        QCOMPARE(rig.printer->stats().labelPositions, 1);
         QVERIFY(!rig.channel.isOpen());
     }
 
@@ -503,7 +503,7 @@ private slots:
         QCOMPARE(rig.run(DataDispatcher::UPDATE_FIRMWARE, image), QList<int>());
         QVERIFY(rig.dispatcher->m_transferResult);
         QCOMPARE(rig.clock.waits(), (QList<int>{100, 15000, 50, 50}));
-        QCOMPARE(rig.printer->capturedImage(), image);
+        QCOMPARE(rig.printer->stats().capturedImage, image);
     }
 
     void enterConfigMode_data() { addPorts(); }
@@ -514,7 +514,7 @@ private slots:
         SimRig rig(type);
         QCOMPARE(rig.run(DataDispatcher::ENTER_CONFIG_MODE), QList<int>());
         QVERIFY(rig.dispatcher->m_configModeEntered);
-        QVERIFY(rig.printer->inConfigMode());
+        QVERIFY(rig.printer->stats().inConfigMode);
     }
 
     void disconnect_data() { addPorts(); }
@@ -524,7 +524,7 @@ private slots:
         QFETCH(DataChannel::Type, type);
         SimRig rig(type);
         QCOMPARE(rig.run(DataDispatcher::DISCONNECT), QList<int>());
-        QCOMPARE(rig.printer->commandLog(), (QStringList{"EnterConfigMode", "Disconnect"}));
+        QCOMPARE(rig.printer->stats().commandLog, (QStringList{"EnterConfigMode", "Disconnect"}));
         QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
         QCOMPARE(rig.clock.waits().last(), 500);
     }
@@ -579,9 +579,9 @@ private slots:
         QCOMPARE(phases.at(1).at(0).toInt(), int(Phase::Preparing));
         QCOMPARE(phases.at(1).at(1).toInt(), ready);
         QCOMPARE(phases.at(2).at(0).toInt(), int(Phase::Sending));
-        QCOMPARE(rig.printer->capturedImage(), image);
-        QCOMPARE(int(rig.printer->capturedTarget()), target);
-        QCOMPARE(rig.printer->completedDownloads(), 1);
+        QCOMPARE(rig.printer->stats().capturedImage, image);
+        QCOMPARE(int(rig.printer->stats().capturedTarget), target);
+        QCOMPARE(rig.printer->stats().completedDownloads, 1);
         QCOMPARE(toInts(counts).last(), image.size());
         QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
         QList<int> waits{100, ready};
@@ -766,10 +766,10 @@ private slots:
         QVERIFY(!log.isEmpty());
         QVERIFY(!log.contains(secret));
         QVERIFY(!log.contains(QStringLiteral("An0therSecret")));
-        const QByteArray session = rig.printer->sessionKey();
+        const QByteArray session = rig.printer->stats().sessionKey;
         QVERIFY(!log.contains(QString::fromLatin1(session.toHex())));
         QVERIFY(!log.contains(QString::fromLatin1(session.toHex(' '))));
-        QVERIFY(!log.contains(QString::fromLatin1(rig.printer->lastPrinterKey().toHex(' '))));
+        QVERIFY(!log.contains(QString::fromLatin1(rig.printer->stats().lastPrinterKey.toHex(' '))));
         QCOMPARE(log.contains(QStringLiteral("***")), tracing);
     }
 };

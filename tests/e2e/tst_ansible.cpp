@@ -139,7 +139,7 @@ private slots:
         QVERIFY2(run.exitCode == 0, run.out.right(2000).constData());
         QCOMPARE(recap(run.out), expected(1, 1, 0));
         for (const auto &printer : m_printers)
-            QCOMPARE(printer->sim->writeCount(), 0);
+            QCOMPARE(printer->sim->stats().writes, 0);
         QCOMPARE(m_printers[0]->sim->value(QStringLiteral("darkness")) == QLatin1String("26"),
                  false);
     }
@@ -152,15 +152,15 @@ private slots:
         QCOMPARE(recap(run.out), expected(1, 1, 0));
         for (const auto &printer : m_printers) {
             QCOMPARE(printer->sim->value(QStringLiteral("darkness")), QStringLiteral("26"));
-            QVERIFY(!printer->sim->inConfigMode());
+            QVERIFY(!printer->sim->stats().inConfigMode);
         }
         QCOMPARE(m_printers[0]->sim->value(QStringLiteral("gapLength")), QStringLiteral("4.5"));
-        QCOMPARE(m_printers[2]->sim->writeCount(), 0);
+        QCOMPARE(m_printers[2]->sim->stats().writes, 0);
 
         const CliRun again = playbook({});
         QVERIFY2(again.exitCode == 0, again.out.right(2000).constData());
         QCOMPARE(recap(again.out), expected(0, 0, 0));
-        QCOMPARE(m_printers[0]->sim->writeCount(), 1);
+        QCOMPARE(m_printers[0]->sim->stats().writes, 1);
     }
 };
 

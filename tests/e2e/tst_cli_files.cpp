@@ -65,7 +65,7 @@ private slots:
         // Only what the form shows: the children of the media type now chosen, not the others.
         QVERIFY(file.contains("markLength"));
         QVERIFY(!file.contains("gapLength"));
-        QVERIFY(!first.sim->inConfigMode());
+        QVERIFY(!first.sim->stats().inConfigMode);
 
         const CliRun applied = CliRun::run(second.port << QStringLiteral("apply") << base + ".cfg");
         QCOMPARE(applied.exitCode, CliSession::ExitOk);
@@ -75,8 +75,8 @@ private slots:
         // Read-only values stay the printer's own and are listed as skipped.
         const QJsonArray skipped = applied.json().object().value("skipped").toArray();
         QVERIFY(skipped.contains(QJsonValue("macAddress")));
-        QVERIFY(!second.sim->lastWrite().contains("macAddress"));
-        QVERIFY(!second.sim->inConfigMode());
+        QVERIFY(!second.sim->stats().lastWrite.contains("macAddress"));
+        QVERIFY(!second.sim->stats().inConfigMode);
     }
 
     // A file exported from a printer that reports values its own template does not allow (the
@@ -97,7 +97,7 @@ private slots:
             CliRun::run(QStringList(printer.port) << QStringLiteral("apply") << file);
         QVERIFY2(applied.exitCode == CliSession::ExitOk, applied.err.constData());
         QCOMPARE(printer.sim->value(QStringLiteral("darkness")), darkness);
-        QCOMPARE(printer.sim->lastWrite().keys(), QStringList({"darkness"}));
+        QCOMPARE(printer.sim->stats().lastWrite.keys(), QStringList({"darkness"}));
         const QJsonArray unchanged = applied.json().object().value("unchanged").toArray();
         QVERIFY(unchanged.contains(QJsonValue("cutterMode")));
         QVERIFY(unchanged.contains(QJsonValue("retractDistance")));
@@ -111,10 +111,10 @@ private slots:
         QVERIFY(SettingsFile::write(
             path,
             QJsonObject{{"language", "Deutsch"}, {"darkness", "7"}, {"notAKeyOfThisModel", "1"}}));
-        const int before = printer.sim->writeCount();
+        const int before = printer.sim->stats().writes;
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
         QCOMPARE(run.exitCode, CliSession::ExitOk);
-        QCOMPARE(printer.sim->writeCount(), before + 2);
+        QCOMPARE(printer.sim->stats().writes, before + 2);
         QCOMPARE(printer.sim->value("language"), QString("Deutsch"));
         QCOMPARE(printer.sim->value("darkness"), QString("7"));
         QVERIFY(run.json().object().value("skipped").toArray().contains(
@@ -160,7 +160,7 @@ private slots:
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
         QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(run.json().object().value("applied").toObject(), stored);
-        QCOMPARE(printer.sim->writeCount(), 1);
+        QCOMPARE(printer.sim->stats().writes, 1);
         for (auto it = stored.begin(); it != stored.end(); ++it)
             QCOMPARE(printer.sim->value(it.key()), it.value().toString());
     }
@@ -186,8 +186,8 @@ private slots:
                                  "object"})
             QVERIFY2(run.err.contains(line), run.err.constData());
         QVERIFY(!run.err.contains("darkness"));
-        QVERIFY(!printer.sim->commandLog().contains(QStringLiteral("WriteSettings")));
-        QCOMPARE(printer.sim->writeCount(), 0);
+        QVERIFY(!printer.sim->stats().commandLog.contains(QStringLiteral("WriteSettings")));
+        QCOMPARE(printer.sim->stats().writes, 0);
         QCOMPARE(printer.sim->values(), before);
     }
 
@@ -203,7 +203,7 @@ private slots:
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
         QCOMPARE(run.exitCode, CliSession::ExitUsage);
         QVERIFY(run.err.contains("Import error"));
-        QVERIFY(printer.sim->commandLog().isEmpty());
+        QVERIFY(printer.sim->stats().commandLog.isEmpty());
     }
 
     // Files that are no bounded regular file are refused before the printer is contacted, with
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(QString::fromLocal8Bit(run.err), message + '\n');
         QCOMPARE(printer.server->connectionCount(), 0);
-        QVERIFY(printer.sim->commandLog().isEmpty());
+        QVERIFY(printer.sim->stats().commandLog.isEmpty());
     }
 };
 

@@ -96,7 +96,7 @@ private slots:
                                          {"label", "Darkness"},
                                          {"a", a.sim->value("darkness")},
                                          {"b", "22"}}}));
-        QVERIFY(!a.sim->inConfigMode() && !b.sim->inConfigMode());
+        QVERIFY(!a.sim->stats().inConfigMode && !b.sim->stats().inConfigMode);
 
         const CliRun table = cli({"diff", a.source(), b.source()});
         QCOMPARE(table.exitCode, ExitDifferent);
@@ -215,7 +215,7 @@ private slots:
         }
         for (const auto &printer : printers) {
             QCOMPARE(printer->sim->value("darkness"), QString("24"));
-            QVERIFY(!printer->sim->inConfigMode());
+            QVERIFY(!printer->sim->stats().inConfigMode);
         }
         // One line of progress per printer.
         QCOMPARE(run.err.count('\n'), 4);

@@ -51,8 +51,8 @@ private slots:
                                                               << QStringLiteral("--target")
                                                               << QStringLiteral("ethernet"));
         QVERIFY2(firmware.exitCode == CliSession::ExitOk, firmware.err.constData());
-        QTRY_COMPARE(printer->completedDownloads(), 1);
-        const QByteArray captured = printer->capturedImage();
+        QTRY_COMPARE(printer->stats().completedDownloads, 1);
+        const QByteArray captured = printer->stats().capturedImage;
         int firstDiff = 0;
         while (firstDiff < qMin(captured.size(), image.size()) &&
                captured.at(firstDiff) == image.at(firstDiff))
@@ -63,7 +63,7 @@ private slots:
                                 .arg(image.size())
                                 .arg(firstDiff)
                                 .arg(QString::fromLatin1(captured.mid(firstDiff, 8).toHex(' ')))));
-        QCOMPARE(printer->capturedTarget(), SimulatedPrinter::EthernetTarget);
+        QCOMPARE(printer->stats().capturedTarget, SimulatedPrinter::EthernetTarget);
     }
 
     void usb()

@@ -51,7 +51,7 @@ private slots:
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, CliSession::ExitOk);
         QCOMPARE(run.json().object(), m_printer->deviceInfo());
-        QVERIFY(!m_printer->inConfigMode()); // left after the command
+        QVERIFY(!m_printer->stats().inConfigMode); // left after the command
     }
 
     void valuesSetAndReadBack()
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QStringList, settings);
         QFETCH(QString, message);
         const QJsonArray before = m_printer->values();
-        const int writes = m_printer->writeCount();
+        const int writes = m_printer->stats().writes;
         m_printer->clearCommandLog();
         const CliRun run = CliRun::run(port() << QStringLiteral("set") << settings);
         QVERIFY(run.finished);
@@ -146,8 +146,8 @@ private slots:
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.left(500).constData());
         // Only the refused key is named: the good one of a mixed command is not.
         QCOMPARE(run.err.count(": must "), message.contains(": must ") ? 1 : 0);
-        QVERIFY(!m_printer->commandLog().contains(QStringLiteral("WriteSettings")));
-        QCOMPARE(m_printer->writeCount(), writes);
+        QVERIFY(!m_printer->stats().commandLog.contains(QStringLiteral("WriteSettings")));
+        QCOMPARE(m_printer->stats().writes, writes);
         QCOMPARE(m_printer->values(), before);
     }
 
@@ -160,12 +160,12 @@ private slots:
         QStringList settings;
         for (auto it = wanted.begin(); it != wanted.end(); ++it)
             settings << it.key() + QLatin1Char('=') + it.value().toString();
-        const int writes = m_printer->writeCount();
+        const int writes = m_printer->stats().writes;
         const CliRun run = CliRun::run(port() << QStringLiteral("set") << settings);
         QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(run.json().object().value(QStringLiteral("written")).toObject(), wanted);
-        QCOMPARE(m_printer->writeCount(), writes + 1);
-        QCOMPARE(m_printer->lastWrite(), wanted);
+        QCOMPARE(m_printer->stats().writes, writes + 1);
+        QCOMPARE(m_printer->stats().lastWrite, wanted);
         for (auto it = wanted.begin(); it != wanted.end(); ++it)
             QCOMPARE(m_printer->value(it.key()), it.value().toString());
     }
@@ -195,16 +195,16 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(image);
         file.close();
-        const int completed = m_printer->completedDownloads();
+        const int completed = m_printer->stats().completedDownloads;
 
         const CliRun run =
             CliRun::run(port() << QStringLiteral("firmware") << path << QStringLiteral("--target")
                                << QStringLiteral("wifi"));
         QCOMPARE(run.exitCode, CliSession::ExitOk);
         QCOMPARE(run.json().object().value(QStringLiteral("bytes")).toInt(), image.size());
-        QTRY_COMPARE(m_printer->completedDownloads(), completed + 1);
-        QCOMPARE(m_printer->capturedImage(), image);
-        QCOMPARE(m_printer->capturedTarget(), SimulatedPrinter::WifiTarget);
+        QTRY_COMPARE(m_printer->stats().completedDownloads, completed + 1);
+        QCOMPARE(m_printer->stats().capturedImage, image);
+        QCOMPARE(m_printer->stats().capturedTarget, SimulatedPrinter::WifiTarget);
         QVERIFY(run.err.contains("100% 5000/5000 bytes"));
     }
 
@@ -247,7 +247,7 @@ private slots:
             CliRun::run(port() << QStringLiteral("--fast") << QStringLiteral("template"));
         QVERIFY2(menu.exitCode == CliSession::ExitOk, menu.err.constData());
         QCOMPARE(menu.json().object(), m_printer->menuTemplate());
-        QVERIFY(!m_printer->inConfigMode());
+        QVERIFY(!m_printer->stats().inConfigMode);
     }
 
     void noPrinterThere()

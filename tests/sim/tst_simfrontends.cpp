@@ -69,7 +69,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(server.isInputPaused(), WaitMs);
         QVERIFY(server.queuedBytes() <= ReplyQueue::MaxQueuedBytes);
-        QVERIFY(printer->commandLog().size() < f.commands);
+        QVERIFY(printer->stats().commandLog.size() < f.commands);
 
         // Reading late, the host gets every reply, and the queue never went past its cap.
         host.setReadBufferSize(0);
@@ -80,7 +80,7 @@ private slots:
             received += host.readAll().size();
         }
         QCOMPARE(received, f.replyBytes);
-        QCOMPARE(printer->commandLog().size(), f.commands);
+        QCOMPARE(printer->stats().commandLog.size(), f.commands);
         QVERIFY2(server.peakQueuedBytes() <= ReplyQueue::MaxQueuedBytes,
                  qPrintable(QString::number(server.peakQueuedBytes())));
         QVERIFY(!server.isInputPaused());
@@ -110,7 +110,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(pty.isInputPaused(), WaitMs);
         QVERIFY(pty.queuedBytes() <= ReplyQueue::MaxQueuedBytes);
-        QVERIFY(printer->commandLog().size() < f.commands);
+        QVERIFY(printer->stats().commandLog.size() < f.commands);
 
         qint64 received = 0;
         QByteArray buffer(65536, '\0');
@@ -123,7 +123,7 @@ private slots:
         }
         ::close(host);
         QCOMPARE(received, f.replyBytes);
-        QCOMPARE(printer->commandLog().size(), f.commands);
+        QCOMPARE(printer->stats().commandLog.size(), f.commands);
         QVERIFY2(pty.peakQueuedBytes() <= ReplyQueue::MaxQueuedBytes,
                  qPrintable(QString::number(pty.peakQueuedBytes())));
     }

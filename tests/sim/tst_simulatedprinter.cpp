@@ -72,7 +72,7 @@ private:
             reply += readAfter(rig, 100, n);
         }
         QVERIFY(PrinterAPI::parseKeyReply(reply));
-        QCOMPARE(KeyStore::sessionKey(), rig.printer->sessionKey());
+        QCOMPARE(KeyStore::sessionKey(), rig.printer->stats().sessionKey);
     }
 
 private slots:
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(PrinterAPI::parseJsonObject(ReadDeviceInfo, frame, info));
         QVERIFY(frame.at(3) != 0); // encrypted under the session key
         QCOMPARE(info.value("printerName").toString(), QString("LP-4T Label Printer"));
-        QCOMPARE(rig.printer->commandLog(),
+        QCOMPARE(rig.printer->stats().commandLog,
                  QStringList({"EnterConfigMode", "GetEncryptKey", "ReadDeviceInfo"}));
     }
 
@@ -116,10 +116,10 @@ private slots:
         Rig rig;
         attach(rig, DataChannel::WIFI);
         handshakeAndKey(rig);
-        const QByteArray first = rig.printer->sessionKey();
+        const QByteArray first = rig.printer->stats().sessionKey;
         handshakeAndKey(rig);
-        QVERIFY(rig.printer->sessionKey() != first);
-        QCOMPARE(rig.printer->keyExchangeCount(), 2);
+        QVERIFY(rig.printer->stats().sessionKey != first);
+        QCOMPARE(rig.printer->stats().keyExchanges, 2);
     }
 
     void writeAndReset_data()
@@ -167,7 +167,7 @@ private slots:
         const QByteArray reply = readAfter(rig, 150);
         QCOMPARE(PrinterAPI::isWriteAcknowledged(reply), acknowledged);
         QCOMPARE(rig.printer->value(key), stored);
-        QCOMPARE(rig.printer->lastWrite().value(key).toString(), value);
+        QCOMPARE(rig.printer->stats().lastWrite.value(key).toString(), value);
 
         QVERIFY(send(rig, PrinterAPI::request(ResetSettings)));
         QVERIFY(PrinterAPI::matchesReply(ResetSettings, readAfter(rig, 150)));
@@ -216,8 +216,8 @@ private slots:
         QVERIFY(send(rig, PrinterAPI::writeSettings(frame, true, true)));
         QVERIFY(!PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
         QCOMPARE(rig.printer->values(), before);
-        QCOMPARE(rig.printer->writeCount(), 0);
-        QCOMPARE(rig.printer->lastWrite(), frame);
+        QCOMPARE(rig.printer->stats().writes, 0);
+        QCOMPARE(rig.printer->stats().lastWrite, frame);
         QVERIFY2(lines.contains("  " + refusal), qPrintable(lines.join('\n')));
     }
 
@@ -234,7 +234,7 @@ private slots:
                                                                 {"beeper", "Off"}},
                                                     true, true)));
         QVERIFY(PrinterAPI::isWriteAcknowledged(readAfter(rig, 150)));
-        QCOMPARE(rig.printer->writeCount(), 1);
+        QCOMPARE(rig.printer->stats().writes, 1);
         QCOMPARE(rig.printer->value("darkness"), QString("18"));
         QCOMPARE(rig.printer->value("labelWidth"), QString("100.50"));
         QCOMPARE(rig.printer->value("beeper"), QString("Off"));
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(all.contains("EnterConfigMode"));
         QVERIFY(all.contains("\"darkness\":\"3\""));
         QVERIFY(!all.contains("s3cret-words"));
-        QVERIFY(!all.contains(rig.printer->sessionKey().toHex()));
+        QVERIFY(!all.contains(rig.printer->stats().sessionKey.toHex()));
     }
 
     void stateSurvivesReopen()
@@ -306,7 +306,7 @@ private slots:
         handshakeAndKey(rig);
         rig.channel.closeChannel();
         QVERIFY(rig.channel.openChannel(QString(), DataChannel::SERIAL));
-        QVERIFY(rig.printer->inConfigMode());
+        QVERIFY(rig.printer->stats().inConfigMode);
         // Template read without a new key exchange: still under the last session key.
         QVERIFY(send(rig, PrinterAPI::request(ReadMenuTemplate)));
         QJsonObject menu;
@@ -378,7 +378,7 @@ private slots:
         attach(rig, DataChannel::USB);
         QVERIFY(send(rig, PrinterAPI::request(command)));
         rig.channel.closeChannel();
-        QCOMPARE(int(rig.printer->downloadMode()), target);
+        QCOMPARE(int(rig.printer->stats().downloadMode), target);
         QVERIFY(rig.channel.openChannel(SimulatedTransport::SimulatedUsbPath, DataChannel::USB));
         QByteArray image(5000, '\0');
         for (int i = 0; i < image.size(); ++i)
@@ -388,10 +388,10 @@ private slots:
         QVERIFY(send(rig, image.left(1024)));
         QVERIFY(send(rig, image.mid(1024)));
         rig.channel.closeChannel();
-        QCOMPARE(rig.printer->capturedImage(), image);
-        QCOMPARE(int(rig.printer->capturedTarget()), target);
-        QCOMPARE(int(rig.printer->downloadMode()), int(SimulatedPrinter::NoDownload));
-        QCOMPARE(rig.printer->completedDownloads(), 1);
+        QCOMPARE(rig.printer->stats().capturedImage, image);
+        QCOMPARE(int(rig.printer->stats().capturedTarget), target);
+        QCOMPARE(int(rig.printer->stats().downloadMode), int(SimulatedPrinter::NoDownload));
+        QCOMPARE(rig.printer->stats().completedDownloads, 1);
     }
 
     void dropLineFailsWrites()
@@ -403,7 +403,7 @@ private slots:
         QVERIFY(send(rig, QByteArray(1024, 'a')));
         QVERIFY(!send(rig, QByteArray(1024, 'b')));
         QVERIFY(!send(rig, QByteArray(1024, 'c')));
-        QCOMPARE(rig.printer->capturedImage().size(), 2048 - 3);
+        QCOMPARE(rig.printer->stats().capturedImage.size(), 2048 - 3);
     }
 
     void testPageAndLabelPositionAnswer()
@@ -414,8 +414,8 @@ private slots:
         QVERIFY(!readAfter(rig, 500).isEmpty());
         QVERIFY(send(rig, PrinterAPI::request(LabelPosition)));
         QVERIFY(!readAfter(rig, 500).isEmpty());
-        QCOMPARE(rig.printer->testPageCount(), 1);
-        QCOMPARE(rig.printer->labelPositionCount(), 1);
+        QCOMPARE(rig.printer->stats().testPages, 1);
+        QCOMPARE(rig.printer->stats().labelPositions, 1);
     }
 
     void exitEchoedExceptOverUsb_data()
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(!readAfter(rig, 150).isEmpty());
         QVERIFY(send(rig, PrinterAPI::request(ExitConfigMode)));
         QCOMPARE(readAfter(rig, 1000) == PrinterAPI::expectedReply(ExitConfigMode), echoed);
-        QVERIFY(!rig.printer->inConfigMode());
+        QVERIFY(!rig.printer->stats().inConfigMode);
     }
 
     void commandsSplitAcrossWrites()

@@ -78,10 +78,10 @@ private slots:
         QCOMPARE(rig.printer->value("darkness"), QString("12"));
         QVERIFY(rig.dispatcher.printTestPage());
         QVERIFY(rig.dispatcher.labelPosition());
-        QCOMPARE(rig.printer->testPageCount(), 1);
-        QCOMPARE(rig.printer->labelPositionCount(), 1);
+        QCOMPARE(rig.printer->stats().testPages, 1);
+        QCOMPARE(rig.printer->stats().labelPositions, 1);
         QVERIFY(rig.dispatcher.exit_config_mode());
-        QVERIFY(!rig.printer->inConfigMode());
+        QVERIFY(!rig.printer->stats().inConfigMode);
         QCOMPARE(rig.errorCodes(), QList<int>());
     }
 
@@ -112,9 +112,9 @@ private slots:
         rig.dispatcher.setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), image);
         rig.dispatcher.dispatch();
         QVERIFY(rig.dispatcher.m_transferResult);
-        QCOMPARE(rig.printer->capturedImage(), image);
-        QCOMPARE(int(rig.printer->capturedTarget()), target);
-        QCOMPARE(rig.printer->completedDownloads(), 1);
+        QCOMPARE(rig.printer->stats().capturedImage, image);
+        QCOMPARE(int(rig.printer->stats().capturedTarget), target);
+        QCOMPARE(rig.printer->stats().completedDownloads, 1);
     }
 
     void faultsBecomeErrorCodes_data()

@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(printerKey.size(), 16);
         const QByteArray key1 = QByteArray::fromHex("3C71A904E25B8D16F027C46E931A58BD");
         const QByteArray session = PrinterAPI::sm4Ecb(key1, printerKey, true);
-        QCOMPARE(session, printer->sessionKey());
+        QCOMPARE(session, printer->stats().sessionKey);
 
         // Device information, enciphered and compressed.
         socket.write(QByteArray::fromHex("1D0501"));

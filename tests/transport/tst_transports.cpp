@@ -145,7 +145,7 @@ private:
             key += usbRead(channel, n);
         }
         QVERIFY(PrinterAPI::parseKeyReply(key));
-        QCOMPARE(KeyStore::sessionKey(), printer.sessionKey());
+        QCOMPARE(KeyStore::sessionKey(), printer.stats().sessionKey);
 
         QVERIFY(send(channel, PrinterAPI::request(ReadDeviceInfo)));
         const QByteArray frame = readFrame([&]() { return readStream(1024); });
@@ -389,7 +389,7 @@ private slots:
         QVERIFY(send(channel, PrinterAPI::request(ExitConfigMode)));
         channel.serialReadSize = 10;
         QCOMPARE(channel.SerialReadData(), PrinterAPI::expectedReply(ExitConfigMode));
-        QVERIFY(!printer->inConfigMode());
+        QVERIFY(!printer->stats().inConfigMode);
     }
 
     void serialMissingPort()
@@ -529,7 +529,7 @@ private slots:
         QVERIFY(lpt.open(config));
         QVERIFY(lpt.write(PrinterAPI::request(PrintTestPage)));
         QVERIFY(!lpt.read(1024, 1, DataChannel::LptReadTimeoutMs).isEmpty());
-        QCOMPARE(printer->testPageCount(), 1);
+        QCOMPARE(printer->stats().testPages, 1);
         ChannelConfig missing;
         missing.lptDevice = "/nonexistent/lp7";
         QVERIFY(!lpt.open(missing));
@@ -560,9 +560,9 @@ private slots:
         for (int offset = 0; offset < image.size(); offset += 32768)
             QVERIFY(send(channel, image.mid(offset, 32768)));
         channel.closeChannel();
-        QTRY_COMPARE_WITH_TIMEOUT(printer->completedDownloads(), 1, 5000);
-        QCOMPARE(printer->capturedImage(), image);
-        QCOMPARE(printer->capturedTarget(), SimulatedPrinter::EthernetTarget);
+        QTRY_COMPARE_WITH_TIMEOUT(printer->stats().completedDownloads, 1, 5000);
+        QCOMPARE(printer->stats().capturedImage, image);
+        QCOMPARE(printer->stats().capturedTarget, SimulatedPrinter::EthernetTarget);
     }
 };
 

@@ -219,7 +219,7 @@ private slots:
         media->setCurrentIndex(media->findValue("Black Mark"));
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
         QVERIFY(window->onSaveSettings());
-        QCOMPARE(sim.printer->lastWrite(),
+        QCOMPARE(sim.printer->stats().lastWrite,
                  (QJsonObject{{"mediaType", "Black Mark"}, {"printSpeed", "3.5"}}));
         QVERIFY(window->engine()->unsavedChanges().isEmpty());
         QVERIFY(speed->isCustomEntrySelected());
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(speed->valueText(), QString::fromUtf8("自定义"));
         pilot.script({ModalAnswerer::Cancel});
         QVERIFY(window->onSaveSettings());
-        QCOMPARE(sim.printer->lastWrite(), (QJsonObject{{"printSpeed", "4.5"}}));
+        QCOMPARE(sim.printer->stats().lastWrite, (QJsonObject{{"printSpeed", "4.5"}}));
         QCOMPARE(sim.printer->value("printSpeed"), QString("4.5"));
     }
 };

@@ -80,7 +80,7 @@ private slots:
         QVERIFY(window->functionBar()->button("lablePosition")->isVisibleTo(window->functionBar()));
         QVERIFY(!window->functionBar()->button("Test")->isVisibleTo(window->functionBar()));
         // The window leaves the configuration mode after reading the information.
-        QVERIFY(!sim.printer->inConfigMode());
+        QVERIFY(!sim.printer->stats().inConfigMode);
         QVERIFY(pilot.texts().isEmpty());
     }
 
@@ -90,9 +90,9 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        const int exchanges = sim.printer->keyExchangeCount();
+        const int exchanges = sim.printer->stats().keyExchanges;
         window->onConnect();
-        QCOMPARE(sim.printer->keyExchangeCount(), exchanges);
+        QCOMPARE(sim.printer->stats().keyExchanges, exchanges);
     }
 
     void busySiblingToolRefusesTheConnect()
@@ -104,7 +104,7 @@ private slots:
         window->setPipeName(pipe.name);
         window->onConnect();
         QVERIFY(window->printerPanel()->printerName().isEmpty());
-        QVERIFY(sim.printer->commandLog().isEmpty());
+        QVERIFY(sim.printer->stats().commandLog.isEmpty());
         QCOMPARE(pilot.texts(),
                  QStringList{"communicate Error: The Dozavuzoz printing tool is currently in use"});
         QCOMPARE(pipe.received(), QStringList{"RequestConnect"});
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(window->connectPanel()->isCountingDown());
         QVERIFY(!window->connectPanel()->connectButton()->isEnabled());
         QVERIFY(window->printerPanel()->printerName().isEmpty());
-        QVERIFY(sim.printer->commandLog().contains("Disconnect"));
+        QVERIFY(sim.printer->stats().commandLog.contains("Disconnect"));
         QTRY_COMPARE(pipe.received(), (QStringList{"RequestConnect", "Disconnected"}));
     }
 
@@ -251,7 +251,7 @@ private slots:
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
         QVERIFY(window->onSaveSettings());
         QVERIFY(pilot.saw("Parameter setting succeeded!"));
-        const QJsonObject written = sim.printer->lastWrite();
+        const QJsonObject written = sim.printer->stats().lastWrite;
         QCOMPARE(written.keys(),
                  (QStringList{"labelLength", "mediaModelName", "mediaType", "printSpeed"}));
         QCOMPARE(sim.printer->value("mediaType"), QString("Black Mark"));
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(pilot.saw("Some paramter not be saved\nDo you want to save ?"));
         QCOMPARE(sim.printer->value("hostName"), QString("label-7"));
         QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
-        QVERIFY(!sim.printer->inConfigMode());
+        QVERIFY(!sim.printer->stats().inConfigMode);
     }
 
     void resetRestoresDefaultsAndDisconnects()
@@ -289,7 +289,7 @@ private slots:
         window->openSettingsPage();
         pilot.script({ModalAnswerer::Confirm}); // "Restore and restart"
         window->onResetSettings();
-        QCOMPARE(sim.printer->resetCount(), 1);
+        QCOMPARE(sim.printer->stats().resets, 1);
         QCOMPARE(sim.printer->value("darkness"), sim.printer->defaultValue("darkness"));
         QVERIFY(window->printerPanel()->printerName().isEmpty());
         QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(second.printer->value("darkness"), QString("21"));
         QCOMPARE(second.printer->value("hostName"), QString("line-3"));
         // Read-only values stay the printer's own.
-        QVERIFY(!second.printer->lastWrite().contains("macAddress"));
+        QVERIFY(!second.printer->stats().lastWrite.contains("macAddress"));
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
     }
 
@@ -350,11 +350,11 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
-        const int writesBefore = sim.printer->writeCount();
+        const int writesBefore = sim.printer->stats().writes;
         window->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview;
         window->onImportSettings();
-        QCOMPARE(sim.printer->writeCount(), writesBefore + 2);
+        QCOMPARE(sim.printer->stats().writes, writesBefore + 2);
         QCOMPARE(sim.printer->value("language"), QString("Deutsch"));
         QCOMPARE(sim.printer->value("darkness"), QString("9"));
         QVERIFY(pilot.saw("Imported 2 setting(s)."));
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(sim.printer->value("darkness"), QString("15"));
         QCOMPARE(sim.printer->value("hostName"), QString("LP-4T-0001"));
         QCOMPARE(sim.printer->value("wifiPassphrase"), QString("labelprint2024"));
-        QCOMPARE(sim.printer->lastWrite().keys(), QStringList{"printSpeed"});
+        QCOMPARE(sim.printer->stats().lastWrite.keys(), QStringList{"printSpeed"});
     }
 
     void importPreviewCancelledWritesNothing()
@@ -429,12 +429,12 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
-        const int writesBefore = sim.printer->writeCount();
+        const int writesBefore = sim.printer->stats().writes;
         window->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview({}, false);
         window->onImportSettings();
         QCOMPARE(preview.shown, 1);
-        QCOMPARE(sim.printer->writeCount(), writesBefore);
+        QCOMPARE(sim.printer->stats().writes, writesBefore);
         QCOMPARE(sim.printer->value("darkness"), QString("15"));
     }
 
@@ -451,13 +451,13 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
-        const int writesBefore = sim.printer->writeCount();
+        const int writesBefore = sim.printer->stats().writes;
         window->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview({}, false);
         window->onImportSettings();
         QCOMPARE(preview.shown, 0);
         QVERIFY(pilot.saw("The printer already holds every value of the file."));
-        QCOMPARE(sim.printer->writeCount(), writesBefore);
+        QCOMPARE(sim.printer->stats().writes, writesBefore);
     }
 
     // Alt+Home leaves the settings for the home page (and the printer's setup mode), as the
@@ -475,7 +475,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_Home, Qt::AltModifier);
         QTRY_COMPARE(window->pageStack()->currentWidget(), window->homePage());
-        QVERIFY(!sim.printer->inConfigMode());
+        QVERIFY(!sim.printer->stats().inConfigMode);
     }
 
     // The printer stays in setup mode while its settings are open: the operator is told once
@@ -514,11 +514,11 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
-        const int writesBefore = sim.printer->writeCount();
+        const int writesBefore = sim.printer->stats().writes;
         window->setOpenFileChooser([&] { return file; });
         window->onImportSettings();
         QVERIFY(pilot.saw(QString::fromUtf8("Import error！")));
-        QCOMPARE(sim.printer->writeCount(), writesBefore);
+        QCOMPARE(sim.printer->stats().writes, writesBefore);
     }
 
     void printTestAndLabelPositionReachThePrinter()
@@ -529,8 +529,8 @@ private slots:
         connectTo(*window);
         window->functionBar()->button("PrintTestPage")->click();
         window->functionBar()->button("lablePosition")->click();
-        QCOMPARE(sim.printer->testPageCount(), 1);
-        QCOMPARE(sim.printer->labelPositionCount(), 1);
+        QCOMPARE(sim.printer->stats().testPages, 1);
+        QCOMPARE(sim.printer->stats().labelPositions, 1);
         QCOMPARE(pilot.texts(), (QStringList{"The printer took the test page command.",
                                              "The printer took the label positioning command."}));
     }
@@ -542,7 +542,7 @@ private slots:
         auto window = makeWindow(sim);
         emit window->functionBar()->printTest();
         QCOMPARE(pilot.texts(), QStringList{"Please Connect To A Printer."});
-        QCOMPARE(sim.printer->testPageCount(), 0);
+        QCOMPARE(sim.printer->stats().testPages, 0);
     }
 
     // What is no bounded regular file is refused with the reason on a second line, and nothing
@@ -581,12 +581,12 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->openSettingsPage();
-        const int writesBefore = sim.printer->writeCount();
+        const int writesBefore = sim.printer->stats().writes;
         window->setOpenFileChooser([&] { return file; });
         window->onImportSettings();
         QVERIFY2(pilot.saw(QString::fromUtf8("Import error！\n") + reason),
                  qPrintable(pilot.texts().join('|')));
-        QCOMPARE(sim.printer->writeCount(), writesBefore);
+        QCOMPARE(sim.printer->stats().writes, writesBefore);
     }
 
     void firmwareImageArrivesByteForByte()
@@ -610,7 +610,7 @@ private slots:
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
         window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
-        QTRY_COMPARE(sim.printer->capturedImage(), image);
+        QTRY_COMPARE(sim.printer->stats().capturedImage, image);
         QCOMPARE(window->firmwarePage()->lastProgress(), image.size());
         QVERIFY(pilot.saw("Complete!\nPrinter will be restarted"));
         QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
@@ -636,7 +636,7 @@ private slots:
         sim.printer->setFault(SimulatedPrinter::DropLine, 2000);
         window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
         QVERIFY(pilot.saw("Firmware Update Error!"));
-        QVERIFY(sim.printer->capturedImage().size() < 16 * 1024);
+        QVERIFY(sim.printer->stats().capturedImage.size() < 16 * 1024);
     }
 
     void firmwareOverABrokenLineReportsAnError()
@@ -702,8 +702,8 @@ private slots:
                  qPrintable(pilot.texts().join('|')));
         QVERIFY(!window->firmwarePage()->isFileSizeShown());
         // Only the way home: configuration mode is left as after any action.
-        QCOMPARE(sim.printer->commandLog(), QStringList{"ExitConfigMode"});
-        QCOMPARE(sim.printer->downloadMode(), SimulatedPrinter::NoDownload);
+        QCOMPARE(sim.printer->stats().commandLog, QStringList{"ExitConfigMode"});
+        QCOMPARE(sim.printer->stats().downloadMode, SimulatedPrinter::NoDownload);
     }
 
     void rfidTargetRunsNothing()
@@ -716,7 +716,7 @@ private slots:
         sim.printer->clearCommandLog();
         window->onUpdateFirmware(UpdateFirmware::RfidFirmware);
         QVERIFY(pilot.saw("RFID"));
-        QVERIFY(sim.printer->commandLog().isEmpty());
+        QVERIFY(sim.printer->stats().commandLog.isEmpty());
         QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
     }
 };

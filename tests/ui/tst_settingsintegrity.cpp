@@ -124,8 +124,8 @@ private slots:
         QCOMPARE(preview.shown, 1);
         QCOMPARE(sim.printer->value("fine"), QString("1.125"));
         // The printer's own odd values came back unchanged and were not written.
-        QVERIFY(!sim.printer->lastWrite().contains("cutter"));
-        QVERIFY(!sim.printer->lastWrite().contains("retract"));
+        QVERIFY(!sim.printer->stats().lastWrite.contains("cutter"));
+        QVERIFY(!sim.printer->stats().lastWrite.contains("retract"));
     }
 
     // Untouched values, odd ones included, are never written: a save says there is nothing to
@@ -139,13 +139,13 @@ private slots:
         QCOMPARE(cutter->currentText(), QString("Batch"));
         QVERIFY(!cutter->isChanged());
         QVERIFY(control<AdoptionSpinBox>(*window, "retract")->isOutsideShown());
-        const int writes = sim.printer->writeCount();
+        const int writes = sim.printer->stats().writes;
         pilot.clear();
         QVERIFY(window->onSaveSettings());
         QVERIFY(pilot.saw("There is nothing to save"));
         QVERIFY(!pilot.saw("Parameter setting succeeded!"));
-        QCOMPARE(sim.printer->writeCount(), writes);
-        QVERIFY(sim.printer->lastWrite().isEmpty());
+        QCOMPARE(sim.printer->stats().writes, writes);
+        QVERIFY(sim.printer->stats().lastWrite.isEmpty());
         QCOMPARE(sim.printer->value("cutter"), QString("Batch"));
         QCOMPARE(sim.printer->value("retract"), QString());
     }
@@ -178,11 +178,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = openFixture(sim);
         control<AdOptionEdit>(*window, key.toLatin1().constData())->setText(text);
-        const int writes = sim.printer->writeCount();
+        const int writes = sim.printer->stats().writes;
         pilot.clear();
         QVERIFY(!window->onSaveSettings());
         QVERIFY2(pilot.saw(message), qPrintable(pilot.texts().join(QLatin1Char('|'))));
-        QCOMPARE(sim.printer->writeCount(), writes);
+        QCOMPARE(sim.printer->stats().writes, writes);
         QVERIFY(sim.printer->value(key) != text);
     }
 
@@ -213,12 +213,12 @@ private slots:
         emit printWidth->editingFinished();
         QCOMPARE(labelWidth->value(), 100.0);
         QCOMPARE(labelWidth->look(), ControlLook::Attention);
-        const int writes = sim.printer->writeCount();
+        const int writes = sim.printer->stats().writes;
         pilot.clear();
         QVERIFY(!window->onSaveSettings());
         QVERIFY(
             pilot.saw("[Quality] Label width: must be at most 50.0, the value of \"Print width\""));
-        QCOMPARE(sim.printer->writeCount(), writes);
+        QCOMPARE(sim.printer->stats().writes, writes);
         QCOMPARE(sim.printer->value("labelWidth"), QString("100.0"));
     }
 
@@ -331,7 +331,7 @@ private slots:
         SimPrinterHost sim;
         ModalAnswerer pilot;
         auto window = openFixture(sim);
-        const int writes = sim.printer->writeCount();
+        const int writes = sim.printer->stats().writes;
         const QString refusedBefore = sim.printer->value(refusedKey);
         window->setOpenFileChooser([&] { return path; });
         pilot.clear();
@@ -346,7 +346,7 @@ private slots:
             QCOMPARE(preview.shown, 0);
             QVERIFY2(pilot.saw(message), qPrintable(pilot.texts().join(QLatin1Char('|'))));
             QVERIFY(pilot.saw("Nothing was written"));
-            QCOMPARE(sim.printer->writeCount(), writes);
+            QCOMPARE(sim.printer->stats().writes, writes);
             return;
         }
         QCOMPARE(preview.shown, 1);
@@ -356,7 +356,7 @@ private slots:
             QVERIFY(reasons.isEmpty());
         } else {
             QCOMPARE(reasons, QStringList{message});
-            QVERIFY(!sim.printer->lastWrite().contains(refusedKey));
+            QVERIFY(!sim.printer->stats().lastWrite.contains(refusedKey));
             QCOMPARE(sim.printer->value(refusedKey), refusedBefore);
         }
     }

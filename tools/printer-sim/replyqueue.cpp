@@ -42,7 +42,7 @@ int ReplyQueue::feed(SimulatedPrinter &printer, const QByteArray &input,
         if (printer.lineDown())
             return input.size();
         const int step =
-            printer.downloadMode() != SimulatedPrinter::NoDownload ? input.size() - taken : 1;
+            printer.stats().downloadMode != SimulatedPrinter::NoDownload ? input.size() - taken : 1;
         add(printer.receive(input.mid(taken, step), link));
         taken += step;
     }

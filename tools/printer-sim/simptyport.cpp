@@ -104,7 +104,7 @@ void SimPtyPort::takeInput()
             // A pseudo-terminal cannot be unplugged; the line stays dead until it is reopened.
             m_replies.clear();
         }
-        if (m_printer->downloadMode() != SimulatedPrinter::NoDownload)
+        if (m_printer->stats().downloadMode != SimulatedPrinter::NoDownload)
             m_downloadIdle.start();
     }
     // While the printer takes no input, nothing is read: the host's writes wait in the

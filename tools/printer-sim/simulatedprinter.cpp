@@ -5,14 +5,10 @@
 #include "payloadcodec.h"
 #include "printerapi.h"
 #include "protocoltrace.h"
-#include "templatemodel.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QtEndian>
 
 static void initPrinterSimResources()
 {
@@ -25,27 +21,7 @@ const char *const BuiltInDataDir = ":/printer-sim/data";
 constexpr int WriteAcceptedByte = 0x01;
 constexpr int WriteRefusedByte = 0x00;
 // Key material of the printer's key reply.
-constexpr int PrinterKeySize = 16;
-
-struct FaultName
-{
-    SimulatedPrinter::Fault fault;
-    const char *name;
-};
-
-const FaultName FaultNames[] = {
-    {SimulatedPrinter::NoFault, "none"},
-    {SimulatedPrinter::Silent, "silent"},
-    {SimulatedPrinter::Slow, "slow"},
-    {SimulatedPrinter::WrongEcho, "wrong-echo"},
-    {SimulatedPrinter::BadCheckSum, "bad-checksum"},
-    {SimulatedPrinter::TruncatedFrame, "truncated-frame"},
-    {SimulatedPrinter::OversizedLength, "oversized-length"},
-    {SimulatedPrinter::BadKeyLength, "bad-key-length"},
-    {SimulatedPrinter::DropLine, "drop-line"},
-    {SimulatedPrinter::NoWriteAck, "no-write-ack"},
-    {SimulatedPrinter::ResetMidFrame, "reset-mid-frame"},
-};
+constexpr int PrinterKeySize = SimFaults::GoodKeyLength;
 
 QString commandName(int id)
 {
@@ -100,31 +76,13 @@ bool needsConfigMode(int id)
            id == ReadCurrentSettings || id == WriteSettings || id == ResetSettings;
 }
 
-bool readJsonFile(const QString &path, QJsonDocument &doc, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    QJsonParseError parseError{};
-    doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 SimulatedPrinter::SimulatedPrinter()
 {
     initPrinterSimResources();
     m_key1 = KeyStore::defaultKey1();
-    m_sessionKey = QByteArray(PrinterKeySize, '\0');
+    m_stats.sessionKey = QByteArray(PrinterKeySize, '\0');
     m_delays = {
         {EnterConfigMode, DefaultEchoDelayMs},     {ExitConfigMode, DefaultEchoDelayMs},
         {GetEncryptKey, DefaultKeyDelayMs},        {ReadDeviceInfo, DefaultFrameDelayMs},
@@ -139,80 +97,22 @@ SimulatedPrinter::SimulatedPrinter()
 
 bool SimulatedPrinter::loadData(const QString &dir, QString *error)
 {
-    QJsonDocument info, menu, values;
-    const QDir folder(dir);
-    if (!readJsonFile(folder.filePath(QStringLiteral("deviceinfo.json")), info, error) ||
-        !readJsonFile(folder.filePath(QStringLiteral("template.json")), menu, error) ||
-        !readJsonFile(folder.filePath(QStringLiteral("values.json")), values, error))
+    SimPrinterData data;
+    if (!data.load(dir, error))
         return false;
-    if (!info.isObject() || !menu.isObject() || !values.isArray()) {
-        if (error)
-            *error = QStringLiteral("%1: deviceinfo.json and template.json must hold objects, "
-                                    "values.json an array")
-                         .arg(dir);
-        return false;
-    }
-    return setData(info.object(), menu.object(), values.array(), error);
+    QMutexLocker lock(&m_mutex);
+    m_data = data;
+    return true;
 }
 
 bool SimulatedPrinter::setData(const QJsonObject &deviceInfo, const QJsonObject &menuTemplate,
                                const QJsonArray &values, QString *error)
 {
-    if (!menuTemplate.value(QStringLiteral("template")).isArray()) {
-        if (error)
-            *error = QStringLiteral("the menu template has no \"template\" array");
+    SimPrinterData data;
+    if (!data.set(deviceInfo, menuTemplate, values, error))
         return false;
-    }
-    // Values given as something other than a string (a number, null) are reported as they are
-    // until they are written, as a real printer may report them. The printer's own reading
-    // takes their plain text, empty for null: in its own data such a value is deliberate, not
-    // a fault worth the parser's warning.
-    QHash<QString, QJsonValue> reportedCurrent, reportedDefault;
-    QJsonArray asText;
-    for (const QJsonValue &v : values) {
-        QJsonObject entry = v.toObject();
-        const QString key = entry.value(QStringLiteral("key")).toString();
-        if (key.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("a values entry has no \"key\"");
-            return false;
-        }
-        for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
-            const QJsonValue given = entry.value(field);
-            // A missing value stays missing: it is reported as empty text.
-            if (given.isString() || given.isUndefined())
-                continue;
-            (field == QLatin1String("val") ? reportedCurrent : reportedDefault).insert(key, given);
-            QString text;
-            ValueRule::textOf(given, &text);
-            entry.insert(field, text);
-        }
-        asText.append(entry);
-    }
-    // The printer reads its own data the way the host reads the printer's: the same parsers,
-    // and from them the same rule per item that the host checks a value against before it
-    // writes. A write the host would refuse is refused here too.
-    TemplateModel::ValueTable current, defaults;
-    TemplateModel::OptionTable offered;
-    TemplateModel::readSettingsAndDefault(
-        QString::fromUtf8(QJsonDocument(asText).toJson(QJsonDocument::Compact)), current, defaults,
-        offered);
-    TemplateModel::SectionTable sections;
-    TemplateModel::ItemTable items;
-    TemplateModel::readMenu(
-        QString::fromUtf8(QJsonDocument(menuTemplate).toJson(QJsonDocument::Compact)), sections,
-        items, current);
-    const QHash<QString, ValueRule> rules = TemplateModel::rulesByKey(items, offered);
-
     QMutexLocker lock(&m_mutex);
-    m_deviceInfo = deviceInfo;
-    m_template = menuTemplate;
-    m_valueList = values;
-    m_current = current;
-    m_default = defaults;
-    m_reportedCurrent = reportedCurrent;
-    m_reportedDefault = reportedDefault;
-    m_rules = rules;
+    m_data = data;
     return true;
 }
 
@@ -228,34 +128,23 @@ bool SimulatedPrinter::setKey1(const QByteArray &key)
 void SimulatedPrinter::setFault(Fault fault, int parameter)
 {
     QMutexLocker lock(&m_mutex);
-    m_fault = fault;
-    m_faultParameter = parameter;
+    m_faults.set(fault, parameter);
 }
 
 SimulatedPrinter::Fault SimulatedPrinter::fault() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_fault;
+    return m_faults.fault();
 }
 
 bool SimulatedPrinter::faultFromName(const QString &name, Fault *fault)
 {
-    for (const FaultName &f : FaultNames) {
-        if (name == QLatin1String(f.name)) {
-            if (fault)
-                *fault = f.fault;
-            return true;
-        }
-    }
-    return false;
+    return SimFaults::fromName(name, fault);
 }
 
 QStringList SimulatedPrinter::faultNames()
 {
-    QStringList names;
-    for (const FaultName &f : FaultNames)
-        names.append(QLatin1String(f.name));
-    return names;
+    return SimFaults::names();
 }
 
 void SimulatedPrinter::setReplyDelay(int command, int delayMs)
@@ -272,10 +161,7 @@ int SimulatedPrinter::replyDelay(int command) const
 
 int SimulatedPrinter::delayFor(int command) const
 {
-    int delay = m_delays.value(command, DefaultEchoDelayMs);
-    if (m_fault == Slow)
-        delay += m_faultParameter >= 0 ? m_faultParameter : DefaultSlowExtraMs;
-    return delay;
+    return m_delays.value(command, DefaultEchoDelayMs) + m_faults.extraDelayMs();
 }
 
 void SimulatedPrinter::setTraceHandler(std::function<void(const QString &)> handler)
@@ -296,23 +182,23 @@ void SimulatedPrinter::channelOpened()
     m_sessionBytesIn = 0;
     m_lineDown = false;
     // A command cut by the end of the previous channel never completes.
-    if (m_download == NoDownload)
+    if (m_stats.downloadMode == NoDownload)
         m_input.clear();
 }
 
 void SimulatedPrinter::channelClosed()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_download != NoDownload && !m_image.isEmpty()) {
+    if (m_stats.downloadMode != NoDownload && !m_stats.capturedImage.isEmpty()) {
         // The loader has its image: the printer restarts with it.
-        ++m_completedDownloads;
-        trace(QStringLiteral("download complete: %1 bytes").arg(m_image.size()));
-        m_download = NoDownload;
-        m_configMode = false;
-        m_hasSessionKey = false;
-        m_sessionKey = QByteArray(PrinterKeySize, '\0');
+        ++m_stats.completedDownloads;
+        trace(QStringLiteral("download complete: %1 bytes").arg(m_stats.capturedImage.size()));
+        m_stats.downloadMode = NoDownload;
+        m_stats.inConfigMode = false;
+        m_stats.hasSessionKey = false;
+        m_stats.sessionKey = QByteArray(PrinterKeySize, '\0');
     }
-    if (m_download == NoDownload)
+    if (m_stats.downloadMode == NoDownload)
         m_input.clear();
 }
 
@@ -328,8 +214,7 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::receive(const QByteArray &bytes
     if (m_lineDown)
         return {};
     QByteArray in = bytes;
-    if (m_fault == DropLine) {
-        const qint64 limit = m_faultParameter >= 0 ? m_faultParameter : DefaultDropAfterBytes;
+    if (const qint64 limit = m_faults.dropAfterBytes(); limit >= 0) {
         const qint64 room = qMax<qint64>(0, limit - m_sessionBytesIn);
         if (in.size() >= room) {
             in.truncate(int(room));
@@ -338,12 +223,12 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::receive(const QByteArray &bytes
         }
     }
     m_sessionBytesIn += in.size();
-    if (m_fault == Silent) {
+    if (m_faults.silent()) {
         // A printer that does not listen: nothing is taken in, nothing changes.
         return {};
     }
-    if (m_download != NoDownload) {
-        m_image.append(in);
+    if (m_stats.downloadMode != NoDownload) {
+        m_stats.capturedImage.append(in);
         return {};
     }
     m_input.append(in);
@@ -365,9 +250,9 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::process(LinkKind link)
     QList<Reply> replies;
     const QByteArray writeHeader = PrinterAPI::request(WriteSettings);
     while (!m_input.isEmpty()) {
-        if (m_download != NoDownload) {
+        if (m_stats.downloadMode != NoDownload) {
             // Everything behind the mode command belongs to the image.
-            m_image.append(m_input);
+            m_stats.capturedImage.append(m_input);
             m_input.clear();
             break;
         }
@@ -431,24 +316,21 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::process(LinkKind link)
 QList<SimulatedPrinter::Reply>
 SimulatedPrinter::handleCommand(int command, const QByteArray &request, LinkKind link)
 {
-    m_log.append(commandName(command));
+    m_stats.commandLog.append(commandName(command));
     if (command != WriteSettings)
         trace(commandName(command));
-    if (needsConfigMode(command) && !m_configMode) {
+    if (needsConfigMode(command) && !m_stats.inConfigMode) {
         trace(QStringLiteral("  ignored: not in configuration mode"));
         return {};
     }
     const int delay = delayFor(command);
     switch (command) {
     case EnterConfigMode: {
-        m_configMode = true;
-        QByteArray echo = PrinterAPI::expectedReply(EnterConfigMode);
-        if (m_fault == WrongEcho)
-            echo[echo.size() - 1] = char(0xFF);
-        return {{echo, delay}};
+        m_stats.inConfigMode = true;
+        return {{m_faults.echo(PrinterAPI::expectedReply(EnterConfigMode)), delay}};
     }
     case ExitConfigMode:
-        m_configMode = false;
+        m_stats.inConfigMode = false;
         // Over USB the host never reads this echo; left in the device it would be taken for
         // the echo of the next EnterConfigMode. So the printer answers it on the other links
         // only.
@@ -458,38 +340,40 @@ SimulatedPrinter::handleCommand(int command, const QByteArray &request, LinkKind
     case GetEncryptKey:
         return keyReply(link);
     case ReadDeviceInfo:
-        return frameReply(command, QJsonDocument(m_deviceInfo).toJson(QJsonDocument::Compact));
+        return frameReply(command,
+                          QJsonDocument(m_data.deviceInfo()).toJson(QJsonDocument::Compact));
     case ReadMenuTemplate:
-        return frameReply(command, QJsonDocument(m_template).toJson(QJsonDocument::Compact));
+        return frameReply(command,
+                          QJsonDocument(m_data.menuTemplate()).toJson(QJsonDocument::Compact));
     case ReadCurrentSettings:
-        return frameReply(command, QJsonDocument(reportedValues()).toJson(QJsonDocument::Compact));
+        return frameReply(command,
+                          QJsonDocument(m_data.reportedValues()).toJson(QJsonDocument::Compact));
     case WriteSettings:
         return handleWrite(request);
     case Disconnect:
-        m_configMode = false;
+        m_stats.inConfigMode = false;
         return {};
     case ResetSettings:
-        m_current = m_default;
-        m_reportedCurrent = m_reportedDefault;
-        ++m_resets;
+        m_data.resetToDefaults();
+        ++m_stats.resets;
         return {{QByteArray(1, '\0'), delay}};
     case EnterFirmwareUpdate:
     case EnterWifiUpdate:
     case EnterEthernetUpdate:
-        m_download = command == EnterFirmwareUpdate ? FirmwareTarget
-                     : command == EnterWifiUpdate   ? WifiTarget
-                                                    : EthernetTarget;
-        m_image.clear();
-        m_imageTarget = m_download;
+        m_stats.downloadMode = command == EnterFirmwareUpdate ? FirmwareTarget
+                               : command == EnterWifiUpdate   ? WifiTarget
+                                                              : EthernetTarget;
+        m_stats.capturedImage.clear();
+        m_stats.capturedTarget = m_stats.downloadMode;
         if (command == EnterFirmwareUpdate)
             return {{PrinterAPI::expectedReply(EnterFirmwareUpdate), delay}};
         return {};
     case PrintTestPage:
-        ++m_testPages;
+        ++m_stats.testPages;
         // Status: the command class and 00 for "done".
         return {{QByteArray::fromHex("1a0d00"), delay}};
     case LabelPosition:
-        ++m_labelPositions;
+        ++m_stats.labelPositions;
         return {{QByteArray::fromHex("1a0d01"), delay}};
     default:
         return {};
@@ -500,55 +384,30 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::frameReply(int command, const Q
 {
     // Before any key exchange there is no session key, and the frame goes out in plain.
     QByteArray frame = PrinterAPI::buildReplyFrame(
-        command, json, m_hasSessionKey ? m_sessionKey : QByteArray(), true);
-    const int lengthOffset = PrinterAPI::FrameHeaderSize + 2;
-    switch (m_fault) {
-    case BadCheckSum:
-        frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 0x5A);
-        break;
-    case TruncatedFrame: {
-        const int cut = m_faultParameter > 0 ? m_faultParameter : frame.size() / 2;
-        frame.chop(qMin(cut, frame.size() - 1));
-        break;
-    }
-    case OversizedLength: {
-        const quint32 length = m_faultParameter > 0
-                                   ? qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(
-                                         frame.constData() + lengthOffset)) +
-                                         quint32(m_faultParameter)
-                                   : 0x7FFFFFFFu;
-        qToBigEndian<quint32>(length, reinterpret_cast<uchar *>(frame.data() + lengthOffset));
-        break;
-    }
-    case ResetMidFrame: {
-        const int keep = m_faultParameter > 0 ? m_faultParameter : frame.size() / 2;
-        frame.truncate(qBound(1, keep, frame.size() - 1));
+        command, json, m_stats.hasSessionKey ? m_stats.sessionKey : QByteArray(), true);
+    if (m_faults.spoilFrame(frame)) {
         m_lineDown = true;
         trace(QStringLiteral("line dropped after %1 bytes of a frame").arg(frame.size()));
         Reply cut{frame, delayFor(command)};
         cut.lineDropsAfter = true;
         return {cut};
     }
-    default:
-        break;
-    }
     return {{frame, delayFor(command)}};
 }
 
 QList<SimulatedPrinter::Reply> SimulatedPrinter::keyReply(LinkKind link)
 {
-    const int keySize = m_fault == BadKeyLength
-                            ? (m_faultParameter >= 0 ? m_faultParameter : DefaultBadKeyLength)
-                            : PrinterKeySize;
+    const int keySize = m_faults.keyLength();
     QByteArray key(keySize, '\0');
     for (int i = 0; i < keySize; ++i)
         key[i] = char(QRandomGenerator::global()->bounded(256));
-    ++m_keyExchanges;
+    ++m_stats.keyExchanges;
     if (keySize == PrinterKeySize) {
-        m_printerKey = key;
-        m_sessionKey = PrinterAPI::sessionKeyFor(m_key1, key);
-        m_hasSessionKey = true;
-        trace(QStringLiteral("  session key %1").arg(ProtocolTrace::keyFingerprint(m_sessionKey)));
+        m_stats.lastPrinterKey = key;
+        m_stats.sessionKey = PrinterAPI::sessionKeyFor(m_key1, key);
+        m_stats.hasSessionKey = true;
+        trace(QStringLiteral("  session key %1")
+                  .arg(ProtocolTrace::keyFingerprint(m_stats.sessionKey)));
     }
     const QByteArray reply = PrinterAPI::buildKeyReply(key);
     const int delay = delayFor(GetEncryptKey);
@@ -568,201 +427,78 @@ QList<SimulatedPrinter::Reply> SimulatedPrinter::handleWrite(const QByteArray &f
     QByteArray refused = PrinterAPI::request(WriteSettings);
     refused.append(char(WriteRefusedByte));
     QJsonObject values;
-    if (!PrinterAPI::parseWriteRequest(frame, m_sessionKey, values)) {
+    if (!PrinterAPI::parseWriteRequest(frame, m_stats.sessionKey, values)) {
         trace(QStringLiteral("WriteSettings: frame not readable, refused"));
         return {{refused, delay}};
     }
-    m_lastWrite = values;
+    m_stats.lastWrite = values;
     trace(QStringLiteral("WriteSettings %1").arg(ProtocolTrace::maskedText(values)));
-    if (m_fault == NoWriteAck) {
+    if (m_faults.refusesWrites()) {
         trace(QStringLiteral("  not acknowledged (fault)"));
         return {{refused, delay}};
     }
-    // The write is all or nothing: one value its item's rule refuses (bounds that follow other
-    // items judged with the new values in place) refuses it. Unknown and read-only keys are
-    // skipped, not refused, because a full export carries read-only rows too.
-    const TemplateModel::ValueCheck check =
-        TemplateModel::checkValues(values, m_rules, m_current, TemplateModel::UnwritableKeys::Skip);
-    for (const QString &key : check.skipped) {
-        const auto rule = m_rules.constFind(key);
-        if (rule == m_rules.constEnd() || !m_current.contains(key))
-            trace(QStringLiteral("  skipped unknown key %1").arg(key));
-        else if (rule->isReadOnly())
-            trace(QStringLiteral("  skipped read-only key %1").arg(key));
-        else
-            trace(QStringLiteral("  skipped key %1: it has no value that can be set").arg(key));
-    }
-    if (!check.ok()) {
-        // The rule's reasons never quote the value, so a refused secret stays out of the trace.
-        for (const QString &line : check.refusedLines())
-            trace(QStringLiteral("  refused: %1").arg(line));
+    // All or nothing: one value its item's rule refuses refuses the write.
+    const SimPrinterData::WriteOutcome outcome = m_data.write(values);
+    for (const QString &note : outcome.notes)
+        trace(QStringLiteral("  ") + note);
+    if (!outcome.accepted)
         return {{refused, delay}};
-    }
-    // Stored as received, not in the rule's written form: the printer keeps what it was sent,
-    // and a test sees exactly what the host wrote.
-    for (auto it = check.accepted.constBegin(); it != check.accepted.constEnd(); ++it) {
-        QString text;
-        ValueRule::textOf(values.value(it.key()), &text);
-        m_current.insert(it.key(), text);
-        m_reportedCurrent.remove(it.key());
-    }
-    ++m_writes;
+    ++m_stats.writes;
     QByteArray ack = PrinterAPI::request(WriteSettings);
     ack.append(char(WriteAcceptedByte));
     return {{ack, delay}};
 }
 
-bool SimulatedPrinter::inConfigMode() const
+SimulatedPrinter::Stats SimulatedPrinter::stats() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_configMode;
-}
-
-bool SimulatedPrinter::hasSessionKey() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_hasSessionKey;
-}
-
-QByteArray SimulatedPrinter::sessionKey() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_sessionKey;
-}
-
-QByteArray SimulatedPrinter::lastPrinterKey() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_printerKey;
-}
-
-int SimulatedPrinter::keyExchangeCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_keyExchanges;
-}
-
-QJsonObject SimulatedPrinter::deviceInfo() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_deviceInfo;
-}
-
-QJsonObject SimulatedPrinter::menuTemplate() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_template;
-}
-
-QJsonArray SimulatedPrinter::values() const
-{
-    QMutexLocker lock(&m_mutex);
-    return reportedValues();
-}
-
-QJsonArray SimulatedPrinter::reportedValues() const
-{
-    QJsonArray list;
-    for (const QJsonValue &v : m_valueList) {
-        QJsonObject entry = v.toObject();
-        const QString key = entry.value(QStringLiteral("key")).toString();
-        const auto reported = m_reportedCurrent.constFind(key);
-        entry.insert(QStringLiteral("val"), reported != m_reportedCurrent.constEnd()
-                                                ? reported.value()
-                                                : QJsonValue(m_current.value(key)));
-        list.append(entry);
-    }
-    return list;
-}
-
-QString SimulatedPrinter::value(const QString &key) const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_current.value(key);
-}
-
-QString SimulatedPrinter::defaultValue(const QString &key) const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_default.value(key);
-}
-
-void SimulatedPrinter::setValue(const QString &key, const QString &value)
-{
-    QMutexLocker lock(&m_mutex);
-    m_current.insert(key, value);
-    m_reportedCurrent.remove(key);
-}
-
-QJsonObject SimulatedPrinter::lastWrite() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_lastWrite;
-}
-
-int SimulatedPrinter::writeCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_writes;
-}
-
-int SimulatedPrinter::resetCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_resets;
-}
-
-int SimulatedPrinter::testPageCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_testPages;
-}
-
-int SimulatedPrinter::labelPositionCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_labelPositions;
-}
-
-SimulatedPrinter::DownloadTarget SimulatedPrinter::downloadMode() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_download;
-}
-
-QByteArray SimulatedPrinter::capturedImage() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_image;
-}
-
-SimulatedPrinter::DownloadTarget SimulatedPrinter::capturedTarget() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_imageTarget;
-}
-
-int SimulatedPrinter::completedDownloads() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_completedDownloads;
-}
-
-QStringList SimulatedPrinter::commandLog() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_log;
+    return m_stats;
 }
 
 void SimulatedPrinter::clearCommandLog()
 {
     QMutexLocker lock(&m_mutex);
-    m_log.clear();
+    m_stats.commandLog.clear();
+}
+
+QJsonObject SimulatedPrinter::deviceInfo() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_data.deviceInfo();
+}
+
+QJsonObject SimulatedPrinter::menuTemplate() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_data.menuTemplate();
+}
+
+QJsonArray SimulatedPrinter::values() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_data.reportedValues();
+}
+
+QString SimulatedPrinter::value(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_data.value(key);
+}
+
+QString SimulatedPrinter::defaultValue(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_data.defaultValue(key);
+}
+
+void SimulatedPrinter::setValue(const QString &key, const QString &value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_data.setValue(key, value);
 }
 
 USBDeviceInfo SimulatedPrinter::usbDeviceInfo(const QString &devicePath) const
 {
     QMutexLocker lock(&m_mutex);
-    return USBDeviceInfo(devicePath, m_deviceInfo.value(QStringLiteral("printerName")).toString(),
-                         m_deviceInfo.value(QStringLiteral("serialNumber")).toString());
+    return m_data.usbDeviceInfo(devicePath);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "datachannel.h"
-#include "valuerule.h"
+#include "simfaults.h"
+#include "simprinterdata.h"
+#include "usbdeviceinfo.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -31,27 +32,13 @@
 //     auto printer = std::make_shared<SimulatedPrinter>();      // built-in sample printer
 //     printer->setFault(SimulatedPrinter::Slow, 2000);           // optional
 //     ... run operations through a front end ...
-//     printer->value("darkness");  printer->capturedImage();  printer->commandLog();
-class SimulatedPrinter
+//     printer->value("darkness");  printer->stats().capturedImage;
+//
+// Its parts: SimPrinterData (what it knows and stores), SimFaults (how it misbehaves on
+// request) and, here, the protocol and the session.
+class SimulatedPrinter : public SimFaultKinds
 {
 public:
-    // Misbehaviours a test can switch on; the parameter's meaning is given per mode.
-    enum Fault {
-        NoFault,
-        Silent,          // takes in nothing and never answers
-        Slow,            // every reply comes parameter ms later than usual (default 2000)
-        WrongEcho,       // the EnterConfigMode echo has its last byte changed
-        BadCheckSum,     // data frames carry a wrong check sum
-        TruncatedFrame,  // data frames lose their last parameter bytes (default: half the frame)
-        OversizedLength, // data frames announce a length field far beyond the bytes sent
-        BadKeyLength,    // the key reply carries parameter key bytes instead of 16 (default 8)
-        DropLine,        // the line drops after the printer has received parameter bytes on
-                         // one channel (default 64): nothing more is read or answered
-        NoWriteAck,      // WriteSettings is answered with a last byte 00 and nothing is stored
-        ResetMidFrame,   // a data frame stops after parameter bytes (default: half the frame) and
-                         // the printer drops the line: nothing more is read or answered
-    };
-
     // Which download mode the printer is in, or for which target an image was captured.
     enum DownloadTarget { NoDownload, FirmwareTarget, WifiTarget, EthernetTarget };
 
@@ -79,9 +66,9 @@ public:
     static constexpr int DefaultFrameDelayMs = 80;
     static constexpr int DefaultAckDelayMs = 50;
     static constexpr int DefaultActionDelayMs = 100; // test page, label position
-    static constexpr int DefaultSlowExtraMs = 2000;
-    static constexpr int DefaultBadKeyLength = 8;
-    static constexpr int DefaultDropAfterBytes = 64;
+    static constexpr int DefaultSlowExtraMs = SimFaults::DefaultSlowExtraMs;
+    static constexpr int DefaultBadKeyLength = SimFaults::DefaultBadKeyLength;
+    static constexpr int DefaultDropAfterBytes = SimFaults::DefaultDropAfterBytes;
     // Input that cannot be a command is dropped beyond this size, and a WriteSettings frame may
     // announce at most this many bytes: a printer has a bounded receive buffer.
     static constexpr int MaxRequestSize = 1 << 20;
@@ -119,12 +106,30 @@ public:
     // True once the DropLine fault has cut the current channel.
     bool lineDown() const;
 
-    // State, for tests and the command-line tool.
-    bool inConfigMode() const;
-    bool hasSessionKey() const;
-    QByteArray sessionKey() const;
-    QByteArray lastPrinterKey() const;
-    int keyExchangeCount() const;
+    // What the printer went through, taken at one instant (one lock), for tests and the
+    // command-line tool.
+    struct Stats
+    {
+        bool inConfigMode = false;
+        bool hasSessionKey = false;
+        QByteArray sessionKey;
+        QByteArray lastPrinterKey;
+        int keyExchanges = 0;
+        QJsonObject lastWrite; // the last values object received, accepted or not
+        int writes = 0;        // accepted writes
+        int resets = 0;
+        int testPages = 0;
+        int labelPositions = 0;
+        DownloadTarget downloadMode = NoDownload;
+        QByteArray capturedImage; // the image of the current or last download
+        DownloadTarget capturedTarget = NoDownload;
+        int completedDownloads = 0;
+        QStringList commandLog; // one name per command received, e.g. "EnterConfigMode"
+    };
+    Stats stats() const;
+    void clearCommandLog();
+
+    // Its data.
     QJsonObject deviceInfo() const;
     QJsonObject menuTemplate() const;
     QJsonArray values() const; // as sent for ReadCurrentSettings
@@ -132,17 +137,6 @@ public:
     QString value(const QString &key) const;
     QString defaultValue(const QString &key) const;
     void setValue(const QString &key, const QString &value);
-    QJsonObject lastWrite() const; // the last values object received, accepted or not
-    int writeCount() const;        // accepted writes
-    int resetCount() const;
-    int testPageCount() const;
-    int labelPositionCount() const;
-    DownloadTarget downloadMode() const;
-    QByteArray capturedImage() const; // the image of the current or last download
-    DownloadTarget capturedTarget() const;
-    int completedDownloads() const;
-    QStringList commandLog() const; // one name per command received, e.g. "EnterConfigMode"
-    void clearCommandLog();
 
     // A USB printer list entry for this printer at the given device path.
     USBDeviceInfo usbDeviceInfo(const QString &devicePath) const;
@@ -158,44 +152,17 @@ private:
     QList<Reply> frameReply(int command, const QByteArray &json);
     QList<Reply> keyReply(LinkKind link);
     QList<Reply> handleWrite(const QByteArray &frame);
-    QJsonArray reportedValues() const;
     int delayFor(int command) const;
     void trace(const QString &line);
 
     mutable QMutex m_mutex;
-    QJsonObject m_deviceInfo;
-    QJsonObject m_template;
-    QJsonArray m_valueList;
-    QHash<QString, QString> m_current;
-    QHash<QString, QString> m_default;
-    // Values the data gives as something other than a string (a number, null): reported just
-    // so until the key is written, because a real printer may report them that way. The text
-    // tables above hold their plain text (empty for null).
-    QHash<QString, QJsonValue> m_reportedCurrent;
-    QHash<QString, QJsonValue> m_reportedDefault;
-    // What a written value must satisfy: the rule of its template item, as the host judges it.
-    QHash<QString, ValueRule> m_rules;
+    SimPrinterData m_data;
+    SimFaults m_faults;
+    Stats m_stats;
     QByteArray m_key1;
-    QByteArray m_sessionKey;
-    QByteArray m_printerKey;
-    bool m_hasSessionKey = false;
-    bool m_configMode = false;
-    int m_keyExchanges = 0;
-    Fault m_fault = NoFault;
-    int m_faultParameter = -1;
     QHash<int, int> m_delays;
     QByteArray m_input;
     qint64 m_sessionBytesIn = 0;
     bool m_lineDown = false;
-    DownloadTarget m_download = NoDownload;
-    QByteArray m_image;
-    DownloadTarget m_imageTarget = NoDownload;
-    int m_completedDownloads = 0;
-    QJsonObject m_lastWrite;
-    int m_writes = 0;
-    int m_resets = 0;
-    int m_testPages = 0;
-    int m_labelPositions = 0;
-    QStringList m_log;
     std::function<void(const QString &)> m_traceHandler;
 };

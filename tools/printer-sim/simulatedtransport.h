@@ -35,7 +35,7 @@
 //                                           printer, &clock);     // also installs a USB lister
 //     ... run the dispatcher ...
 //     usb->writes();                 // every write of the host, in order
-//     printer->value("darkness");    // stored values; printer->capturedImage() for firmware
+//     printer->value("darkness");    // stored values; printer->stats().capturedImage for firmware
 //     printer->setFault(SimulatedPrinter::Silent);
 //     usb->setOpenFailure("no such device");   // the next opens fail
 //
