@@ -16,6 +16,7 @@
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
+#include "operationrunner.h"
 #include "optionbar.h"
 #include "printerinfo.h"
 #include "protocoltrace.h"
@@ -160,12 +161,12 @@ MainWindow::~MainWindow()
 {
     // The worker threads have nothing running between operations; stop them before their
     // objects go.
-    for (QThread *thread : {m_dispatcherThread, m_engineThread}) {
-        thread->quit();
-        thread->wait();
-    }
+    // The runner stops its worker thread (nothing runs there between operations) before the
+    // dispatcher goes.
+    delete m_runner;
     delete m_dispatcher;
-    delete m_dispatcherThread;
+    m_engineThread->quit();
+    m_engineThread->wait();
     delete m_engine;
     delete m_engineThread;
     delete m_busy;
@@ -186,12 +187,8 @@ void MainWindow::createDispatcher()
     m_dispatcher->setConfig(m_config);
     m_dispatcher->loadPortType();
     m_dispatcher->loadLinkSettings();
-    m_dispatcherThread = new QThread;
-    m_dispatcher->moveToThread(m_dispatcherThread);
-    connect(m_dispatcherThread, &QThread::started, m_dispatcher, &DataDispatcher::startDispatch);
-    connect(m_dispatcher, &DataDispatcher::dispatchCompleted, m_dispatcherThread, &QThread::quit,
-            Qt::DirectConnection);
-    connect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
+    m_runner = new OperationRunner(m_dispatcher);
+    connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
     connect(m_dispatcher, &DataDispatcher::lackOfPaperToContinue, m_busy, &QDialog::close);
     // The reason arrives queued right before its code, as a copy: the dispatcher's own record of
     // it must not be read here while the worker is still running.
@@ -246,12 +243,12 @@ void MainWindow::buildShortcuts()
     // title bar's button does. The settings page has its own keys on its buttons.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (!m_operationRunning)
+        if (!isOperationRunning())
             emit resetMainWidget();
     });
     auto *home = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Home), this);
     connect(home, &QShortcut::activated, this, [this] {
-        if (!m_operationRunning && m_pageStack->currentWidget() != m_homePage)
+        if (!isOperationRunning() && m_pageStack->currentWidget() != m_homePage)
             returnHome(true);
     });
 }
@@ -441,76 +438,52 @@ void MainWindow::connectSignals()
 // ---------------------------------------------------------------------------------------------
 // Running operations
 
-bool MainWindow::startOperation()
+bool MainWindow::isOperationRunning() const
 {
-    if (m_operationRunning) {
-        qCWarning(lcDefault) << "an operation is still running; request ignored";
-        return false;
-    }
-    m_operationRunning = true;
-    // The flag reports only the operation about to run.
-    m_errorFlag = false;
-    return true;
-}
-
-void MainWindow::endOperation(QThread *thread)
-{
-    thread->wait(ThreadEndWaitMs);
-    m_operationRunning = false;
-    runDeferredReactions();
+    return m_runner->isBusy();
 }
 
 bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode)
 {
-    if (!startOperation())
-        return false;
-    m_dispatcher->setDispatchMode(mode);
-    m_dispatcherThread->start(QThread::InheritPriority);
-    showWaitDlg(0);
-    const bool ok = !m_errorFlag;
-    endOperation(m_dispatcherThread);
-    return ok;
+    return runOperation(mode, QByteArray());
 }
 
 bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
 {
-    if (!startOperation())
+    // Held until the result is judged: reactions to the operation (messages, the next step)
+    // come after that.
+    if (!m_runner->reserve()) {
+        qCWarning(lcDefault) << "an operation is still running; request ignored";
         return false;
-    m_dispatcher->setDispatchMode(mode, data);
-    m_dispatcherThread->start(QThread::InheritPriority);
+    }
+    // The flag reports only the operation about to run.
+    m_errorFlag = false;
+    m_runner->start(mode, data);
     showWaitDlg(0);
     const bool ok = !m_errorFlag;
-    endOperation(m_dispatcherThread);
+    m_runner->release();
     return ok;
 }
 
 bool MainWindow::runEngine(int mode)
 {
-    if (!startOperation())
+    if (!m_runner->reserve()) {
+        qCWarning(lcDefault) << "an operation is still running; request ignored";
         return false;
+    }
+    m_errorFlag = false;
     m_engine->setEngineMode(mode);
     m_engineThread->start(QThread::InheritPriority);
     showWaitDlg(0);
     const bool ok = !m_errorFlag;
-    endOperation(m_engineThread);
+    m_engineThread->wait(ThreadEndWaitMs);
+    m_runner->release();
     return ok;
 }
 
 void MainWindow::whenIdle(std::function<void()> reaction)
 {
-    if (m_operationRunning)
-        m_deferred.append(std::move(reaction));
-    else
-        reaction();
-}
-
-void MainWindow::runDeferredReactions()
-{
-    // A reaction may start an operation of its own, which runs further reactions when it ends.
-    while (!m_deferred.isEmpty() && !m_operationRunning) {
-        const std::function<void()> reaction = m_deferred.takeFirst();
-        reaction();
-    }
+    m_runner->whenIdle(std::move(reaction));
 }
 
 void MainWindow::showWaitDlg(int delay)
@@ -608,7 +581,7 @@ void MainWindow::onConnect()
                        << " ms since the last connect";
     if (difference >= 0 && difference < ConnectGuardMs)
         return;
-    if (m_operationRunning)
+    if (isOperationRunning())
         return;
     m_sinceLastConnect.start();
 
@@ -683,7 +656,7 @@ void MainWindow::connectNetwork(const QString &address)
 
 void MainWindow::onCloseWindow()
 {
-    if (m_operationRunning)
+    if (isOperationRunning())
         return;
     if (isConnected())
         doDisconnect(false);
@@ -693,7 +666,7 @@ void MainWindow::onCloseWindow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing in the middle of an operation would pull the dispatcher from under its worker.
-    if (m_operationRunning) {
+    if (isOperationRunning()) {
         event->ignore();
         return;
     }
@@ -1050,12 +1023,12 @@ void MainWindow::onUpdateFirmware(int kind)
         showTip(TipKind::Warning, tr("This printer model offers no RFID module upgrade."));
         return;
     }
-    if (m_operationRunning)
+    if (isOperationRunning())
         return;
     placeTip(sharedTip());
     const auto progress = connect(m_dispatcher, &DataDispatcher::transferDataCount, m_firmwarePage,
                                   &UpdateFirmware::setProgress);
-    const auto finished = connect(m_dispatcherThread, &QThread::finished, m_firmwarePage,
+    const auto finished = connect(m_runner, &OperationRunner::finished, m_firmwarePage,
                                   &UpdateFirmware::finishProgress);
     const auto phases = connect(m_dispatcher, &DataDispatcher::firmwarePhase, m_firmwarePage,
                                 &UpdateFirmware::showPhase);
@@ -1072,14 +1045,14 @@ void MainWindow::onUpdateFirmware(int kind)
         static const DataDispatcher::DISPATCH_MODE modes[] = {DataDispatcher::UPDATE_FIRMWARE,
                                                               DataDispatcher::UPDATE_WIFI,
                                                               DataDispatcher::UPDATE_ETHERNET};
-        startOperation();
-        m_dispatcher->setDispatchMode(modes[qBound(0, kind, 2)], image);
+        m_runner->reserve();
+        m_errorFlag = false;
         // The busy dialog is not used here: the progress dialog stands in for it.
-        disconnect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
-        m_dispatcherThread->start(QThread::InheritPriority);
+        disconnect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
+        m_runner->start(modes[qBound(0, kind, 2)], image);
         m_firmwarePage->startProgress(size);
-        connect(m_dispatcherThread, &QThread::finished, m_busy, &WaittingDlg::finish);
-        endOperation(m_dispatcherThread);
+        connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
+        m_runner->release();
 
         if (m_dispatcher->m_transferResult) {
             placeTip(sharedTip());

@@ -18,6 +18,7 @@ class ConfigFile;
 class ConnectConfig;
 class ConnectPanel;
 class ListWidget;
+class OperationRunner;
 class LogoBar;
 class OptionBar;
 class PrinterInfo;
@@ -60,8 +61,8 @@ public:
     // The busy dialog stays up this long after a connect while the printer leaves its
     // configuration mode.
     static constexpr int AfterConnectBusyMs = 2000;
-    // A worker thread that has emitted finished() is at its very end; this bounds the wait for
-    // it to be restartable.
+    // The form engine's framing thread has emitted finished() and is at its very end; this
+    // bounds the wait for it to be restartable.
     static constexpr int ThreadEndWaitMs = 2000;
 
     MainWindow(bool autoConnect = false, const QString &printerIndex = QStringLiteral("0"),
@@ -74,6 +75,7 @@ public:
 
     // The window's parts, for tests and for the screenshots script.
     DataDispatcher *dispatcher() const { return m_dispatcher; }
+    OperationRunner *runner() const { return m_runner; }
     WidgetEngine *engine() const { return m_engine; }
     // The pages below are made on first use: the window shows its home page first, and
     // building every hidden page and dialog before that made start-up three times slower than
@@ -91,7 +93,7 @@ public:
     WindowHandler *titleBar() const { return m_titleBar; }
     ConfigFile *config() const { return m_config; }
     bool errorFlag() const { return m_errorFlag; }
-    bool isOperationRunning() const { return m_operationRunning; }
+    bool isOperationRunning() const;
 
     // Seams for tests: the sibling tool's pipe name, the file choosers and the extra busy time
     // after a connect.
@@ -172,12 +174,9 @@ private:
     // could not start because another operation runs.
     bool runOperation(DataDispatcher::DISPATCH_MODE mode);
     bool runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data);
-    bool startOperation();
-    void endOperation(QThread *thread);
     bool runEngine(int mode);
     // Runs the reaction now when no operation runs, otherwise once the running one has ended.
     void whenIdle(std::function<void()> reaction);
-    void runDeferredReactions();
 
     bool isConnected() const;
     // The connected guard: false (after telling the operator) when no printer is connected.
@@ -197,7 +196,9 @@ private:
     WidgetEngine *m_engine = nullptr;
     QThread *m_engineThread = nullptr;
     DataDispatcher *m_dispatcher = nullptr;
-    QThread *m_dispatcherThread = nullptr;
+    // Runs the dispatcher's operations on its worker thread, one at a time, and holds the
+    // reactions that must wait for the running one's end.
+    OperationRunner *m_runner = nullptr;
     bool m_errorFlag = false;
     QRect m_screenArea;
     QStackedWidget *m_pageStack = nullptr;
@@ -223,10 +224,8 @@ private:
     int m_reasonCode = 0;
     QString m_pendingReason;
 
-    bool m_operationRunning = false;
     // The setup-mode notice is shown once per connection, not on every opening of the settings.
     bool m_setupNoticeShown = false;
-    QList<std::function<void()>> m_deferred;
     SiblingPipe m_pipe;
     int m_afterConnectBusyMs = AfterConnectBusyMs;
     std::function<QString()> m_chooseSaveFile;
