@@ -18,8 +18,8 @@ const QString ProgramName = QStringLiteral("rureruvud-cli.exe");
 #else
 const QString ProgramName = QStringLiteral("rureruvud-cli");
 #endif
-// Where the build tree puts the command line, seen from the window's folder.
-const QString BuildTreeFolder = QStringLiteral("../tools/cli");
+// Where the build tree puts the command line, seen from the window's folder (its top).
+const QString BuildTreeFolder = QStringLiteral("tools/cli");
 
 // The command line's own exit codes that the window has a text for (clisession.h).
 constexpr int ExitFirmwareFailed = 20;
@@ -61,9 +61,9 @@ FleetRunner::~FleetRunner()
     }
 }
 
-QString FleetRunner::findProgram()
+QString FleetRunner::findProgram(const QString &folder)
 {
-    const QDir here(QCoreApplication::applicationDirPath());
+    const QDir here(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
     for (const QString &candidate :
          {here.filePath(ProgramName),
           here.filePath(BuildTreeFolder + QLatin1Char('/') + ProgramName)}) {
@@ -233,17 +233,16 @@ void FleetRunner::readError(int index)
             break;
         const QString line = QString::fromLocal8Bit(job.partial.left(end)).trimmed();
         job.partial.remove(0, end + 1);
-        const QRegularExpressionMatch match = ProgressLine.match(line);
-        if (match.hasMatch())
-            percent = qBound(0, match.captured(1).toInt(), 100);
+        const int value = progressOf(line);
+        if (value >= 0)
+            percent = value;
         else if (!line.isEmpty())
             status = line;
     }
     // The bar's line is complete before its '\r': a bar not yet ended counts too.
-    const QRegularExpressionMatch pending =
-        ProgressLine.match(QString::fromLocal8Bit(job.partial).trimmed());
-    if (pending.hasMatch())
-        percent = qBound(0, pending.captured(1).toInt(), 100);
+    const int pending = progressOf(QString::fromLocal8Bit(job.partial).trimmed());
+    if (pending >= 0)
+        percent = pending;
     // A line without an end stays bounded: a child cannot grow it without limit.
     if (job.partial.size() > MaxStderrBytes)
         job.partial.clear();
@@ -251,6 +250,12 @@ void FleetRunner::readError(int index)
         emit progressChanged(index, percent);
     if (!status.isEmpty())
         emit statusChanged(index, status);
+}
+
+int FleetRunner::progressOf(const QString &line)
+{
+    const QRegularExpressionMatch match = ProgressLine.match(line);
+    return match.hasMatch() ? qBound(0, match.captured(1).toInt(), 100) : -1;
 }
 
 QString FleetRunner::resultText(Command command, int exitCode, const QByteArray &out,

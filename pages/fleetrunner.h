@@ -51,9 +51,10 @@ public:
     explicit FleetRunner(QObject *parent = nullptr);
     ~FleetRunner() override;
 
-    // rureruvud-cli beside the running program (the installed layout), or where the build tree
-    // puts it beside the window's folder; empty when neither exists.
-    static QString findProgram();
+    // rureruvud-cli in the window's folder (the installed layout), or where the build tree puts
+    // it below that folder; empty when neither is an executable file. The folder is the running
+    // program's unless given.
+    static QString findProgram(const QString &folder = QString());
     void setProgram(const QString &program) { m_program = program; }
     QString program() const { return m_program; }
 
@@ -86,6 +87,8 @@ public:
     int failed() const { return countOf(Failed) + countOf(TimedOut); }
     int notStarted() const { return countOf(NotStarted); }
 
+    // The percent of a line of the firmware command's progress bar; -1 for any other line.
+    static int progressOf(const QString &line);
     // The operator's line for a finished child: its exit code, stdout and stderr.
     static QString resultText(Command command, int exitCode, const QByteArray &out,
                               const QByteArray &err, bool *ok);

@@ -33,6 +33,9 @@ const QString NoteColour = QStringLiteral("#7f8c8d");
 constexpr int TitleFontPx = 22;
 constexpr int NoteFontPx = 12;
 constexpr int ButtonHeight = 28;
+constexpr int MinButtonWidth = 80;
+// Room around a caption: the style sheet's padding leaves the size hint too narrow.
+constexpr int CaptionMargin = 24;
 constexpr int AddressEditWidth = 220;
 // A host name has at most 253 characters; more is a paste gone wrong.
 constexpr int MaxAddressLength = 300;
@@ -99,6 +102,9 @@ PrintersPage::PrintersPage(QWidget *parent)
                                 m_applyButton, m_firmwareButton, m_stopButton}) {
         button->setStyleSheet(buttonStyle);
         button->setMinimumHeight(ButtonHeight);
+        button->setMinimumWidth(
+            qMax(MinButtonWidth,
+                 button->fontMetrics().horizontalAdvance(button->text()) + CaptionMargin));
         button->setAutoDefault(false);
     }
     m_addressEdit->setPlaceholderText(tr("HOST or HOST:PORT"));
@@ -460,7 +466,6 @@ void PrintersPage::setRunning(bool running)
              m_addButton, m_addressEdit, m_parallelSpin, m_targetCombo})
         widget->setEnabled(!running);
     m_stopButton->setEnabled(running);
-    emit runningChanged(running);
 }
 
 void PrintersPage::setResult(int row, const QString &text, const QString &detail)

@@ -70,10 +70,6 @@ public:
     QLabel *messageLabel() const { return m_message; }
     QLabel *summaryLabel() const { return m_summary; }
 
-signals:
-    // A run has started or ended (the window may warn before it closes).
-    void runningChanged(bool running);
-
 public slots:
     void findPrinters();
     void onAdd();

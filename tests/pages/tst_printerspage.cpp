@@ -1,15 +1,19 @@
 #include "datadispatcher.h"
 #include "errortexts.h"
 #include "fleetrunner.h"
+#include "printerdiscovery.h"
 #include "printerspage.h"
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testpaths.h"
 #include "uilanguage.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +125,102 @@ private slots:
         QCoreApplication::installTranslator(&m_english);
     }
 
+    // The window finds the command line in its own folder (installed) or where the build tree
+    // puts it; a file that cannot be run is no program.
+    void findProgram()
+    {
+        QCOMPARE(FleetRunner::findProgram(testBinaryDir()),
+                 QFileInfo(QStringLiteral(RRV_CLI)).canonicalFilePath());
+
+        const QString installed = m_dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(installed));
+        QCOMPARE(FleetRunner::findProgram(installed), QString());
+        QFile program(installed + QStringLiteral("/rureruvud-cli"));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.close();
+        QCOMPARE(FleetRunner::findProgram(installed), QString()); // not executable
+        QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+        QCOMPARE(FleetRunner::findProgram(installed), QFileInfo(program).canonicalFilePath());
+    }
+
+    void progressLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("bar") << "[################------------------------]  42% 2100/5000 bytes"
+                             << 42;
+        QTest::newRow("empty bar")
+            << "[----------------------------------------]   0% 0/5000 bytes" << 0;
+        QTest::newRow("full bar")
+            << "[########################################] 100% 5000/5000 bytes" << 100;
+        QTest::newRow("phase line") << "Sending the firmware" << -1;
+        QTest::newRow("percent in a message") << "Disk 100% full" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void progressLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, percent);
+        QCOMPARE(FleetRunner::progressOf(line), percent);
+    }
+
+    // A child's exit code, JSON and stderr become the row's line: the window's own texts for
+    // what it knows, the child's last words for the rest.
+    void resultTexts_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("text");
+
+        const int apply = FleetRunner::ApplySettings;
+        const int firmware = FleetRunner::LoadFirmware;
+        QTest::newRow("applied two")
+            << apply << 0 << QByteArray(R"({"applied":{"a":"1","b":"2"},"unchanged":[]})")
+            << QByteArray() << true << "Applied 2 settings";
+        QTest::newRow("nothing to write")
+            << apply << 0 << QByteArray(R"({"applied":{},"unchanged":["a"]})") << QByteArray()
+            << true << "Unchanged";
+        QTest::newRow("no report") << apply << 0 << QByteArray("{\"applied") << QByteArray()
+                                   << false << "rureruvud-cli gave no report";
+        QTest::newRow("firmware report")
+            << firmware << 0 << QByteArray(R"({"firmware":"wifi","bytes":3,"transferred":true})")
+            << QByteArray() << true << "Firmware loaded";
+        QTest::newRow("apply report for firmware")
+            << firmware << 0 << QByteArray(R"({"applied":{}})") << QByteArray() << false
+            << "rureruvud-cli gave no report";
+        QTest::newRow("printer error") << apply << int(DataDispatcher::ERR_READ_KEY) << QByteArray()
+                                       << QByteArray("communicate Error: ...\nwhy\n") << false
+                                       << ErrorTexts::text(DataDispatcher::ERR_READ_KEY);
+        QTest::newRow("firmware refused")
+            << firmware << 20 << QByteArray() << QByteArray() << false
+            << QCoreApplication::translate("MainWindow", "Firmware Update Error!");
+        QTest::newRow("the child's words")
+            << apply << 1 << QByteArray()
+            << QByteArray("Import error: nothing in the file applies to this printer\n") << false
+            << "Import error: nothing in the file applies to this printer";
+        QTest::newRow("no words") << apply << 3 << QByteArray() << QByteArray("\n\n") << false
+                                  << "rureruvud-cli ended with code 3";
+    }
+
+    void resultTexts()
+    {
+        QFETCH(int, command);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(bool, ok);
+        QFETCH(QString, text);
+        bool succeeded = !ok;
+        QCOMPARE(
+            FleetRunner::resultText(FleetRunner::Command(command), exitCode, out, err, &succeeded),
+            text);
+        QCOMPARE(succeeded, ok);
+    }
+
     // The "Add" field: the connection dialog's address rule, an optional port, no twins.
     void addAddress_data()
     {
@@ -211,6 +311,24 @@ private slots:
         QCOMPARE(rows(page), expected);
         QVERIFY2(page.messageLabel()->text().contains(message),
                  qPrintable(page.messageLabel()->text()));
+    }
+
+    // Without an mDNS daemon (a build machine) "Find printers" says so on the page's line, never
+    // in a message box, and printers can still be added by address.
+    void discoveryUnavailableIsALine()
+    {
+        PrintersPage page;
+        page.show();
+        page.findButton()->click();
+        QVERIFY(page.discovery());
+        QTRY_VERIFY(page.discovery()->state() != PrinterDiscovery::Starting);
+        if (page.discovery()->state() != PrinterDiscovery::Unavailable)
+            QSKIP("an mDNS daemon answers on this machine");
+        QVERIFY2(page.messageLabel()->text().contains(QStringLiteral("unavailable")),
+                 qPrintable(page.messageLabel()->text()));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(page.addAddress(QStringLiteral("10.0.0.1")));
+        QCOMPARE(page.table()->rowCount(), 1);
     }
 
     // Three printers checked, one of them unreachable, one more left unchecked: the reachable
