@@ -295,6 +295,8 @@ void FleetRunner::finishJob(int index, int exitCode, bool crashed)
     Job &job = m_jobs[index];
     if (job.outcome != Running)
         return;
+    // What the child wrote last may not have been announced before it ended.
+    readError(index);
     job.out += job.process->readAllStandardOutput().left(MaxStdoutBytes - job.out.size());
     if (job.timedOut) {
         endJob(index, TimedOut, tr("Timed out"));

@@ -497,6 +497,38 @@ private slots:
         }
     }
 
+    // Without the command line nothing starts; a program that cannot be started fails each
+    // printer with the reason, and the run still ends.
+    void missingProgram()
+    {
+        const QString settings = m_dir.filePath(QStringLiteral("missing.cfg"));
+        QVERIFY(SettingsFile::write(settings, QJsonObject{{"darkness", "20"}}));
+        PrintersPage page;
+        QStringList questions;
+        prepare(page, &questions);
+        QVERIFY(page.addPrinter(QStringLiteral("127.0.0.1"), closedPort()));
+        QVERIFY(page.addPrinter(QStringLiteral("127.0.0.2"), 9100));
+
+        page.runner()->setProgram(QString());
+        QVERIFY(!page.applySettingsFile(settings));
+        QVERIFY(
+            page.messageLabel()->text().contains(QStringLiteral("rureruvud-cli was not found")));
+        QCOMPARE(questions.size(), 0);
+
+        page.runner()->setProgram(m_dir.filePath(QStringLiteral("no-such-program")));
+        QSignalSpy done(page.runner(), &FleetRunner::allFinished);
+        QVERIFY(page.applySettingsFile(settings));
+        QTRY_COMPARE(done.count(), 1);
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY2(
+                result(page, row).startsWith(QStringLiteral("rureruvud-cli cannot be started")),
+                qPrintable(result(page, row)));
+            QCOMPARE(page.runner()->outcome(row), FleetRunner::Failed);
+        }
+        QCOMPARE(page.summaryLabel()->text(), QStringLiteral("0 of 2 printers done, 2 failed"));
+        QVERIFY(page.applyButton()->isEnabled());
+    }
+
     // Nothing is written without the operator's yes, nor to no printer, nor from a file every
     // printer would refuse.
     void refusedRuns()
