@@ -19,6 +19,7 @@
 #include "operationrunner.h"
 #include "optionbar.h"
 #include "printerinfo.h"
+#include "printerspage.h"
 #include "protocoltrace.h"
 #include "securitykeys.h"
 #include "settingsfile.h"
@@ -297,6 +298,15 @@ AboutPanleWidget *MainWindow::aboutPage()
     return m_aboutPage;
 }
 
+PrintersPage *MainWindow::printersPage()
+{
+    if (m_printersPage == nullptr) {
+        m_printersPage = new PrintersPage;
+        m_pageStack->addWidget(m_printersPage);
+    }
+    return m_printersPage;
+}
+
 TipWidget *MainWindow::sharedTip()
 {
     if (m_tip == nullptr)
@@ -416,6 +426,8 @@ void MainWindow::connectSignals()
         emit showConnectConfig();
         m_connectConfig->reannouncePort();
     });
+    connect(m_connectPanel, &ConnectPanel::showPrinters, this,
+            [this] { showWorkPage(printersPage()); });
 
     connect(m_optionBar, &OptionBar::showSettings, this, &MainWindow::openSettingsPage);
     connect(m_optionBar, &OptionBar::showTestings, this, &MainWindow::onShowTestings);

@@ -22,6 +22,7 @@ class OperationRunner;
 class LogoBar;
 class OptionBar;
 class PrinterInfo;
+class PrintersPage;
 class QFileDialog;
 class QHBoxLayout;
 class QPropertyAnimation;
@@ -87,6 +88,7 @@ public:
     OptionBar *functionBar() const { return m_optionBar; }
     UpdateFirmware *firmwarePage();
     AboutPanleWidget *aboutPage();
+    PrintersPage *printersPage();
     QStackedWidget *pageStack() const { return m_pageStack; }
     QWidget *homePage() const { return m_homePage; }
     TipWidget *sharedTip();
@@ -208,6 +210,7 @@ private:
     QHBoxLayout *m_homeCentering = nullptr;
     UpdateFirmware *m_firmwarePage = nullptr;
     AboutPanleWidget *m_aboutPage = nullptr;
+    PrintersPage *m_printersPage = nullptr;
     TipWidget *m_tip = nullptr;
     WaittingDlg *m_busy = nullptr;
     WindowHandler *m_titleBar = nullptr;

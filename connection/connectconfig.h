@@ -86,7 +86,7 @@ public:
     int codeOf(const QString &name) const { return m_codeTable.value(name, 0); }
     // The DataChannel type a sub-page code connects through.
     static int transportFor(int pageCode);
-    // The address test of the Wi-Fi and network pages: exactly four dot-separated parts.
+    // The address test of the Wi-Fi and network pages (HostsFile::isValidHostName).
     static bool isValidServerIp(const QString &text);
 
     // The panel's controls, for the main window's layout checks and for tests.

@@ -17,11 +17,14 @@ ConnectPanel::ConnectPanel(QWidget *parent) : QWidget(parent)
     m_connectButton = new QPushButton(tr("Connect"), this);
     m_configButton = new QPushButton(tr("Connection Config"), this);
     m_disconnectButton = new QPushButton(tr("Disconnect"), this);
+    m_printersButton = new QPushButton(tr("Printers"), this);
+    m_printersButton->setToolTip(tr("Settings files and firmware for several network printers"));
 
     m_layout = new QHBoxLayout(this);
     m_layout->setSpacing(ButtonSpacing);
     m_layout->addStretch(1);
-    for (QPushButton *button : {m_connectButton, m_configButton, m_disconnectButton}) {
+    for (QPushButton *button :
+         {m_connectButton, m_configButton, m_disconnectButton, m_printersButton}) {
         button->setFixedSize(ButtonWidth, ButtonHeight);
         button->setStyleSheet(style);
         m_layout->addWidget(button);
@@ -31,6 +34,7 @@ ConnectPanel::ConnectPanel(QWidget *parent) : QWidget(parent)
     connect(m_connectButton, &QPushButton::clicked, this, &ConnectPanel::onConnect);
     connect(m_configButton, &QPushButton::clicked, this, &ConnectPanel::onConfig);
     connect(m_disconnectButton, &QPushButton::clicked, this, &ConnectPanel::onDisconnect);
+    connect(m_printersButton, &QPushButton::clicked, this, &ConnectPanel::showPrinters);
 }
 
 void ConnectPanel::setConnectEnabled(bool enabled)

@@ -5,7 +5,8 @@
 class QHBoxLayout;
 class QPushButton;
 
-// The row of the home page with "Connect", "Connection Config" and "Disconnect".
+// The row of the home page with "Connect", "Connection Config" and "Disconnect", and "Printers",
+// which opens the page that works on several network printers at once.
 // "Disconnect" starts a reconnect countdown: "Connect" stays disabled, showing "Connect [6]"
 // down to "Connect [0]", and comes back one tick later, so that the printer has time to leave
 // the line before the next connect.
@@ -32,6 +33,7 @@ public:
     QPushButton *connectButton() const { return m_connectButton; }
     QPushButton *configButton() const { return m_configButton; }
     QPushButton *disconnectButton() const { return m_disconnectButton; }
+    QPushButton *printersButton() const { return m_printersButton; }
 
     // One tick of the countdown; the one-second timer calls it. Public so that a test can drive
     // the countdown without waiting.
@@ -41,6 +43,7 @@ signals:
     void connectPrinter();
     void disconnectPrinter();
     void showConnectConfig();
+    void showPrinters();
     void restarting();
 
 public slots:
@@ -57,6 +60,7 @@ private:
     QPushButton *m_connectButton = nullptr;
     QPushButton *m_configButton = nullptr;
     QPushButton *m_disconnectButton = nullptr;
+    QPushButton *m_printersButton = nullptr;
     QHBoxLayout *m_layout = nullptr;
     int m_countdown = CountdownIdle;
     bool m_counting = false;

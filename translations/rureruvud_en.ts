@@ -444,6 +444,14 @@ for fast, safe and accurate data transmission.</translation>
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
+    <message>
+        <source>Printers</source>
+        <translation>Printers</translation>
+    </message>
+    <message>
+        <source>Settings files and firmware for several network printers</source>
+        <translation>Settings files and firmware for several network printers</translation>
+    </message>
 </context>
 <context>
     <name>DiscoveredPrinterList</name>
@@ -488,6 +496,48 @@ for fast, safe and accurate data transmission.</translation>
     <message>
         <source>browsing failed: %1</source>
         <translation>browsing failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FleetRunner</name>
+    <message>
+        <source>Not started</source>
+        <translation>Not started</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli cannot be started: %1</source>
+        <translation>rureruvud-cli cannot be started: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Applied %n setting(s)</source>
+        <translation>
+            <numerusform>Applied %n setting</numerusform>
+            <numerusform>Applied %n settings</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>Firmware loaded</source>
+        <translation>Firmware loaded</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli gave no report</source>
+        <translation>rureruvud-cli gave no report</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli ended with code %1</source>
+        <translation>rureruvud-cli ended with code %1</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Timed out</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli crashed</source>
+        <translation>rureruvud-cli crashed</translation>
     </message>
 </context>
 <context>
@@ -941,6 +991,186 @@ or the port is in use</translation>
     </message>
 </context>
 <context>
+    <name>PrintersPage</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Find printers</source>
+        <translation>Find printers</translation>
+    </message>
+    <message>
+        <source>Open hosts file...</source>
+        <translation>Open hosts file...</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>Apply settings file...</source>
+        <translation>Apply settings file...</translation>
+    </message>
+    <message>
+        <source>Load firmware...</source>
+        <translation>Load firmware...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Network printers</source>
+        <translation>Network printers</translation>
+    </message>
+    <message>
+        <source>HOST or HOST:PORT</source>
+        <translation>HOST or HOST:PORT</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>How many printers at once</source>
+        <translation>How many printers at once</translation>
+    </message>
+    <message>
+        <source>Starts no further printer; those at work finish.</source>
+        <translation>Starts no further printer; those at work finish.</translation>
+    </message>
+    <message>
+        <source>At once:</source>
+        <translation>At once:</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>Running...</translation>
+    </message>
+    <message>
+        <source>%1 is in the list already.</source>
+        <translation>%1 is in the list already.</translation>
+    </message>
+    <message>
+        <source>The list holds %1 printers at most.</source>
+        <translation>The list holds %1 printers at most.</translation>
+    </message>
+    <message>
+        <source>Not a printer address: %1 (HOST or HOST:PORT)</source>
+        <translation>Not a printer address: %1 (HOST or HOST:PORT)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n printer(s) added from %1.</source>
+        <translation>
+            <numerusform>%n printer added from %1.</numerusform>
+            <numerusform>%n printers added from %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already in the list.</source>
+        <translation>
+            <numerusform>%n already in the list.</numerusform>
+            <numerusform>%n already in the list.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open hosts file</source>
+        <translation>Open hosts file</translation>
+    </message>
+    <message>
+        <source>Hosts files (*.txt *.hosts);;All files (*)</source>
+        <translation>Hosts files (*.txt *.hosts);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Printer discovery is unavailable (%1). Add printers by address or from a hosts file.</source>
+        <translation>Printer discovery is unavailable (%1). Add printers by address or from a hosts file.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n printer(s) found on the network.</source>
+        <translation>
+            <numerusform>%n printer found on the network.</numerusform>
+            <numerusform>%n printers found on the network.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Searching the network for printers...</source>
+        <translation>Searching the network for printers...</translation>
+    </message>
+    <message>
+        <source>Apply settings file</source>
+        <translation>Apply settings file</translation>
+    </message>
+    <message>
+        <source>Load firmware</source>
+        <translation>Load firmware</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the settings of %1 to %n printer(s)?</source>
+        <translation>
+            <numerusform>Write the settings of %1 to %n printer?</numerusform>
+            <numerusform>Write the settings of %1 to %n printers?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Load the firmware %1 into %n printer(s)?</source>
+        <translation>
+            <numerusform>Load the firmware %1 into %n printer?</numerusform>
+            <numerusform>Load the firmware %1 into %n printers?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Check the printers to work on first.</source>
+        <translation>Check the printers to work on first.</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli was not found beside this program.</source>
+        <translation>rureruvud-cli was not found beside this program.</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n printer(s) done, %2 failed</source>
+        <translation>
+            <numerusform>%1 of %n printer done, %2 failed</numerusform>
+            <numerusform>%1 of %n printers done, %2 failed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not started</source>
+        <translation>
+            <numerusform>%n not started</numerusform>
+            <numerusform>%n not started</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(running)</source>
+        <translation>(running)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Waring</source>
@@ -1220,6 +1450,29 @@ or the port is in use</translation>
     <message>
         <source>Back to Home.</source>
         <translation>Back to Home.</translation>
+    </message>
+</context>
+<context>
+    <name>rureruvud-cli</name>
+    <message>
+        <source>hosts file line %1: not HOST or HOST:PORT: %2</source>
+        <translation>hosts file line %1: not HOST or HOST:PORT: %2</translation>
+    </message>
+    <message>
+        <source>hosts file line %1: the same printer as line %2</source>
+        <translation>hosts file line %1: the same printer as line %2</translation>
+    </message>
+    <message>
+        <source>hosts file line %1: more than %2 hosts</source>
+        <translation>hosts file line %1: more than %2 hosts</translation>
+    </message>
+    <message>
+        <source>hosts file names no host</source>
+        <translation>hosts file names no host</translation>
+    </message>
+    <message>
+        <source>a hosts file</source>
+        <translation>a hosts file</translation>
     </message>
 </context>
 </TS>

@@ -443,6 +443,14 @@ baud rate for fast, safe and accurate data transmission</source>
         <source>Disconnect</source>
         <translation>断开</translation>
     </message>
+    <message>
+        <source>Printers</source>
+        <translation>多台打印机</translation>
+    </message>
+    <message>
+        <source>Settings files and firmware for several network printers</source>
+        <translation>为多台网络打印机应用设置文件或加载固件</translation>
+    </message>
 </context>
 <context>
     <name>DiscoveredPrinterList</name>
@@ -486,6 +494,47 @@ baud rate for fast, safe and accurate data transmission</source>
     <message>
         <source>browsing failed: %1</source>
         <translation>搜索失败：%1</translation>
+    </message>
+</context>
+<context>
+    <name>FleetRunner</name>
+    <message>
+        <source>Not started</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli cannot be started: %1</source>
+        <translation>无法启动 rureruvud-cli：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Applied %n setting(s)</source>
+        <translation>
+            <numerusform>已应用 %n 项设置</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>无变化</translation>
+    </message>
+    <message>
+        <source>Firmware loaded</source>
+        <translation>固件已加载</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli gave no report</source>
+        <translation>rureruvud-cli 未给出结果</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli ended with code %1</source>
+        <translation>rureruvud-cli 以代码 %1 结束</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli crashed</source>
+        <translation>rureruvud-cli 异常退出</translation>
     </message>
 </context>
 <context>
@@ -936,6 +985,179 @@ The Port Is Occupied</source>
     </message>
 </context>
 <context>
+    <name>PrintersPage</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Find printers</source>
+        <translation>查找打印机</translation>
+    </message>
+    <message>
+        <source>Open hosts file...</source>
+        <translation>打开主机列表文件...</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <translation>清空列表</translation>
+    </message>
+    <message>
+        <source>Apply settings file...</source>
+        <translation>应用设置文件...</translation>
+    </message>
+    <message>
+        <source>Load firmware...</source>
+        <translation>加载固件...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Network printers</source>
+        <translation>网络打印机</translation>
+    </message>
+    <message>
+        <source>HOST or HOST:PORT</source>
+        <translation>主机 或 主机:端口</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>主机</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>How many printers at once</source>
+        <translation>同时处理的打印机数量</translation>
+    </message>
+    <message>
+        <source>Starts no further printer; those at work finish.</source>
+        <translation>不再启动新的打印机；正在处理的打印机会完成。</translation>
+    </message>
+    <message>
+        <source>At once:</source>
+        <translation>同时处理：</translation>
+    </message>
+    <message>
+        <source>Running...</source>
+        <translation>正在运行...</translation>
+    </message>
+    <message>
+        <source>%1 is in the list already.</source>
+        <translation>%1 已在列表中。</translation>
+    </message>
+    <message>
+        <source>The list holds %1 printers at most.</source>
+        <translation>列表最多容纳 %1 台打印机。</translation>
+    </message>
+    <message>
+        <source>Not a printer address: %1 (HOST or HOST:PORT)</source>
+        <translation>不是有效的打印机地址：%1（主机 或 主机:端口）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n printer(s) added from %1.</source>
+        <translation>
+            <numerusform>已从 %1 添加 %n 台打印机。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already in the list.</source>
+        <translation>
+            <numerusform>%n 台已在列表中。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open hosts file</source>
+        <translation>打开主机列表文件</translation>
+    </message>
+    <message>
+        <source>Hosts files (*.txt *.hosts);;All files (*)</source>
+        <translation>主机列表文件 (*.txt *.hosts);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Printer discovery is unavailable (%1). Add printers by address or from a hosts file.</source>
+        <translation>打印机发现功能不可用（%1）。请按地址或从主机列表文件添加打印机。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n printer(s) found on the network.</source>
+        <translation>
+            <numerusform>在网络上找到 %n 台打印机。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Searching the network for printers...</source>
+        <translation>正在网络上搜索打印机……</translation>
+    </message>
+    <message>
+        <source>Apply settings file</source>
+        <translation>应用设置文件</translation>
+    </message>
+    <message>
+        <source>Load firmware</source>
+        <translation>加载固件</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the settings of %1 to %n printer(s)?</source>
+        <translation>
+            <numerusform>将 %1 中的设置写入 %n 台打印机吗？</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Load the firmware %1 into %n printer(s)?</source>
+        <translation>
+            <numerusform>将固件 %1 加载到 %n 台打印机吗？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Check the printers to work on first.</source>
+        <translation>请先勾选要处理的打印机。</translation>
+    </message>
+    <message>
+        <source>rureruvud-cli was not found beside this program.</source>
+        <translation>在本程序所在目录中未找到 rureruvud-cli。</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n printer(s) done, %2 failed</source>
+        <translation>
+            <numerusform>%n 台打印机中 %1 台完成，%2 台失败</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not started</source>
+        <translation>
+            <numerusform>%n 台未开始</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(running)</source>
+        <translation>（运行中）</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Waring</source>
@@ -1214,6 +1436,29 @@ The Port Is Occupied</source>
     <message>
         <source>Back to Home.</source>
         <translation>返回主页。</translation>
+    </message>
+</context>
+<context>
+    <name>rureruvud-cli</name>
+    <message>
+        <source>hosts file line %1: not HOST or HOST:PORT: %2</source>
+        <translation>主机列表文件第 %1 行：不是 主机 或 主机:端口：%2</translation>
+    </message>
+    <message>
+        <source>hosts file line %1: the same printer as line %2</source>
+        <translation>主机列表文件第 %1 行：与第 %2 行是同一台打印机</translation>
+    </message>
+    <message>
+        <source>hosts file line %1: more than %2 hosts</source>
+        <translation>主机列表文件第 %1 行：主机超过 %2 个</translation>
+    </message>
+    <message>
+        <source>hosts file names no host</source>
+        <translation>主机列表文件中没有主机</translation>
+    </message>
+    <message>
+        <source>a hosts file</source>
+        <translation>主机列表文件</translation>
     </message>
 </context>
 </TS>

@@ -18,12 +18,19 @@ void TestConnectPanel::buttons()
     ConnectPanel panel;
     QSignalSpy connectSpy(&panel, &ConnectPanel::connectPrinter);
     QSignalSpy configSpy(&panel, &ConnectPanel::showConnectConfig);
+    QSignalSpy printersSpy(&panel, &ConnectPanel::showPrinters);
     QCOMPARE(panel.connectButton()->size(), QSize(155, 30));
     QCOMPARE(panel.configButton()->text(), QStringLiteral("Connection Config"));
     panel.connectButton()->click();
     panel.configButton()->click();
     QCOMPARE(connectSpy.count(), 1);
     QCOMPARE(configSpy.count(), 1);
+    QCOMPARE(printersSpy.count(), 0);
+    // The printers page needs no connected printer: its button is always there.
+    QVERIFY(panel.printersButton()->isEnabled());
+    panel.printersButton()->click();
+    QCOMPARE(printersSpy.count(), 1);
+    QCOMPARE(connectSpy.count(), 1);
     panel.setDisconnectEnabled(false);
     QVERIFY(!panel.disconnectButton()->isEnabled());
 }

@@ -6,6 +6,7 @@
 #include "logobar.h"
 #include "optionbar.h"
 #include "printerinfo.h"
+#include "printerspage.h"
 #include "testpaths.h"
 #include "updatefirmware.h"
 #include "windowhandler.h"
@@ -44,6 +45,7 @@ private slots:
     void connectionPanel();
     void printerPanel();
     void firmwarePage();
+    void printersPage();
     void aboutPage();
     void deviceSelect();
 
@@ -220,6 +222,19 @@ void TestUiScreens::firmwarePage()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     checkCaptionsFit(&page);
     save(&page, "firmware");
+}
+
+void TestUiScreens::printersPage()
+{
+    PrintersPage page;
+    page.setFixedSize(1024, 690);
+    QVERIFY(page.addPrinter(QStringLiteral("192.168.1.20"), 9100, QStringLiteral("LP-4T Shop")));
+    QVERIFY(page.addPrinter(QStringLiteral("192.168.1.21"), 9100));
+    QVERIFY(page.addPrinter(QStringLiteral("printer-7.local"), 9101));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    checkCaptionsFit(&page);
+    save(&page, "printers");
 }
 
 void TestUiScreens::aboutPage()

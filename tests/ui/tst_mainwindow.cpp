@@ -15,6 +15,7 @@
 #include "optionbar.h"
 #include "pipestubserver.h"
 #include "printerinfo.h"
+#include "printerspage.h"
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
@@ -543,6 +544,19 @@ private slots:
         emit window->functionBar()->printTest();
         QCOMPARE(pilot.texts(), QStringList{"Please Connect To A Printer."});
         QCOMPARE(sim.printer->stats().testPages, 0);
+    }
+
+    // The printers page works without a connected printer: its button opens it at once, with
+    // no message about a missing connection.
+    void printersButtonOpensThePrintersPage()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
+        window->connectPanel()->printersButton()->click();
+        QCOMPARE(window->pageStack()->currentWidget(), window->printersPage());
+        QCOMPARE(pilot.texts(), QStringList());
     }
 
     // What is no bounded regular file is refused with the reason on a second line, and nothing

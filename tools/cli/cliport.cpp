@@ -1,6 +1,7 @@
 #include "cliport.h"
 
 #include "datadispatcher.h"
+#include "hostsfile.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -79,35 +80,7 @@ bool parseSerialLine(const QString &baud, const QString &parity, const QString &
 
 bool parseHostPort(const QString &text, QString *host, int *port)
 {
-    QString h = text.trimmed();
-    int p = DefaultTcpPort;
-    QString portText;
-    if (h.startsWith(QLatin1Char('['))) {
-        const int close = h.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            return false;
-        const QString rest = h.mid(close + 1);
-        h = h.mid(1, close - 1);
-        if (!rest.isEmpty()) {
-            if (!rest.startsWith(QLatin1Char(':')))
-                return false;
-            portText = rest.mid(1);
-        }
-    } else if (h.count(QLatin1Char(':')) == 1) {
-        portText = h.section(QLatin1Char(':'), 1);
-        h = h.section(QLatin1Char(':'), 0, 0);
-    }
-    if (!portText.isNull()) {
-        bool ok = false;
-        p = portText.toInt(&ok);
-        if (!ok)
-            return false;
-    }
-    if (h.isEmpty() || p < 1 || p > 65535)
-        return false;
-    *host = h;
-    *port = p;
-    return true;
+    return HostsFile::parseHostPort(text, host, port);
 }
 
 void configure(DataDispatcher *dispatcher, const Port &port)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datachannel.h"
+#include "hostsfile.h"
 
 #include <QSerialPort>
 #include <QString>
@@ -11,7 +12,7 @@ class DataDispatcher;
 // and fleet runs.
 namespace CliPort {
 
-constexpr int DefaultTcpPort = 9100;
+constexpr int DefaultTcpPort = HostsFile::DefaultTcpPort;
 
 // A serial line's settings.
 struct SerialLine

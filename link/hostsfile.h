@@ -7,8 +7,12 @@
 // The printers of a fleet run: a text file with one HOST[:PORT] a line (an IPv6 address with a
 // port written [ADDRESS]:PORT). Blank lines and everything from a "#" to the end of its line
 // are ignored. The file comes from outside, so its size and the number of hosts are bounded,
-// and a malformed line refuses the whole file, naming the line.
+// and a malformed line refuses the whole file, naming the line. The command line's fleet runs
+// and the window's printers page read it alike, so both live here, below either of them.
 namespace HostsFile {
+
+// The TCP port of a network printer when none is named.
+constexpr int DefaultTcpPort = 9100;
 
 // A few thousand lines of host names is far below this; anything larger is not a hosts file.
 constexpr qint64 MaxFileSize = 1024 * 1024;
@@ -21,6 +25,15 @@ struct Host
     int port = 0;
     int line = 0; // where it stands in the file, from 1
 };
+
+// HOST, HOST:PORT or [IPV6]:PORT; the port defaults to DefaultTcpPort. False when the text is
+// none of these or the port is out of range.
+bool parseHostPort(const QString &text, QString *host, int *port);
+
+// The address rule of the connection dialog: a whole dotted IPv4 address, or a host name the
+// resolver will look up (letters, digits and '-' in dot-separated labels of at most 63
+// characters, 253 in all). A name of digits and dots alone must be a whole IPv4 address.
+bool isValidHostName(const QString &text);
 
 // Parses a file's bytes (UTF-8). False with one line of text naming the offending line number,
 // also when the file names no host, more than MaxHosts or one host and port twice (two

@@ -1,0 +1,177 @@
+#include "hostsfile.h"
+
+#include "boundedfile.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+// The texts are the command line's (its context), and the window shows them as well: each call
+// names the context itself, so that lupdate files them under it.
+
+// A line of the file echoed in a message: control characters become \xNN escapes, so that the
+// text is safe for a terminal and a label alike.
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool hasSpaceOrControl(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace HostsFile {
+
+bool parseHostPort(const QString &text, QString *host, int *port)
+{
+    QString h = text.trimmed();
+    int p = DefaultTcpPort;
+    QString portText;
+    if (h.startsWith(QLatin1Char('['))) {
+        const int close = h.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return false;
+        const QString rest = h.mid(close + 1);
+        h = h.mid(1, close - 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':')))
+                return false;
+            portText = rest.mid(1);
+        }
+    } else if (h.count(QLatin1Char(':')) == 1) {
+        portText = h.section(QLatin1Char(':'), 1);
+        h = h.section(QLatin1Char(':'), 0, 0);
+    }
+    if (!portText.isNull()) {
+        bool ok = false;
+        p = portText.toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    if (h.isEmpty() || p < 1 || p > 65535)
+        return false;
+    *host = h;
+    *port = p;
+    return true;
+}
+
+// "192.168.1." or "192..0.1" is a typing slip, not a host.
+bool isValidHostName(const QString &text)
+{
+    constexpr int MaxNameLength = 253;
+    constexpr int MaxLabelLength = 63;
+    const QString address = text.trimmed();
+    if (address.isEmpty() || address.size() > MaxNameLength)
+        return false;
+    const QStringList labels = address.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    bool numeric = true;
+    for (const QString &label : labels) {
+        if (label.isEmpty() || label.size() > MaxLabelLength ||
+            label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
+            return false;
+        for (const QChar c : label) {
+            const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                               c == QLatin1Char('-');
+            if (!plain)
+                return false;
+            if (!c.isDigit())
+                numeric = false;
+        }
+    }
+    if (!numeric)
+        return true;
+    if (labels.size() != 4)
+        return false;
+    for (const QString &label : labels) {
+        bool ok = false;
+        if (label.size() > 3 || label.toInt(&ok) > 255 || !ok)
+            return false;
+    }
+    return true;
+}
+
+bool parse(const QByteArray &content, QList<Host> *hosts, QString *error)
+{
+    hosts->clear();
+    const QList<QByteArray> lines = content.split('\n');
+    QHash<QString, int> seen; // "host:port" -> line
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNumber = i + 1;
+        QString text = QString::fromUtf8(lines.at(i));
+        const int hash = text.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            text.truncate(hash);
+        text = text.trimmed();
+        if (text.isEmpty())
+            continue;
+        Host host;
+        host.line = lineNumber;
+        if (hasSpaceOrControl(text) || text.contains(QChar::ReplacementCharacter) ||
+            !parseHostPort(text, &host.host, &host.port)) {
+            // The line is echoed only in part: it may be anything at all.
+            *error = QCoreApplication::translate("rureruvud-cli",
+                                                 "hosts file line %1: not HOST or HOST:PORT: %2")
+                         .arg(lineNumber)
+                         .arg(printable(text.left(80)));
+            return false;
+        }
+        const QString id = QStringLiteral("%1 %2").arg(host.host.toLower()).arg(host.port);
+        const auto earlier = seen.constFind(id);
+        if (earlier != seen.constEnd()) {
+            *error = QCoreApplication::translate("rureruvud-cli",
+                                                 "hosts file line %1: the same printer as line %2")
+                         .arg(lineNumber)
+                         .arg(*earlier);
+            return false;
+        }
+        if (hosts->size() == MaxHosts) {
+            *error = QCoreApplication::translate("rureruvud-cli",
+                                                 "hosts file line %1: more than %2 hosts")
+                         .arg(lineNumber)
+                         .arg(MaxHosts);
+            return false;
+        }
+        seen.insert(id, lineNumber);
+        hosts->append(host);
+    }
+    if (hosts->isEmpty()) {
+        *error = QCoreApplication::translate("rureruvud-cli", "hosts file names no host");
+        return false;
+    }
+    return true;
+}
+
+bool read(const QString &path, QList<Host> *hosts, QString *error)
+{
+    QByteArray bytes;
+    QString why;
+    if (!BoundedFile::read(path, MaxFileSize,
+                           QCoreApplication::translate("rureruvud-cli", "a hosts file"), bytes,
+                           &why)) {
+        *error = why;
+        return false;
+    }
+    return parse(bytes, hosts, error);
+}
+
+} // namespace HostsFile
