@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(printers[1]->sim->value(QStringLiteral("darkness")), QStringLiteral("24"));
         QCOMPARE(printers[2]->sim->value(QStringLiteral("darkness")), untouched);
         for (const auto &printer : printers)
-            QVERIFY(!printer->sim->inConfigMode());
+            QVERIFY(!printer->sim->stats().inConfigMode);
 
         // Again: every checked printer holds the file's values now.
         QVERIFY(page.applySettingsFile(settings));
@@ -493,7 +493,7 @@ private slots:
         for (Printer *printer : {&a, &b}) {
             QTRY_COMPARE(printer->sim->stats().completedDownloads, 1);
             QCOMPARE(printer->sim->stats().capturedImage, image);
-            QCOMPARE(printer->sim->capturedTarget(), SimulatedPrinter::WifiTarget);
+            QCOMPARE(printer->sim->stats().capturedTarget, SimulatedPrinter::WifiTarget);
         }
     }
 
