@@ -346,25 +346,17 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
 
 // Items of one printer (its address, host name, Wi-Fi network and passphrase...) that a file
 // would change: copied from another printer they would give two printers the same one, so they
-// are left out unless the operator asks for them. Only writable items the printer has, with
-// another value: one it holds already stays "unchanged", a read-only one "skipped".
-QStringList takeDeviceUnique(QJsonObject &fileValues, const PrinterTables &tables)
+// are taken out of the values to write unless the operator asks for them. They were judged with
+// the rest: a file with a broken value is refused as a whole all the same. A value the printer
+// holds already is not among them (it stays "unchanged"), nor is a read-only one ("skipped").
+QStringList takeDeviceUnique(QJsonObject &accepted)
 {
-    const QHash<QString, ValueRule> rules = TemplateModel::rulesByKey(tables.items, tables.options);
     QStringList taken;
-    for (const QString &key : fileValues.keys()) {
-        if (!TemplateModel::isDeviceUnique(key))
-            continue;
-        const auto rule = rules.constFind(key);
-        const auto current = tables.current.constFind(key);
-        if (rule == rules.constEnd() || !rule->isWritable() || current == tables.current.constEnd())
-            continue;
-        QString text;
-        if (ValueRule::textOf(fileValues.value(key), &text) &&
-            TemplateModel::sameValue(&*rule, current.value(), text))
-            continue;
-        fileValues.remove(key);
-        taken.append(key);
+    for (const QString &key : accepted.keys()) {
+        if (TemplateModel::isDeviceUnique(key)) {
+            accepted.remove(key);
+            taken.append(key);
+        }
     }
     return taken;
 }
@@ -384,8 +376,6 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         session.leaveConfigMode();
         return;
     }
-    const QStringList deviceUnique =
-        options.includeUnique ? QStringList() : takeDeviceUnique(fileValues, tables);
     const TemplateModel::ValueCheck check = TemplateModel::checkValues(
         fileValues, TemplateModel::rulesByKey(tables.items, tables.options), tables.current,
         TemplateModel::UnwritableKeys::Skip);
@@ -397,7 +387,9 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         session.leaveConfigMode();
         return;
     }
-    const QJsonObject &values = check.accepted;
+    QJsonObject values = check.accepted;
+    const QStringList deviceUnique =
+        options.includeUnique ? QStringList() : takeDeviceUnique(values);
     const QStringList &skipped = check.skipped;
     if (values.isEmpty() && check.unchanged.isEmpty() && deviceUnique.isEmpty()) {
         session.fail(CliSession::ExitUsage,
