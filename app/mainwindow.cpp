@@ -21,6 +21,7 @@
 #include "printerinfo.h"
 #include "printerspage.h"
 #include "protocoltrace.h"
+#include "readableexport.h"
 #include "securitykeys.h"
 #include "settingsfile.h"
 #include "settingsformresources.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -881,16 +883,41 @@ void MainWindow::onExportSettings()
     const QString name = m_chooseSaveFile ? m_chooseSaveFile() : QString();
     if (name.isEmpty())
         return;
-    // The file dialog owns the suffix (".cfg" unless the operator typed another), so its
-    // question before overwriting covers the very name written here: nothing is appended.
+    // The file dialog owns the suffix (".cfg" unless the operator typed another or chose the
+    // readable copy), so its question before overwriting covers the very name written here:
+    // nothing is appended. A name ending in ".json" asks for the readable copy, as on the
+    // command line.
     m_lastFile = name;
+    const bool readable = name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+    // Asked once per readable export; anything but an explicit Yes keeps them masked.
+    const bool showSecrets =
+        readable && QMessageBox::question(
+                        this, tr("Readable settings"),
+                        tr("Write passwords and passphrases into the readable copy as they are?\n"
+                           "With No they read ***."),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     QJsonObject values;
     m_engine->getCurrentOptions(values, true);
     QString error;
-    if (values.isEmpty())
+    if (values.isEmpty()) {
         error = tr("The form holds no settings.");
-    else
+    } else if (readable) {
+        TemplateModel::ReadableSource source;
+        source.sectionNames = m_engine->sectionNames;
+        source.pageItems = m_engine->pageItems;
+        source.showOptions = m_engine->showOptions;
+        source.defaultValues = m_engine->defaultValues;
+        source.values = values;
+        source.model = m_printerInfo->value(QStringLiteral("model"));
+        source.serialNumber = m_printerInfo->value(QStringLiteral("serialNumber"));
+        source.firmware = m_printerInfo->firmwareVersion();
+        source.exported = QDateTime::currentDateTimeUtc();
+        source.showSecrets = showSecrets;
+        SettingsFile::writeReadable(
+            name, TemplateModel::readableSettings(source).toJson(QJsonDocument::Indented), &error);
+    } else {
         SettingsFile::write(name, values, &error);
+    }
     if (!error.isEmpty()) {
         qCWarning(lcDefault) << "export failed:" << error;
         showTip(TipKind::Error, tr("Export fail") + QLatin1Char('\n') + error);
@@ -925,16 +952,36 @@ void MainWindow::rememberFolder(const QString &file)
 
 QFileDialog *MainWindow::createSaveDialog(QWidget *parent, const QString &folder)
 {
-    auto *dialog = new QFileDialog(parent, tr("Save as"), folder, QStringLiteral("cfg(*.cfg)"));
+    const QString settingsFilter = tr("Settings file (*.cfg)");
+    const QString readableFilter = tr("Readable settings (*.json)");
+    auto *dialog = new QFileDialog(parent, tr("Save as"), folder, settingsFilter);
+    dialog->setNameFilters({settingsFilter, readableFilter});
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog adds ".cfg" to a name without a suffix before it asks about overwriting.
+    // The dialog adds the chosen kind's suffix to a name without one before it asks about
+    // overwriting; choosing the other kind changes a typed suffix as well.
     dialog->setDefaultSuffix(QStringLiteral("cfg"));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog, readableFilter](const QString &filter) {
+                         dialog->setDefaultSuffix(filter == readableFilter ? QStringLiteral("json")
+                                                                           : QStringLiteral("cfg"));
+                     });
     return dialog;
 }
 
 void MainWindow::onImportSettings()
 {
     const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
+    // A readable copy is for people: it is never imported, and the operator is told so rather
+    // than left wondering why nothing happened.
+    if (name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
+        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
+                             QCoreApplication::translate("QObject", "Import error！") +
+                                 QLatin1Char('\n') +
+                                 tr("A readable copy of settings (.json) cannot be imported: "
+                                    "choose the settings file (.cfg)."),
+                             QMessageBox::Ok);
+        return;
+    }
     if (name.isEmpty() || !name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
         return;
     // Whether the file can be read at all is asked without opening it: opening a pipe given a

@@ -122,7 +122,8 @@ public:
     void returnHome(bool askUnsaved = true);
     // Reads the settings again, asking first about unsaved edits.
     void onRefreshSettings();
-    // The save dialog of an export: ".cfg" by default, asking before it overwrites a file.
+    // The save dialog of an export: a settings file (".cfg") by default, or a readable copy
+    // (".json"), asking before it overwrites a file.
     static QFileDialog *createSaveDialog(QWidget *parent, const QString &folder);
     // Where the settings file dialogs start; rememberFolder() keeps a chosen file's folder.
     QString lastFolder() const;

@@ -17,13 +17,58 @@ namespace {
 // whichever Qt builds the program.
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_5_0;
 
-// Settings files hold passwords and passphrases.
+// Settings files hold passwords and passphrases, and so may their readable copies.
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+bool saveOwnerOnly(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    // QSaveFile writes into a new file and renames it over the target at commit(); the mode set
+    // here is the one the finished file has, whatever the umask or an earlier file's mode.
+    if (!file.setPermissions(OwnerOnly)) {
+        setError(error, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        setError(error, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// A readable copy of settings (or any JSON text) is not a settings file: it is named as what it
+// is rather than called damaged. A settings file never parses as JSON: its first byte would make
+// a length far beyond its size.
+QString jsonFileReason(const QByteArray &fileBytes)
+{
+    if (!fileBytes.trimmed().startsWith('{'))
+        return QString();
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(fileBytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return QString();
+    // The format name of the readable copy (readableexport.h of the template model).
+    if (doc.object().value(QStringLiteral("format")).toString() ==
+        QLatin1String("rureruvud-readable-settings"))
+        return QStringLiteral("the file is a readable copy of settings (.json), which is never "
+                              "imported: use the settings file (.cfg)");
+    return QStringLiteral("the file holds plain JSON text, not a settings file (.cfg)");
 }
 
 } // namespace
@@ -51,6 +96,11 @@ bool decode(const QByteArray &fileBytes, QJsonObject &values, QString *error)
     values = QJsonObject();
     if (fileBytes.isEmpty()) {
         setError(error, QStringLiteral("the file is empty"));
+        return false;
+    }
+    const QString jsonReason = jsonFileReason(fileBytes);
+    if (!jsonReason.isEmpty()) {
+        setError(error, jsonReason);
         return false;
     }
     QDataStream in(fileBytes);
@@ -103,28 +153,12 @@ bool write(const QString &path, const QJsonObject &values, QString *error)
     const QByteArray bytes = encode(values, error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    // QSaveFile writes into a new file and renames it over the target at commit(); the mode set
-    // here is the one the finished file has, whatever the umask or an earlier file's mode.
-    if (!file.setPermissions(OwnerOnly)) {
-        setError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    return saveOwnerOnly(path, bytes, error);
+}
+
+bool writeReadable(const QString &path, const QByteArray &text, QString *error)
+{
+    return saveOwnerOnly(path, text, error);
 }
 
 bool read(const QString &path, QJsonObject &values, QString *error)

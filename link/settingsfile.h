@@ -25,12 +25,16 @@ QByteArray encode(const QJsonObject &values, QString *error = nullptr);
 
 // Decodes a file's bytes; false with a one-line reason on damaged, foreign, empty or truncated
 // content. An empty values object counts as a failure: it is what a foreign file decodes to.
+// JSON text (a readable copy of settings, above all) is refused with a reason that says so.
 bool decode(const QByteArray &fileBytes, QJsonObject &values, QString *error = nullptr);
 
 // Writes through QSaveFile, so a failed write never destroys an earlier file. The file holds
 // passwords and passphrases: it is made readable and writable by its owner only (0600), before
 // it takes its name, and so is an earlier file it replaces.
 bool write(const QString &path, const QJsonObject &values, QString *error = nullptr);
+// A readable copy of settings (JSON text), written the same way and with the same mode: it holds
+// a printer's addresses and names, and its passwords when the operator asks for them.
+bool writeReadable(const QString &path, const QByteArray &text, QString *error = nullptr);
 // Reads a regular file of at most MaxFileSize bytes (checked before anything is read).
 bool read(const QString &path, QJsonObject &values, QString *error = nullptr);
 

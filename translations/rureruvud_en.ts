@@ -887,6 +887,28 @@ or the port is in use</translation>
         <source>The printer took the test page command.</source>
         <translation>The printer took the test page command.</translation>
     </message>
+    <message>
+        <source>Readable settings</source>
+        <translation>Readable settings</translation>
+    </message>
+    <message>
+        <source>Write passwords and passphrases into the readable copy as they are?
+With No they read ***.</source>
+        <translation>Write passwords and passphrases into the readable copy as they are?
+With No they read ***.</translation>
+    </message>
+    <message>
+        <source>Settings file (*.cfg)</source>
+        <translation>Settings file (*.cfg)</translation>
+    </message>
+    <message>
+        <source>Readable settings (*.json)</source>
+        <translation>Readable settings (*.json)</translation>
+    </message>
+    <message>
+        <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
+        <translation>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

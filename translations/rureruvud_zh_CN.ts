@@ -881,6 +881,28 @@ The Port Is Occupied</source>
         <source>The printer took the test page command.</source>
         <translation>打印机已接收打印测试页命令。</translation>
     </message>
+    <message>
+        <source>Readable settings</source>
+        <translation>可读设置</translation>
+    </message>
+    <message>
+        <source>Write passwords and passphrases into the readable copy as they are?
+With No they read ***.</source>
+        <translation>是否将密码和密钥以明文写入可读副本？
+选择“否”则显示为 ***。</translation>
+    </message>
+    <message>
+        <source>Settings file (*.cfg)</source>
+        <translation>设置文件 (*.cfg)</translation>
+    </message>
+    <message>
+        <source>Readable settings (*.json)</source>
+        <translation>可读设置 (*.json)</translation>
+    </message>
+    <message>
+        <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
+        <translation>设置的可读副本 (.json) 不能导入：请选择设置文件 (.cfg)。</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

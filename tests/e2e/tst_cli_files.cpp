@@ -7,6 +7,7 @@
 #include "simulatedprinter.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,141 @@ private slots:
         QCOMPARE(run.exitCode, CliSession::ExitUsage);
         QVERIFY(run.err.contains("Import error"));
         QVERIFY(printer.sim->stats().commandLog.isEmpty());
+    }
+
+    // A FILE ending in ".json" gets the readable copy: the printer named, sections with the
+    // template's captions, the printer's own texts, passwords masked unless asked for. It is
+    // for people only: apply refuses it before the printer is contacted.
+    void exportReadableCopy_data()
+    {
+        QTest::addColumn<bool>("showSecrets");
+        QTest::addColumn<QString>("passphrase");
+        QTest::newRow("secrets masked") << false << "***";
+        QTest::newRow("secrets shown") << true << "labelprint2024";
+    }
+    void exportReadableCopy()
+    {
+        QFETCH(bool, showSecrets);
+        QFETCH(QString, passphrase);
+        QTemporaryDir dir;
+        Printer printer;
+        QVERIFY(!printer.port.isEmpty());
+        const QString path = dir.filePath(QStringLiteral("lp4t.json"));
+        QStringList args = printer.port;
+        if (showSecrets)
+            args << QStringLiteral("--show-secrets");
+        const CliRun run = CliRun::run(args << QStringLiteral("export") << path);
+        QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
+        QCOMPARE(run.json().object().value("exported").toString(), path); // no ".cfg" appended
+        QVERIFY(!QFile::exists(path + ".cfg"));
+        QVERIFY(!printer.sim->inConfigMode());
+        if (FileMode::keptIn(dir.path()))
+            QCOMPARE(FileMode::of(path), 0600);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(doc.value("format").toString(), QString("rureruvud-readable-settings"));
+        QCOMPARE(doc.value("printer").toObject().value("model").toString(), QString("LP-4T"));
+        QCOMPARE(doc.value("printer").toObject().value("firmware").toString(), QString("V2.31.7"));
+        QHash<QString, QJsonObject> items;
+        QHash<QString, QString> sections;
+        for (const QJsonValue &section : doc.value("sections").toArray()) {
+            for (const QJsonValue &item : section.toObject().value("items").toArray()) {
+                const QString key = item.toObject().value("key").toString();
+                items.insert(key, item.toObject());
+                sections.insert(key, section.toObject().value("title").toString());
+            }
+        }
+        QCOMPARE(sections.value("darkness"), QString("Print Quality"));
+        QCOMPARE(items.value("darkness"), QJsonObject({{"key", "darkness"},
+                                                       {"label", "Darkness"},
+                                                       {"value", "15"},
+                                                       {"default", "12"},
+                                                       {"changed", true}}));
+        const QJsonObject secret = items.value("wifiPassphrase");
+        QCOMPARE(sections.value("wifiPassphrase"), QString("Wi-Fi"));
+        QCOMPARE(secret.value("label").toString(), QString("Passphrase"));
+        QCOMPARE(secret.value("value").toString(), passphrase);
+        QCOMPARE(secret.contains("masked"), !showSecrets);
+        QCOMPARE(secret.value("deviceUnique"), QJsonValue(true));
+        // Nothing the form does not show: the children of the media type not chosen.
+        QVERIFY(items.contains("gapLength"));
+        QVERIFY(!items.contains("markLength"));
+
+        const int connections = printer.server->connectionCount();
+        const CliRun applied = CliRun::run(printer.port << QStringLiteral("apply") << path);
+        QCOMPARE(applied.exitCode, CliSession::ExitUsage);
+        QVERIFY2(applied.err.contains("readable copy"), applied.err.constData());
+        QCOMPARE(printer.server->connectionCount(), connections);
+    }
+
+    // Values of one printer (here its host name) are left out of an apply and named, unless
+    // --include-unique; one the printer holds already stays "unchanged". A fleet run applies
+    // the same rule.
+    void applyLeavesOutDeviceUniqueValues_data()
+    {
+        QTest::addColumn<bool>("includeUnique");
+        QTest::addColumn<bool>("fleet");
+        QTest::addColumn<QString>("fileHostName");
+        QTest::addColumn<QString>("hostNameAfter");
+        QTest::addColumn<QStringList>("skippedUnique");
+        QTest::addColumn<bool>("unchanged");
+        const QString own = QStringLiteral("LP-4T-0001");
+        const QString other = QStringLiteral("LP-4T-0099");
+        QTest::newRow("left out") << false << false << other << own << QStringList{"hostName"}
+                                  << false;
+        QTest::newRow("written with --include-unique")
+            << true << false << other << other << QStringList() << false;
+        QTest::newRow("the printer's own value")
+            << false << false << own << own << QStringList() << true;
+        QTest::newRow("left out by a fleet run")
+            << false << true << other << own << QStringList{"hostName"} << false;
+        QTest::newRow("written by a fleet run with --include-unique")
+            << true << true << other << other << QStringList() << false;
+    }
+    void applyLeavesOutDeviceUniqueValues()
+    {
+        QFETCH(bool, includeUnique);
+        QFETCH(bool, fleet);
+        QFETCH(QString, fileHostName);
+        QFETCH(QString, hostNameAfter);
+        QFETCH(QStringList, skippedUnique);
+        QFETCH(bool, unchanged);
+        QTemporaryDir dir;
+        Printer printer;
+        QVERIFY(!printer.port.isEmpty());
+        QCOMPARE(printer.sim->value("hostName"), QString("LP-4T-0001"));
+        const QString path = dir.filePath(QStringLiteral("other.cfg"));
+        QVERIFY(
+            SettingsFile::write(path, QJsonObject{{"hostName", fileHostName}, {"darkness", "7"}}));
+        QStringList args;
+        if (fleet) {
+            const QString hosts = dir.filePath(QStringLiteral("hosts.txt"));
+            QFile file(hosts);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(printer.port.last().toUtf8() + '\n');
+            file.close();
+            args << QStringLiteral("--hosts") << hosts;
+        } else {
+            args = printer.port;
+        }
+        if (includeUnique)
+            args << QStringLiteral("--include-unique");
+        const CliRun run = CliRun::run(args << QStringLiteral("apply") << path);
+        QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
+        QCOMPARE(printer.sim->value("darkness"), QString("7"));
+        QCOMPARE(printer.sim->value("hostName"), hostNameAfter);
+        const QJsonObject report =
+            fleet ? run.json().array().at(0).toObject().value("result").toObject()
+                  : run.json().object();
+        QStringList skipped;
+        for (const QJsonValue &key : report.value("skippedDeviceUnique").toArray())
+            skipped << key.toString();
+        QCOMPARE(skipped, skippedUnique);
+        QCOMPARE(report.value("unchanged").toArray().contains(QJsonValue("hostName")), unchanged);
+        QCOMPARE(report.value("applied").toObject().contains("hostName"),
+                 hostNameAfter != QLatin1String("LP-4T-0001"));
     }
 
     // Files that are no bounded regular file are refused before the printer is contacted, with

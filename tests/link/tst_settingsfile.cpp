@@ -104,33 +104,46 @@ private slots:
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // part of the reason, where one is particular
         const QByteArray good = SettingsFile::encode(Sample);
         QByteArray flipped = good;
         flipped[10] = char(flipped.at(10) ^ 0x40);
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("length only") << good.left(4);
-        QTest::newRow("truncated") << good.left(good.size() - 7);
-        QTest::newRow("three stray bytes") << QByteArray("abc");
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("length only") << good.left(4) << QString();
+        QTest::newRow("truncated") << good.left(good.size() - 7) << QString();
+        QTest::newRow("three stray bytes") << QByteArray("abc") << QString();
         QTest::newRow("length far past the end")
-            << QByteArray::fromHex("7fffffff") + QByteArray(16, 'x');
-        QTest::newRow("null array") << QByteArray::fromHex("ffffffff");
-        QTest::newRow("cipher text not whole blocks") << dataStreamArrays({QByteArray(20, 'x')});
-        QTest::newRow("one flipped bit") << flipped;
-        QTest::newRow("foreign data, whole blocks") << dataStreamArrays({QByteArray(64, 'z')});
+            << QByteArray::fromHex("7fffffff") + QByteArray(16, 'x') << QString();
+        QTest::newRow("null array") << QByteArray::fromHex("ffffffff") << QString();
+        QTest::newRow("cipher text not whole blocks")
+            << dataStreamArrays({QByteArray(20, 'x')}) << QString();
+        QTest::newRow("one flipped bit") << flipped << QString();
+        QTest::newRow("foreign data, whole blocks")
+            << dataStreamArrays({QByteArray(64, 'z')}) << QString();
         QTest::newRow("valid layout, empty object")
-            << dataStreamArrays({payloadFor(QJsonObject())});
-        QTest::newRow("plain JSON file") << QByteArray(R"({"media":"Gap"})");
-        QTest::newRow("good file with trailing garbage") << good + QByteArray("\x01\x02", 2);
+            << dataStreamArrays({payloadFor(QJsonObject())}) << QString();
+        QTest::newRow("plain JSON file")
+            << QByteArray(R"({"media":"Gap"})") << QString("plain JSON");
+        QTest::newRow("readable copy of settings")
+            << QByteArray(" {\"format\": \"rureruvud-readable-settings\", \"version\": 1,"
+                          " \"sections\": [{\"title\": \"Media\", \"items\": []}]}")
+            << QString("readable copy");
+        QTest::newRow("JSON text cut short")
+            << QByteArray("{\"format\": \"rureruvud-readable-settings\", \"ver") << QString();
+        QTest::newRow("good file with trailing garbage")
+            << good + QByteArray("\x01\x02", 2) << QString();
     }
     void damagedFilesAreRefused()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         QJsonObject values{{"stale", "1"}};
         QString error;
         QVERIFY(!SettingsFile::decode(bytes, values, &error));
         QVERIFY(values.isEmpty());
         QVERIFY(!error.isEmpty());
         QVERIFY(!error.contains('\n'));
+        QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
     void missingFileAndFolder()

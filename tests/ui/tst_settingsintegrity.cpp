@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -401,6 +402,93 @@ private slots:
         QTRY_VERIFY(asked);
         QCOMPARE(dialog->result(), 0);
         QVERIFY(dialog->isVisible());
+    }
+
+    // The export's dialog offers the readable copy beside the settings file; choosing it
+    // changes the suffix the dialog gives a bare name.
+    void exportDialogOffersTheReadableCopy()
+    {
+        QTemporaryDir dir;
+        std::unique_ptr<QFileDialog> dialog(MainWindow::createSaveDialog(nullptr, dir.path()));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        const QStringList filters = dialog->nameFilters();
+        QCOMPARE(filters.size(), 2);
+        QVERIFY(filters.at(0).contains("(*.cfg)"));
+        QVERIFY(filters.at(1).contains("(*.json)"));
+        QCOMPARE(dialog->selectedNameFilter(), filters.at(0));
+        dialog->selectFile(QStringLiteral("line3"));
+        // As the operator's choice in the dialog's list of kinds.
+        dialog->selectNameFilter(filters.at(1));
+        emit dialog->filterSelected(filters.at(1));
+        QCOMPARE(dialog->selectedFiles().value(0), dir.filePath("line3.json"));
+        dialog->selectNameFilter(filters.at(0));
+        emit dialog->filterSelected(filters.at(0));
+        QCOMPARE(dialog->selectedFiles().value(0), dir.filePath("line3.cfg"));
+    }
+
+    // A ".json" name writes the readable copy: the form's values with captions and defaults,
+    // passwords masked unless the operator answers Yes (closing the question counts as No).
+    // The copy is never imported: trying says so and writes nothing.
+    void readableExport_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("question closed: masked") << false << "***";
+        QTest::newRow("Yes: in clear") << true << "1234";
+    }
+    void readableExport()
+    {
+        QFETCH(bool, clear);
+        QFETCH(QString, password);
+        SimPrinterHost sim;
+        std::unique_ptr<MainWindow> window;
+        {
+            ModalAnswerer opening;
+            window = openFixture(sim);
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath("line3.json");
+        window->setSaveFileChooser([&] { return file; });
+        {
+            ModalAnswerer pilot(
+                [clear](QWidget *dialog) {
+                    auto *box = qobject_cast<QMessageBox *>(dialog);
+                    if (clear && box != nullptr && box->button(QMessageBox::Yes) != nullptr)
+                        box->button(QMessageBox::Yes)->click();
+                    else
+                        dialog->close();
+                },
+                3);
+            window->onExportSettings();
+            QVERIFY(pilot.saw("passwords"));
+            QVERIFY(pilot.saw("Export Successfully"));
+        }
+        QVERIFY(!QFile::exists(file + ".cfg"));
+
+        QFile copy(file);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        const QJsonObject doc = QJsonDocument::fromJson(copy.readAll()).object();
+        QCOMPARE(doc.value("format").toString(), QString("rureruvud-readable-settings"));
+        QVERIFY(!doc.value("printer").toObject().value("model").toString().isEmpty());
+        QHash<QString, QJsonObject> items;
+        for (const QJsonValue &section : doc.value("sections").toArray()) {
+            for (const QJsonValue &item : section.toObject().value("items").toArray())
+                items.insert(item.toObject().value("key").toString(), item.toObject());
+        }
+        QCOMPARE(items.value("fine"), QJsonObject({{"key", "fine"},
+                                                   {"label", "Fine tune"},
+                                                   {"value", "1.125"},
+                                                   {"default", "0"},
+                                                   {"changed", true}}));
+        QCOMPARE(items.value("adminPassword").value("value").toString(), password);
+        QCOMPARE(items.value("adminPassword").contains("masked"), !clear);
+
+        const int writes = sim.printer->writeCount();
+        window->setOpenFileChooser([&] { return file; });
+        ModalAnswerer importing(ModalAnswerer::closeDialog());
+        window->onImportSettings();
+        QVERIFY(importing.saw("readable copy"));
+        QCOMPARE(sim.printer->writeCount(), writes);
     }
 };
 

@@ -3,10 +3,13 @@
 #include "clisession.h"
 #include "firmwareimage.h"
 #include "protocoltrace.h"
+#include "readableexport.h"
 #include "settingsfile.h"
 #include "templatemodel.h"
+#include "valuecompare.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -256,8 +259,33 @@ QString cfgName(const QString &name)
                : name + QStringLiteral(".cfg");
 }
 
-void exportSettings(CliSession &session, const QStringList &args, const CliOptions &)
+// A name ending in ".json" asks for the readable copy instead of the settings file.
+bool readableName(const QString &name)
 {
+    return name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+}
+
+// A device information text, cut at a NUL as the window's information panel shows it.
+QString deviceFact(const QJsonObject &info, const char *key)
+{
+    const QString text = TemplateModel::jsonText(info.value(QLatin1String(key)));
+    const int nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+void exportSettings(CliSession &session, const QStringList &args, const CliOptions &options)
+{
+    const bool readable = readableName(args.first());
+    // The readable copy names the printer: its device information first, as the window has it
+    // from its connect.
+    QJsonObject deviceInfo;
+    if (readable) {
+        const bool connected = session.run(DataDispatcher::CONNECT);
+        deviceInfo = parsed(session.runner().result().deviceInfo).object();
+        session.leaveConfigMode();
+        if (!connected)
+            return;
+    }
     PrinterTables tables;
     if (!readTables(session, tables)) {
         session.leaveConfigMode();
@@ -280,21 +308,60 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
     for (const QString &key : qAsConst(leftOut))
         session.note(tr("Not exported: %1 (the printer reports no text for it)").arg(key));
     session.leaveConfigMode();
-    const QString path = cfgName(args.first());
+    const QString path = readable ? args.first() : cfgName(args.first());
     QString error;
-    if (values.isEmpty() || !SettingsFile::write(path, values, &error)) {
+    bool written = false;
+    if (!values.isEmpty() && readable) {
+        TemplateModel::ReadableSource source;
+        source.sectionNames = tables.sections;
+        source.pageItems = tables.items;
+        source.showOptions = tables.options;
+        source.defaultValues = tables.defaults;
+        source.values = values;
+        source.model = deviceFact(deviceInfo, "model");
+        source.serialNumber = deviceFact(deviceInfo, "serialNumber");
+        source.firmware = deviceFact(deviceInfo, "FWVersion");
+        if (source.firmware.isEmpty())
+            source.firmware = deviceFact(deviceInfo, "fwVersion");
+        source.exported = QDateTime::currentDateTimeUtc();
+        source.showSecrets = options.showSecrets;
+        written = SettingsFile::writeReadable(
+            path, TemplateModel::readableSettings(source).toJson(QJsonDocument::Indented), &error);
+    } else if (!values.isEmpty()) {
+        written = SettingsFile::write(path, values, &error);
+    }
+    if (!written) {
         session.fail(CliSession::ExitOtherError,
                      QCoreApplication::translate("MainWindow", "Export fail") +
                          (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         return;
     }
     QJsonObject report{{"exported", path}, {"settings", values.size()}};
+    if (readable)
+        report.insert(QStringLiteral("format"), QLatin1String(TemplateModel::ReadableFormat));
     if (!leftOut.isEmpty())
         report.insert(QStringLiteral("leftOut"), QJsonArray::fromStringList(leftOut));
     session.report(report);
 }
 
-void applySettings(CliSession &session, const QStringList &args, const CliOptions &)
+// Items of one printer (its address, host name, Wi-Fi network and passphrase...) that a file
+// would change: copied from another printer they would give two printers the same one, so they
+// are taken out of the values to write unless the operator asks for them. They were judged with
+// the rest: a file with a broken value is refused as a whole all the same. A value the printer
+// holds already is not among them (it stays "unchanged"), nor is a read-only one ("skipped").
+QStringList takeDeviceUnique(QJsonObject &accepted)
+{
+    QStringList taken;
+    for (const QString &key : accepted.keys()) {
+        if (TemplateModel::isDeviceUnique(key)) {
+            accepted.remove(key);
+            taken.append(key);
+        }
+    }
+    return taken;
+}
+
+void applySettings(CliSession &session, const QStringList &args, const CliOptions &options)
 {
     QJsonObject fileValues;
     QString error;
@@ -320,9 +387,11 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         session.leaveConfigMode();
         return;
     }
-    const QJsonObject &values = check.accepted;
+    QJsonObject values = check.accepted;
+    const QStringList deviceUnique =
+        options.includeUnique ? QStringList() : takeDeviceUnique(values);
     const QStringList &skipped = check.skipped;
-    if (values.isEmpty() && check.unchanged.isEmpty()) {
+    if (values.isEmpty() && check.unchanged.isEmpty() && deviceUnique.isEmpty()) {
         session.fail(CliSession::ExitUsage,
                      QCoreApplication::translate("QObject", "Import error！") +
                          tr(": nothing in the file applies to this printer"));
@@ -330,6 +399,7 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         return;
     }
     QJsonObject report{{"skipped", QJsonArray::fromStringList(skipped)},
+                       {"skippedDeviceUnique", QJsonArray::fromStringList(deviceUnique)},
                        {"unchanged", QJsonArray::fromStringList(check.unchanged)}};
     if (values.isEmpty()) {
         // The printer holds every value of the file already: nothing is sent.
@@ -391,15 +461,20 @@ const QList<CliCommand> &cliCommands()
                 "Ethernet module; progress on stderr. The printer restarts afterwards; nothing "
                 "more is sent.",
                 1, 1, firmware),
-        command("export", "FILE.cfg",
+        command("export", "FILE.cfg|FILE.json",
                 "Writes the printer's reported values of every item its settings form shows to "
-                "a settings file (\".cfg\" is appended when missing).",
+                "a settings file (\".cfg\" is appended when missing). A FILE ending in \".json\" "
+                "gets a readable copy instead: sections, labels, values and defaults, with "
+                "passwords and passphrases reading *** unless --show-secrets (it cannot be "
+                "applied).",
                 1, 1, exportSettings),
         command("apply", "FILE.cfg",
                 "Writes a settings file's values to the printer as the window's import does: "
                 "keys the printer does not have and read-only keys are skipped, every other value "
                 "is checked against the printer's template (one refused value and nothing is "
-                "written), a different \"language\" is written first on its own.",
+                "written), a different \"language\" is written first on its own. Values of one "
+                "printer (address, host name, MAC, serial number, Wi-Fi network and passphrase) "
+                "are left out and listed as skippedDeviceUnique, unless --include-unique.",
                 1, 1, applySettings),
     };
     return commands;

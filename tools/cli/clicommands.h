@@ -14,8 +14,9 @@ class CliSession;
 // What a command needs beyond its own arguments.
 struct CliOptions
 {
-    QString firmwareTarget;   // --target
-    bool showSecrets = false; // --show-secrets
+    QString firmwareTarget;     // --target
+    bool showSecrets = false;   // --show-secrets
+    bool includeUnique = false; // --include-unique
 };
 
 // One command of the command line: its name, what it takes, and what it does. Adding a command

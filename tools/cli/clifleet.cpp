@@ -190,6 +190,8 @@ int run(const QCommandLineParser &parser)
     }
     if (parser.isSet(QStringLiteral("target")) && name != QLatin1String("firmware"))
         return usageError(tr("--target belongs to the firmware command."));
+    if (parser.isSet(QStringLiteral("include-unique")) && name != QLatin1String("apply"))
+        return usageError(tr("--include-unique belongs to the apply command."));
 
     // A serial source of diff takes the serial line options; nothing else does.
     const bool serialSource =
@@ -241,6 +243,7 @@ int run(const QCommandLineParser &parser)
     job.fast = fast;
     job.options.showSecrets = showSecrets;
     job.options.firmwareTarget = parser.value(QStringLiteral("target"));
+    job.options.includeUnique = parser.isSet(QStringLiteral("include-unique"));
     job.args = args;
     CliDiff::Side other;
     if (diff) {

@@ -155,7 +155,12 @@ int main(int argc, char *argv[])
                                       "keys stay masked)."));
     const QCommandLineOption showSecrets(
         QStringLiteral("show-secrets"),
-        tr("values: print passwords and passphrases as they are (they read *** otherwise)."));
+        tr("values, diff and export to a .json file: print passwords and passphrases as they "
+           "are (they read *** otherwise)."));
+    const QCommandLineOption includeUnique(
+        QStringLiteral("include-unique"),
+        tr("apply: also write the values that belong to one printer (address, host name, MAC, "
+           "serial number, Wi-Fi network and passphrase), which are left out otherwise."));
     const QCommandLineOption fast(
         QStringLiteral("fast"),
         tr("Fast link: the protocol's fixed waits shrink to a short gap and every read ends as "
@@ -168,7 +173,7 @@ int main(int argc, char *argv[])
         QStringLiteral("MS"));
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
-                       trace, showSecrets, fast, timeout});
+                       trace, showSecrets, includeUnique, fast, timeout});
     parser.addOptions(CliFleet::options());
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -194,8 +199,9 @@ int main(int argc, char *argv[])
     if (positional.first() == QLatin1String(CliDiscover::Name)) {
         if (positional.size() > 1)
             return usageError(tr("discover takes no arguments."));
-        for (const QCommandLineOption *option : {&usb, &serial, &tcp, &lpt, &target, &baud, &parity,
-                                                 &dataBits, &stopBits, &flow, &showSecrets}) {
+        for (const QCommandLineOption *option :
+             {&usb, &serial, &tcp, &lpt, &target, &baud, &parity, &dataBits, &stopBits, &flow,
+              &showSecrets, &includeUnique}) {
             if (parser.isSet(*option))
                 return usageError(
                     tr("--%1 does not belong to discover.").arg(option->names().first()));
@@ -223,6 +229,8 @@ int main(int argc, char *argv[])
             tr("Wrong number of arguments for %1 (%1 %2).").arg(command->name, command->arguments));
     if (parser.isSet(target) && command->name != QLatin1String("firmware"))
         return usageError(tr("--target belongs to the firmware command."));
+    if (parser.isSet(includeUnique) && command->name != QLatin1String("apply"))
+        return usageError(tr("--include-unique belongs to the apply command."));
 
     int ports = 0;
     for (const QCommandLineOption *option : {&usb, &serial, &tcp, &lpt})
@@ -273,6 +281,7 @@ int main(int argc, char *argv[])
     CliOptions options;
     options.firmwareTarget = parser.value(target);
     options.showSecrets = parser.isSet(showSecrets);
+    options.includeUnique = parser.isSet(includeUnique);
     command->run(session, args, options);
     return session.exitCode();
 }
