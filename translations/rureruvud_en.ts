@@ -837,6 +837,30 @@ or the port is in use</translation>
         <source>The printer took the test page command.</source>
         <translation>The printer took the test page command.</translation>
     </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>In configuration mode</source>
+        <translation>In configuration mode</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Busy</translation>
+    </message>
+    <message>
+        <source>Updating firmware</source>
+        <translation>Updating firmware</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

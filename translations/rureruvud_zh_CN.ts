@@ -832,6 +832,30 @@ The Port Is Occupied</source>
         <source>The printer took the test page command.</source>
         <translation>打印机已接收打印测试页命令。</translation>
     </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>In configuration mode</source>
+        <translation>配置模式</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>忙碌</translation>
+    </message>
+    <message>
+        <source>Updating firmware</source>
+        <translation>正在升级固件</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>
