@@ -53,6 +53,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QThread>
@@ -324,7 +325,11 @@ void MainWindow::buildHomePage()
 {
     qApp->setStyleSheet(QStringLiteral("*{font-family: \"\";}"));
     m_homePage = new QWidget;
-    m_homePage->setStyleSheet(StyleSheet::plainPanel(QStringLiteral("white")));
+    // The white ground is the page's own: a rule for every widget under it would also whiten
+    // the printer panel that lies over the banner.
+    m_homePage->setObjectName(QStringLiteral("HomePage"));
+    m_homePage->setStyleSheet(
+        QStringLiteral("QWidget#HomePage{border: none; background-color: white;}"));
     m_homeLayout = new QVBoxLayout;
     m_homeLayout->setAlignment(Qt::AlignTop);
     m_homeLayout->setContentsMargins(2, 0, 1, 2);
@@ -445,6 +450,13 @@ void MainWindow::placeConnectionSheet()
         return;
     m_slideAnimation->stop();
     m_connectionSheet->setGeometry(connectionSheetGeometry(true));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The port may have been set on the dispatcher directly (the command line's connect).
+    updateConnectionState();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -35,6 +35,7 @@ ConnectionStrip::ConnectionStrip(QWidget *parent) : QWidget(parent)
     m_printer->setObjectName(QStringLiteral("ConnectionPrinter"));
     m_port = new QLabel(this);
     m_port->setObjectName(QStringLiteral("ConnectionPort"));
+    m_port->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A long device path or printer name gives way before the state does.
     m_printer->setMinimumWidth(0);
     m_port->setMinimumWidth(0);

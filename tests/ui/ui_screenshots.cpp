@@ -117,6 +117,11 @@ int main(int argc, char *argv[])
 
     window.openSettingsPage();
     settle();
+    // The default window's size first: the form's columns give way to fit it.
+    window.showNormal();
+    window.resize(MainWindow::WindowWidth, MainWindow::WindowHeight);
+    settle();
+    save(&window, QStringLiteral("04-settings-default-size"));
     window.resize(1280, 800);
     settle();
     showSection(window, sectionRow(window, QStringLiteral("Media")));
