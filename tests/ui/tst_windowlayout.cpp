@@ -19,6 +19,8 @@
 #include "widgetengine.h"
 #include "windowrig.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QListWidget>
@@ -443,6 +445,55 @@ private slots:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(visited, expected);
+    }
+
+    // The connection panel takes the keyboard when it opens and leads it from the port kind
+    // down the open page to the fast-link choice; Esc gives it back to the home page.
+    void tabWalksTheConnectionPanel()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        ConnectConfig *panel = window->connectionPanel();
+        emit window->connectPanel()->showConnectConfig();
+        QComboBox *kinds = panel->portCombo();
+        kinds->setCurrentIndex(kinds->findData(QStringLiteral("Serial Port")));
+        settle();
+        QCOMPARE(QApplication::focusWidget(), kinds);
+        const QList<QWidget *> expected{kinds,
+                                        panel->serialPortCombo(),
+                                        panel->baudRateCombo(),
+                                        panel->parityCombo(),
+                                        panel->dataBitsCombo(),
+                                        panel->stopBitsCombo(),
+                                        panel->flowControlCombo()};
+        QList<QWidget *> visited;
+        for (int step = 0; step < expected.size(); ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            // An editable combo box's line edit stands for it.
+            while (focused != nullptr && !expected.contains(focused) &&
+                   qobject_cast<QComboBox *>(focused) == nullptr)
+                focused = focused->parentWidget();
+            visited.append(focused);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+        // The page's buttons, then the fast link, before the keyboard leaves the panel.
+        QList<QWidget *> rest;
+        for (int step = 0; step < 4; ++step) {
+            if (step > 0)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            rest.append(QApplication::focusWidget());
+        }
+        QCOMPARE(rest.at(1), panel->serialResetButton());
+        QCOMPARE(rest.at(2), panel->portRefreshButton());
+        QCOMPARE(rest.at(3), panel->fastLinkBox());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), window->connectPanel()->configButton());
     }
 };
 
