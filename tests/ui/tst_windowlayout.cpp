@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -445,6 +446,40 @@ private slots:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(visited, expected);
+    }
+
+    // On the settings page Tab goes down the left column, then to the filter and into the
+    // form's rows, top to bottom.
+    void tabWalksTheSettingsPage()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        AdminSettingsWidget *pages = window->settingsPages();
+        auto *grid = pages->pageArea()->widget()->findChild<QGridLayout *>("Layout0");
+        QVERIFY(grid);
+        QList<QWidget *> expected{pages->searchField(),  pages->sectionList(),
+                                  pages->saveButton(),   pages->resetButton(),
+                                  pages->readButton(),   pages->importButton(),
+                                  pages->exportButton(), pages->onlyChangedBox()};
+        for (int r = 1; r <= 3; ++r)
+            expected.append(grid->itemAtPosition(r, 1)->widget());
+        pages->searchField()->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> visited;
+        for (int step = 0; step < expected.size(); ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            // A spin box's line edit stands for the spin box.
+            while (focused != nullptr && !expected.contains(focused))
+                focused = focused->parentWidget();
+            visited.append(focused);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+        window->returnHome(false);
     }
 
     // The connection panel takes the keyboard when it opens and leads it from the port kind
