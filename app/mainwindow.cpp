@@ -5,6 +5,7 @@
 #include "componentresources.h"
 #include "configfile.h"
 #include "connectconfig.h"
+#include "connectionstrip.h"
 #include "connectpanel.h"
 #include "deviceinfo.h"
 #include "dialogresources.h"
@@ -18,6 +19,7 @@
 #include "logobar.h"
 #include "operationrunner.h"
 #include "optionbar.h"
+#include "placement.h"
 #include "printerinfo.h"
 #include "printerspage.h"
 #include "protocoltrace.h"
@@ -34,6 +36,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
@@ -48,12 +51,18 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -70,21 +79,25 @@ QString shortList(const QStringList &lines)
            MainWindow::tr("... and %1 more").arg(lines.size() - MaxListedLines);
 }
 
-// Tip and busy dialog offsets from the window's top-left corner when the window does not fill
-// the screen.
-constexpr int TipOffsetX = 371;
-constexpr int TipOffsetY = 240;
-constexpr int BusyOffsetX = 480;
-constexpr int BusyOffsetY = 320;
-constexpr int BusySide = 75;
+constexpr int SlideMs = 200;
 
-const QRect StackHome(0, MainWindow::TitleBarHeight, MainWindow::WindowWidth,
-                      MainWindow::PanelHeight);
-const QRect StackBesidePrinterPanel(MainWindow::PrinterPanelWidth, MainWindow::TitleBarHeight,
-                                    MainWindow::WindowWidth - MainWindow::PrinterPanelWidth,
-                                    MainWindow::PanelHeight);
-const QRect StackBesideConnectionPanel(0, MainWindow::TitleBarHeight, MainWindow::ConnectionPanelX,
-                                       MainWindow::PanelHeight);
+// A side panel in a frameless scroll area of its own colour: on a short screen the panel
+// scrolls instead of losing its foot.
+QScrollArea *makeSheet(QWidget *panel, const QString &colour, QWidget *parent)
+{
+    auto *sheet = new QScrollArea(parent);
+    sheet->setFrameShape(QFrame::NoFrame);
+    sheet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet->setFocusPolicy(Qt::NoFocus);
+    QPalette ground = sheet->palette();
+    ground.setColor(QPalette::Window, QColor(colour));
+    sheet->setPalette(ground);
+    sheet->setAutoFillBackground(true);
+    sheet->viewport()->setAutoFillBackground(false);
+    sheet->setWidget(panel);
+    sheet->hide();
+    return sheet;
+}
 
 // The parallel port names of the connection panel as Linux device nodes ("LPT1" is /dev/lp0).
 QString lptDeviceFor(const QString &name)
@@ -109,7 +122,7 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     m_config = new ConfigFile(this);
     applyKeySettings();
 
-    // The screen area, for placing tips and the busy dialog.
+    // The screen area at start-up (messages are placed on the window's screen of the moment).
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_screenArea = screen->availableGeometry();
 
@@ -118,8 +131,7 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
 
     // The frameless window.
     resize(WindowWidth, WindowHeight);
-    setMinimumHeight(WindowHeight);
-    setMinimumWidth(WindowWidth);
+    setMinimumSize(MinimumWidth, MinimumHeight);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setProperty("canMove", true);
     // Dragged by its title band: a press on the title bar, followed while the pointer stays
@@ -192,6 +204,9 @@ void MainWindow::createDispatcher()
     m_dispatcher->loadLinkSettings();
     m_runner = new OperationRunner(m_dispatcher);
     connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
+    // The status strip follows the runner back to idle (it learns the step's kind when the
+    // window holds the runner).
+    connect(m_runner, &OperationRunner::busyChanged, this, [this] { updateConnectionState(); });
     connect(m_dispatcher, &DataDispatcher::lackOfPaperToContinue, m_busy, &QDialog::close);
     // The reason arrives queued right before its code, as a copy: the dispatcher's own record of
     // it must not be read here while the worker is still running.
@@ -233,7 +248,9 @@ void MainWindow::buildUi()
     buildAnimations();
     connectSignals();
     buildShortcuts();
+    setHomeTabOrder();
     m_connectConfig->loadConfig();
+    updateConnectionState();
 
     setWindowIcon(QIcon(QStringLiteral(":/images/rureruvud.png")));
     setWindowTitle(tr("Rureruvud"));
@@ -320,7 +337,11 @@ void MainWindow::buildHomePage()
 {
     qApp->setStyleSheet(QStringLiteral("*{font-family: \"\";}"));
     m_homePage = new QWidget;
-    m_homePage->setStyleSheet(StyleSheet::plainPanel(QStringLiteral("white")));
+    // The white ground is the page's own: a rule for every widget under it would also whiten
+    // the printer panel that lies over the banner.
+    m_homePage->setObjectName(QStringLiteral("HomePage"));
+    m_homePage->setStyleSheet(
+        QStringLiteral("QWidget#HomePage{border: none; background-color: white;}"));
     m_homeLayout = new QVBoxLayout;
     m_homeLayout->setAlignment(Qt::AlignTop);
     m_homeLayout->setContentsMargins(2, 0, 1, 2);
@@ -328,7 +349,8 @@ void MainWindow::buildHomePage()
     m_connectPanel = new ConnectPanel(m_homePage);
     m_connectPanel->setDisconnectEnabled(false);
     m_optionBar = new OptionBar(m_homePage);
-    m_homeLayout->addWidget(m_logoBar);
+    // On a short screen the banner gives way; the buttons keep their size.
+    m_homeLayout->addWidget(m_logoBar, 1);
     m_homeLayout->addWidget(m_connectPanel);
     m_homeLayout->addWidget(m_optionBar);
     m_homeCentering = new QHBoxLayout(m_homePage);
@@ -338,45 +360,121 @@ void MainWindow::buildHomePage()
 
     m_pageStack = new QStackedWidget;
     m_pageStack->addWidget(m_homePage);
-    setCentralWidget(m_pageStack);
+    // The status strip sits under every page.
+    m_statusStrip = new ConnectionStrip;
+    auto *central = new QWidget;
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_pageStack, 1);
+    column->addWidget(m_statusStrip);
+    setCentralWidget(central);
+}
+
+void MainWindow::setHomeTabOrder()
+{
+    // Row by row as the page shows them: the connect row, then the function bar.
+    QList<QWidget *> chain;
+    chain << m_connectPanel->connectButton() << m_connectPanel->configButton()
+          << m_connectPanel->disconnectButton();
+    const QList<QToolButton *> functions = m_optionBar->buttons();
+    for (QToolButton *button : functions)
+        chain.append(button);
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
 }
 
 void MainWindow::buildSidePanels()
 {
-    // Both panels sit under the page stack; sliding the stack aside uncovers one of them.
-    m_connectConfig = new ConnectConfig(m_config, this);
-    m_connectConfig->setGeometry(ConnectionPanelX, TitleBarHeight, ConnectionPanelWidth,
-                                 PanelHeight);
-    m_connectConfig->stackUnder(m_pageStack);
+    // The panels lie over the home page and push nothing aside: a page that moved its buttons
+    // when a panel opened sent the operator's next click to the wrong one. The connection
+    // panel slides in over the right edge of the page; the printer panel covers the left of
+    // the banner, the one part of the page without controls.
+    m_connectConfig = new ConnectConfig(m_config);
+    m_connectionSheet = makeSheet(m_connectConfig, QStringLiteral("#f4f6f7"), this);
 
     m_deviceList = new ListWidget(this);
     m_dispatcherDeviceList = new ListWidget(this);
     m_dispatcher->setDeviceDialog(m_dispatcherDeviceList, m_dispatcherDeviceList);
 
-    m_printerInfo = new PrinterInfo(this);
-    m_printerInfo->setGeometry(0, TitleBarHeight, PrinterPanelWidth, PanelHeight);
-    m_printerInfo->stackUnder(m_pageStack);
+    m_printerInfo = new PrinterInfo;
+    m_printerSheet = makeSheet(m_printerInfo, QStringLiteral("#2c3e50"), m_logoBar);
+    m_printerSheet->setWidgetResizable(true);
+    m_printerSheet->setFixedWidth(PrinterPanelWidth);
+    m_printerSheet->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    auto *over = new QHBoxLayout(m_logoBar);
+    over->setContentsMargins(0, 0, 0, 0);
+    over->addWidget(m_printerSheet);
+    over->addStretch(1);
 }
 
 void MainWindow::buildAnimations()
 {
-    // Two sliding panels share the page stack: the printer panel pushes it right, the
-    // connection panel narrows it; resetMainWidget() brings it back.
-    m_slideAnimation = new QPropertyAnimation(m_pageStack, "geometry", this);
-    connect(this, &MainWindow::showPrinterInfo, this, [this] { slideTo(StackBesidePrinterPanel); });
-    connect(this, &MainWindow::showConnectConfig, this,
-            [this] { slideTo(StackBesideConnectionPanel); });
-    connect(this, &MainWindow::resetMainWidget, this, [this] { slideTo(StackHome); });
+    m_slideAnimation = new QPropertyAnimation(m_connectionSheet, "geometry", this);
+    m_slideAnimation->setDuration(SlideMs);
+    connect(this, &MainWindow::showPrinterInfo, this, [this] {
+        if (m_pageStack->currentWidget() == m_homePage)
+            m_printerSheet->show();
+    });
+    connect(this, &MainWindow::showConnectConfig, this, &MainWindow::openConnectionSheet);
+    connect(this, &MainWindow::resetMainWidget, this, &MainWindow::closeSidePanels);
 }
 
-void MainWindow::slideTo(const QRect &geometry)
+QRect MainWindow::connectionSheetGeometry(bool open) const
 {
-    if (isMaximized() || m_pageStack->currentWidget() != m_homePage)
-        return; // the side panels belong to the home page at its normal size
+    // Over the page stack's right edge, as high as the stack; wide enough for the panel and
+    // the scroll bar a short window gives it.
+    const QRect area(m_pageStack->mapTo(this, QPoint(0, 0)), m_pageStack->size());
+    const int width =
+        ConnectionPanelWidth + m_connectionSheet->verticalScrollBar()->sizeHint().width();
+    const int left = open ? area.right() + 1 - width : area.right() + 1;
+    return QRect(left, area.top(), width, area.height());
+}
+
+void MainWindow::openConnectionSheet()
+{
+    if (m_pageStack->currentWidget() != m_homePage)
+        return; // the side panels belong to the home page
     m_slideAnimation->stop();
-    m_slideAnimation->setStartValue(m_pageStack->geometry());
-    m_slideAnimation->setEndValue(geometry);
+    m_connectionSheet->setGeometry(connectionSheetGeometry(false));
+    m_connectionSheet->show();
+    m_connectionSheet->raise();
+    m_slideAnimation->setStartValue(connectionSheetGeometry(false));
+    m_slideAnimation->setEndValue(connectionSheetGeometry(true));
     m_slideAnimation->start();
+    // The keyboard follows the operator into the panel; Esc brings both back.
+    m_connectConfig->portCombo()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::closeSidePanels()
+{
+    m_slideAnimation->stop();
+    const bool hadFocus = m_connectionSheet->isAncestorOf(QApplication::focusWidget());
+    m_connectionSheet->hide();
+    m_printerSheet->hide();
+    if (hadFocus && m_pageStack->currentWidget() == m_homePage)
+        m_connectPanel->configButton()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::placeConnectionSheet()
+{
+    if (m_connectionSheet == nullptr || !m_connectionSheet->isVisible())
+        return;
+    m_slideAnimation->stop();
+    m_connectionSheet->setGeometry(connectionSheetGeometry(true));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The port may have been set on the dispatcher directly (the command line's connect).
+    updateConnectionState();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeConnectionSheet();
 }
 
 void MainWindow::connectSignals()
@@ -391,7 +489,10 @@ void MainWindow::connectSignals()
 
     // Port settings reach the dispatcher by direct calls while its worker is idle.
     connect(m_connectConfig, &ConnectConfig::connectPortChanged, this, [this](int portType) {
-        whenIdle([this, portType] { m_dispatcher->setPortType(DataChannel::Type(portType)); });
+        whenIdle([this, portType] {
+            m_dispatcher->setPortType(DataChannel::Type(portType));
+            updateConnectionState();
+        });
     });
     connect(m_connectConfig, &ConnectConfig::serialConfigChanged, this,
             [this](QString port, int baud, int parity, int dataBits, int stopBits, int flow) {
@@ -400,14 +501,21 @@ void MainWindow::connectSignals()
                         port, QSerialPort::BaudRate(baud), QSerialPort::Parity(parity),
                         QSerialPort::DataBits(dataBits), QSerialPort::StopBits(stopBits),
                         QSerialPort::FlowControl(flow));
+                    updateConnectionState();
                 });
             });
     connect(m_connectConfig, &ConnectConfig::wifiConfigChanged, this, [this](QString ip, int port) {
-        whenIdle([=] { m_dispatcher->setWificonfig(ip, port); });
+        whenIdle([=] {
+            m_dispatcher->setWificonfig(ip, port);
+            updateConnectionState();
+        });
     });
     // The parallel port's name picks the device node the writes go to.
     connect(m_connectConfig, &ConnectConfig::lptPortChanged, this, [this](QString name) {
-        whenIdle([=] { m_dispatcher->setLptDevice(lptDeviceFor(name)); });
+        whenIdle([=] {
+            m_dispatcher->setLptDevice(lptDeviceFor(name));
+            updateConnectionState();
+        });
     });
     connect(m_connectConfig, &ConnectConfig::fastLinkChanged, this,
             [this](bool on) { whenIdle([=] { m_dispatcher->setFastLink(on); }); });
@@ -457,6 +565,19 @@ bool MainWindow::isOperationRunning() const
     return m_runner->isBusy();
 }
 
+bool MainWindow::holdRunner(ConnectionState during)
+{
+    if (!m_runner->reserve()) {
+        qCWarning(lcDefault) << "an operation is still running; request ignored";
+        return false;
+    }
+    m_runningState = during;
+    // The flag reports only the operation about to run.
+    m_errorFlag = false;
+    updateConnectionState();
+    return true;
+}
+
 bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode)
 {
     return runOperation(mode, QByteArray());
@@ -466,12 +587,9 @@ bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArr
 {
     // Held until the result is judged: reactions to the operation (messages, the next step)
     // come after that.
-    if (!m_runner->reserve()) {
-        qCWarning(lcDefault) << "an operation is still running; request ignored";
+    if (!holdRunner(mode == DataDispatcher::CONNECT ? ConnectionState::Connecting
+                                                    : ConnectionState::Busy))
         return false;
-    }
-    // The flag reports only the operation about to run.
-    m_errorFlag = false;
     m_runner->start(mode, data);
     showWaitDlg(0);
     const bool ok = !m_errorFlag;
@@ -481,11 +599,8 @@ bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArr
 
 bool MainWindow::runEngine(int mode)
 {
-    if (!m_runner->reserve()) {
-        qCWarning(lcDefault) << "an operation is still running; request ignored";
+    if (!holdRunner(ConnectionState::Busy))
         return false;
-    }
-    m_errorFlag = false;
     m_engine->setEngineMode(mode);
     m_engineThread->start(QThread::InheritPriority);
     showWaitDlg(0);
@@ -523,20 +638,12 @@ void MainWindow::showWaitDlg(int delay)
 
 void MainWindow::placeTip(QWidget *tip) const
 {
-    if (geometry() == m_screenArea)
-        tip->move((m_screenArea.width() - tip->width()) / 2,
-                  (m_screenArea.height() - tip->height()) / 2);
-    else
-        tip->move(x() + TipOffsetX, y() + TipOffsetY);
+    Placement::centreOn(tip, this);
 }
 
 void MainWindow::placeBusy(QWidget *busy) const
 {
-    if (geometry() == m_screenArea)
-        busy->move((m_screenArea.width() - busy->width()) / 2,
-                   (m_screenArea.height() - busy->height()) / 2);
-    else
-        busy->setGeometry(x() + BusyOffsetX, y() + BusyOffsetY, BusySide, BusySide);
+    Placement::centreOn(busy, this);
 }
 
 void MainWindow::showTip(int kind, const QString &text)
@@ -626,6 +733,7 @@ void MainWindow::loadPrinterInfo()
     applyExtraButtons(m_dispatcher->m_deviceInfo);
     emit resetMainWidget();
     emit showPrinterInfo();
+    updateConnectionState();
 }
 
 void MainWindow::applyExtraButtons(const QString &json)
@@ -648,6 +756,7 @@ void MainWindow::doDisconnect(bool skipDispatch)
     m_printerInfo->forget();
     m_connectPanel->setDisconnectEnabled(false);
     m_pipe.notifyDisconnected();
+    updateConnectionState();
 }
 
 void MainWindow::connectSerial(const QString &portName, int baudRate, int parity, int dataBits,
@@ -693,12 +802,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::showWorkPage(QWidget *page)
 {
     emit resetMainWidget();
-    m_pageStack->setGeometry(StackHome);
     m_pageStack->setCurrentWidget(page);
     m_titleBar->setHomeFlag(false);
     m_titleBar->setBackButtonVisible(true);
     m_titleBar->setSizeButtonVisible(true);
     showMaximized();
+    updateConnectionState();
 }
 
 void MainWindow::showHomePage()
@@ -708,6 +817,7 @@ void MainWindow::showHomePage()
     m_titleBar->setBackButtonVisible(false);
     m_titleBar->setSizeButtonVisible(false);
     showNormal();
+    updateConnectionState();
 }
 
 void MainWindow::showAbout()
@@ -738,6 +848,75 @@ QString MainWindow::portName() const
         return tr("Network");
     }
     return QString();
+}
+
+QString MainWindow::portAddress() const
+{
+    const DataChannel *channel = m_dispatcher->channel();
+    switch (channel->portType()) {
+    case DataChannel::USB:
+        return QString(); // the printer is chosen when connecting
+    case DataChannel::SERIAL:
+        return channel->serialSettings().portName;
+    case DataChannel::LPT:
+        return channel->lptDevice();
+    case DataChannel::WIFI:
+        return QStringLiteral("%1:%2").arg(channel->wifiHost()).arg(channel->wifiPort());
+    }
+    return QString();
+}
+
+QString MainWindow::stateText(ConnectionState state)
+{
+    switch (state) {
+    case ConnectionState::NotConnected:
+        return tr("Not connected");
+    case ConnectionState::Connecting:
+        return tr("Connecting...");
+    case ConnectionState::Connected:
+        return tr("Connected");
+    case ConnectionState::ConfigurationMode:
+        return tr("In configuration mode");
+    case ConnectionState::Busy:
+        return tr("Busy");
+    case ConnectionState::UpdatingFirmware:
+        return tr("Updating firmware");
+    }
+    return QString();
+}
+
+void MainWindow::updateConnectionState()
+{
+    if (m_statusStrip == nullptr || m_pageStack == nullptr)
+        return; // still being built
+    ConnectionState state = ConnectionState::NotConnected;
+    if (isOperationRunning()) {
+        state = m_runningState;
+    } else if (isConnected()) {
+        // The settings and firmware pages are reached through the configuration mode and leave
+        // it on the way home.
+        const QWidget *page = m_pageStack->currentWidget();
+        const bool configPage =
+            page != nullptr && (page == m_adminSettings || page == m_firmwarePage);
+        state = configPage ? ConnectionState::ConfigurationMode : ConnectionState::Connected;
+    }
+    // The port is read from the dispatcher only while its worker is idle; the strip keeps what
+    // it showed meanwhile.
+    if (!isOperationRunning())
+        m_statusStrip->setPort(portName(), portAddress());
+    m_statusStrip->setPrinter(isConnected() ? m_printerInfo->printerName() : QString());
+    ConnectionStrip::Tone tone = ConnectionStrip::Working;
+    if (state == ConnectionState::NotConnected)
+        tone = ConnectionStrip::Idle;
+    else if (state == ConnectionState::Connected)
+        tone = ConnectionStrip::Good;
+    else if (state == ConnectionState::ConfigurationMode)
+        tone = ConnectionStrip::Attention;
+    m_statusStrip->setState(stateText(state), tone);
+    if (state != m_connectionState) {
+        m_connectionState = state;
+        emit connectionStateChanged(state);
+    }
 }
 
 void MainWindow::fillSettingsHeader()
@@ -790,6 +969,7 @@ void MainWindow::openSettingsPage()
         return;
     m_setupNoticeShown = true;
     auto *notice = new TipWidget(this);
+    placeTip(notice);
     notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
     notice->exec();
     delete notice;
@@ -1016,7 +1196,7 @@ void MainWindow::onImportSettings()
         break;
     }
     if (!detail.isEmpty()) {
-        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
+        QMessageBox::warning(this, QCoreApplication::translate("QObject", "Waring"),
                              QCoreApplication::translate("QObject", "Import error！") +
                                  QLatin1Char('\n') + detail,
                              QMessageBox::Ok);
@@ -1104,8 +1284,7 @@ void MainWindow::onUpdateFirmware(int kind)
         static const DataDispatcher::DISPATCH_MODE modes[] = {DataDispatcher::UPDATE_FIRMWARE,
                                                               DataDispatcher::UPDATE_WIFI,
                                                               DataDispatcher::UPDATE_ETHERNET};
-        m_runner->reserve();
-        m_errorFlag = false;
+        holdRunner(ConnectionState::UpdatingFirmware);
         // The busy dialog is not used here: the progress dialog stands in for it.
         disconnect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
         m_runner->start(modes[qBound(0, kind, 2)], image);

@@ -17,6 +17,7 @@ class AdminSettingsWidget;
 class ConfigFile;
 class ConnectConfig;
 class ConnectPanel;
+class ConnectionStrip;
 class ListWidget;
 class OperationRunner;
 class LogoBar;
@@ -26,6 +27,7 @@ class PrintersPage;
 class QFileDialog;
 class QHBoxLayout;
 class QPropertyAnimation;
+class QScrollArea;
 class QStackedWidget;
 class QThread;
 class QVBoxLayout;
@@ -51,6 +53,10 @@ class MainWindow : public QMainWindow
 public:
     static constexpr int WindowWidth = 1024;
     static constexpr int WindowHeight = 720;
+    // The smallest window: it fits a 1366 x 768 laptop screen and a 1600 x 1000 screen at 150 %
+    // (1066 x 666 logical pixels), each less a task bar.
+    static constexpr int MinimumWidth = 960;
+    static constexpr int MinimumHeight = 620;
     static constexpr int TitleBarHeight = 30;
     static constexpr int DragBandHeight = 70;
     static constexpr int PrinterPanelWidth = 300;
@@ -65,6 +71,18 @@ public:
     // The form engine's framing thread has emitted finished() and is at its very end; this
     // bounds the wait for it to be restartable.
     static constexpr int ThreadEndWaitMs = 2000;
+
+    // What the window knows of the printer link, for the status strip: it follows the
+    // operations the window runs and the page it shows.
+    enum class ConnectionState {
+        NotConnected,
+        Connecting,
+        Connected,
+        ConfigurationMode,
+        Busy,
+        UpdatingFirmware
+    };
+    Q_ENUM(ConnectionState)
 
     MainWindow(bool autoConnect = false, const QString &printerIndex = QStringLiteral("0"),
                QWidget *parent = nullptr);
@@ -93,6 +111,10 @@ public:
     QWidget *homePage() const { return m_homePage; }
     TipWidget *sharedTip();
     WindowHandler *titleBar() const { return m_titleBar; }
+    ConnectionStrip *statusStrip() const { return m_statusStrip; }
+    ConnectionState connectionState() const { return m_connectionState; }
+    // The operator's words for a state.
+    static QString stateText(ConnectionState state);
     ConfigFile *config() const { return m_config; }
     bool errorFlag() const { return m_errorFlag; }
     bool isOperationRunning() const;
@@ -154,6 +176,7 @@ signals:
     void freshAdmin();
     void moveNormal();
     void savePrinterCompleted();
+    void connectionStateChanged(MainWindow::ConnectionState state);
 
 public slots:
     void labelPositioning();
@@ -162,6 +185,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createDispatcher();
@@ -177,6 +202,10 @@ private:
     // could not start because another operation runs.
     bool runOperation(DataDispatcher::DISPATCH_MODE mode);
     bool runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data);
+    // Holds the runner for one step of the window (an operation and what is done with its
+    // result, or the form engine's work); `during` is what the status strip says meanwhile.
+    // False, and nothing held, while another step runs.
+    bool holdRunner(ConnectionState during);
     bool runEngine(int mode);
     // Runs the reaction now when no operation runs, otherwise once the running one has ended.
     void whenIdle(std::function<void()> reaction);
@@ -192,7 +221,15 @@ private:
     // Asks about unsaved edits of the settings pages and saves them when asked to; false when
     // the page is to stay (the save did not happen, or went home with a restart).
     bool askToSaveChanges();
-    void slideTo(const QRect &geometry);
+    void openConnectionSheet();
+    void closeSidePanels();
+    void placeConnectionSheet();
+    QRect connectionSheetGeometry(bool open) const;
+    void setHomeTabOrder();
+    // Works out the state from the running operation, the page shown and the printer panel, and
+    // writes it to the status strip.
+    void updateConnectionState();
+    QString portAddress() const;
 
     AdminSettingsWidget *m_adminSettings = nullptr;
     ConnectPanel *m_connectPanel = nullptr;
@@ -206,6 +243,14 @@ private:
     QRect m_screenArea;
     QStackedWidget *m_pageStack = nullptr;
     QPropertyAnimation *m_slideAnimation = nullptr;
+    // The side panels lie over the home page instead of pushing it aside, so that no button of
+    // the page moves when one of them opens or closes.
+    QScrollArea *m_printerSheet = nullptr;
+    QScrollArea *m_connectionSheet = nullptr;
+    ConnectionStrip *m_statusStrip = nullptr;
+    ConnectionState m_connectionState = ConnectionState::NotConnected;
+    // What runs now, when an operation runs.
+    ConnectionState m_runningState = ConnectionState::Busy;
     QWidget *m_homePage = nullptr;
     QVBoxLayout *m_homeLayout = nullptr;
     QHBoxLayout *m_homeCentering = nullptr;

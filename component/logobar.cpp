@@ -22,8 +22,9 @@ LogoBar::LogoBar(QWidget *parent, const QString &image)
     : QWidget(parent), m_self(std::make_shared<LogoBar *>(this))
 {
     initComponentResources();
-    setFixedHeight(BarHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumHeight(MinBarHeight);
+    setMaximumHeight(BarHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setImage(image);
 }
 
@@ -71,6 +72,17 @@ QRect LogoBar::imageRect(const QSize &strip, const QSize &image)
     return QRect(
         QPoint((strip.width() - fitted.width()) / 2, (strip.height() - fitted.height()) / 2),
         fitted);
+}
+
+QSize LogoBar::sizeHint() const
+{
+    // Its own hint, not that of a layout another part may put on the strip.
+    return QSize(BarHeight, BarHeight);
+}
+
+QSize LogoBar::minimumSizeHint() const
+{
+    return QSize(0, MinBarHeight);
 }
 
 void LogoBar::paintEvent(QPaintEvent *event)

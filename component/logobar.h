@@ -7,7 +7,9 @@
 #include <memory>
 
 // The logo strip at the top of the home page: one resource image, drawn at its own proportions
-// and centred on the strip's white ground.
+// and centred on the strip's white ground. The strip is as high as the banner when the window
+// has the room and gives way down to MinBarHeight on a small screen, the banner shrinking with
+// it rather than being cut.
 //
 // The banner is decoded on a pool thread: decoding it took about a fifth of the window's
 // start-up, and the window can be shown first with the strip's ground, the banner following a
@@ -17,7 +19,9 @@ class LogoBar : public QWidget
     Q_OBJECT
 
 public:
+    // The preferred and largest height: the banner's own.
     static constexpr int BarHeight = 400;
+    static constexpr int MinBarHeight = 160;
 
     explicit LogoBar(QWidget *parent = nullptr,
                      const QString &image = QStringLiteral(":/images/logo.png"));
@@ -29,6 +33,9 @@ public:
     bool isImageReady() const { return m_ready; }
     // Where the image is drawn in a strip of the given size.
     static QRect imageRect(const QSize &strip, const QSize &image);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void imageReady();

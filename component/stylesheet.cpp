@@ -35,6 +35,7 @@ QString StyleSheet::pushButton(const QString &normal, const QString &hover, cons
                           "text-align: center; font-weight: bold;}"
                           "QPushButton:hover{background-color: %2;}"
                           "QPushButton:pressed{background-color: %3;}"
+                          "QPushButton:focus{border: 2px solid #f39c12;}"
                           "QPushButton:disabled{background-color: #cdcbcb;}")
         .arg(normal, hover, pressed);
 }
@@ -47,6 +48,7 @@ QString StyleSheet::toolButton(const QString &weight, const QString &normal, con
                           "text-align: center; font-weight: %1;}"
                           "QToolButton:hover{background-color: %3;}"
                           "QToolButton:pressed{background-color: %4;}"
+                          "QToolButton:focus{border: 3px solid #f39c12;}"
                           "QToolButton:disabled{background-color: #c2c1c1;}")
         .arg(weight, normal, hover, pressed);
 }

@@ -19,10 +19,12 @@ public:
     // QWidget without border, with the given background colour.
     static QString plainPanel(const QString &colour);
     // QPushButton: white 1px border, radius 4px, white bold 12px text, the three background
-    // colours for normal, hover and pressed; disabled buttons turn grey (#cdcbcb).
+    // colours for normal, hover and pressed; disabled buttons turn grey (#cdcbcb). The button
+    // with the keyboard focus gets an amber frame.
     static QString pushButton(const QString &normal, const QString &hover, const QString &pressed);
     // QToolButton: white 1px border, radius 8px, white 13px text of the given weight ("bold",
     // "normal" or a number), the three background colours; disabled buttons turn grey (#c2c1c1).
+    // The button with the keyboard focus gets an amber frame.
     static QString toolButton(const QString &weight, const QString &normal, const QString &hover,
                               const QString &pressed);
     // QLabel without border: text colour, font size in pixels and font weight.

@@ -27,6 +27,8 @@ ConnectPanel::ConnectPanel(QWidget *parent) : QWidget(parent)
          {m_connectButton, m_configButton, m_disconnectButton, m_printersButton}) {
         button->setFixedSize(ButtonWidth, ButtonHeight);
         button->setStyleSheet(style);
+        // Focused by the keyboard only, so that the focus frame marks where Tab has gone.
+        button->setFocusPolicy(Qt::TabFocus);
         m_layout->addWidget(button);
     }
     m_layout->addStretch(1);

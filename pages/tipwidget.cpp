@@ -6,8 +6,10 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -18,6 +20,7 @@ QString buttonStyle(const QString &normal, const QString &hover, const QString &
                           "color:white;font-size:12px;font-weight:bold;text-align:center;}"
                           "QPushButton:hover{background:%2;}"
                           "QPushButton:pressed{background:%3;}"
+                          "QPushButton:focus{border:2px solid #f39c12;}"
                           "QPushButton:disabled{background:#cdcbcb;}")
         .arg(normal, hover, pressed);
 }
@@ -90,7 +93,8 @@ static_assert(sizeof(kKindButtons) / sizeof(kKindButtons[0]) ==
 TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
 {
     initDialogResources();
-    setWindowFlags(Qt::Dialog);
+    // The dark header is the dialog's title bar: the window manager must not add its own.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(tr("Rureruvud"));
     setWindowIcon(QApplication::windowIcon());
     setFixedSize(DialogWidth, DialogHeight);
@@ -102,6 +106,8 @@ TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
     m_headerBar->setObjectName(QStringLiteral("TipHeader"));
     m_headerBar->setFixedSize(DialogWidth, HeaderHeight);
     m_headerBar->setAttribute(Qt::WA_StyledBackground, true);
+    // Without the system's frame the header is where the message is dragged from.
+    m_headerBar->installEventFilter(this);
     m_headerBar->setStyleSheet(QStringLiteral(
         "QWidget#TipHeader{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #4D4D4D,"
         "stop:1 #292929);}"));
@@ -196,6 +202,19 @@ void TipWidget::setMessage(const QString &text, int kind)
     fitButton(m_confirmButton, ButtonWidth);
     fitButton(m_cancelButton, ButtonWidth);
     m_messageLabel->setText(text);
+}
+
+bool TipWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_headerBar && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        windowHandle() != nullptr) {
+        // The window system moves the dialog (and knows the screens' edges); a platform that
+        // cannot leaves it where it is.
+        windowHandle()->startSystemMove();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TipWidget::onConfirm()

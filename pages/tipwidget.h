@@ -22,7 +22,8 @@ enum TipKind : int {
 };
 
 // The one message dialog of the tool: a dark header with title and close button, an icon with
-// the message, and Confirm / Cancel buttons. exec() returns 1 for Confirm, 0 otherwise.
+// the message, and Confirm / Cancel buttons. exec() returns 1 for Confirm, 0 otherwise. The
+// header is its only title bar (the window is frameless) and drags it.
 class TipWidget : public QDialog
 {
     Q_OBJECT
@@ -52,6 +53,9 @@ public:
     QPushButton *confirmButton() const { return m_confirmButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
     QPushButton *closeButton() const { return m_closeButton; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onConfirm();

@@ -9,7 +9,8 @@
 WaittingDlg::WaittingDlg() : QDialog(nullptr)
 {
     initDialogResources();
-    setWindowFlags(Qt::SplashScreen);
+    // Only the animation: no title bar of the window manager's either.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(DialogSide, DialogSide);
     setModal(true);
     m_label = new QLabel(this);

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -43,6 +44,7 @@ QString pushButtonStyle(const QString &normal, const QString &hover, const QStri
                           "color:white;font-size:12px;font-weight:bold;text-align:center;}"
                           "QPushButton:hover{background:%2;}"
                           "QPushButton:pressed{background:%3;}"
+                          "QPushButton:focus{border:2px solid #f39c12;}"
                           "QPushButton:disabled{background:#cdcbcb;}")
         .arg(normal, hover, pressed);
 }
@@ -91,7 +93,11 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
     m_pageArea->viewport()->setAutoFillBackground(true);
     m_pageArea->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
     m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_pageArea->setWidgetResizable(false);
+    // The page takes the area's width, so that its columns follow the window; only a window
+    // narrower than the form's least width scrolls sideways.
+    m_pageArea->setWidgetResizable(true);
+    // A container: the keys go to the form's controls, which the area scrolls into view.
+    m_pageArea->setFocusPolicy(Qt::NoFocus);
 
     m_leftColumn = new QWidget(this);
     m_leftColumn->setFixedWidth(LeftColumnWidth);
@@ -158,7 +164,7 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
     }
 
     m_annotationGroup = new QGroupBox(tr("Annotations"), this);
-    m_annotationGroup->setFixedWidth(AnnotationWidth);
+    m_annotationGroup->setFixedWidth(annotationWidthFor(width()));
     m_annotationGroup->setStyleSheet(
         QStringLiteral("QGroupBox{border:1px solid #D8D8D8;border-radius:3px;margin-top:24px;}"
                        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;"
@@ -167,6 +173,7 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
     m_annotationLayout->setAlignment(Qt::AlignTop);
     m_annotationBox = new QTextEdit(m_annotationGroup);
     m_annotationBox->setReadOnly(true);
+    m_annotationBox->setFocusPolicy(Qt::ClickFocus);
     m_annotationBox->setStyleSheet(
         QStringLiteral("QTextEdit{border:none;color:#232524;font-size:13px;font-weight:normal;}"));
     m_annotationLayout->addWidget(m_annotationBox);
@@ -184,6 +191,21 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
     middle->addWidget(m_pageArea, 1);
     m_mainLayout->addLayout(middle, 1);
     m_mainLayout->addWidget(m_annotationGroup);
+
+    // The keyboard goes down the left column, then to the filter and the form.
+    const QList<QWidget *> chain{m_search,
+                                 m_sectionList,
+                                 m_printTestButton,
+                                 m_labelPositionButton,
+                                 m_rfidLabelPositionButton,
+                                 m_saveButton,
+                                 m_resetButton,
+                                 m_readButton,
+                                 m_importButton,
+                                 m_exportButton,
+                                 m_onlyChanged};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
 
     connect(m_sectionList, &QListWidget::currentItemChanged, this,
             &AdminSettingsWidget::changePage);
@@ -206,6 +228,8 @@ QPushButton *AdminSettingsWidget::makeButton(const QString &text, const QString 
 {
     auto *button = new QPushButton(text, m_leftColumn);
     button->setFixedHeight(ButtonHeight);
+    // Focused by the keyboard only, so that the focus frame marks where Tab has gone.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(pushButtonStyle(normal, hover, pressed));
     button->setCursor(Qt::PointingHandCursor);
     m_leftLayout->addWidget(button);
@@ -218,6 +242,7 @@ QHBoxLayout *AdminSettingsWidget::makeHeaderRow(QPushButton *&caption, QLabel *&
 {
     caption = new QPushButton(text, m_leftColumn);
     caption->setFlat(true);
+    caption->setFocusPolicy(Qt::NoFocus); // a caption, not an action
     caption->setFixedWidth(50);
     caption->setStyleSheet(captionStyle(normal, hover, pressed));
     value = new QLabel(m_leftColumn);
@@ -546,6 +571,7 @@ void AdminSettingsWidget::changePage(QListWidgetItem *current, QListWidgetItem *
     if (row >= 0 && row < m_pages.size() && m_pages.at(row)) {
         m_pageArea->setWidget(m_pages.at(row));
         m_pages.at(row)->show();
+        chainPageControls(m_pages.at(row));
         watchPageEdits(m_pages.at(row));
     }
     setAnnotation(tr("No comments"));
@@ -586,6 +612,37 @@ void AdminSettingsWidget::wheelEvent(QWheelEvent *event)
     }
     emit sig_TopReached();
     event->accept();
+}
+
+void AdminSettingsWidget::chainPageControls(AdminSettingsOption *page)
+{
+    // A page put into the area joins the end of the window's tab chain; its controls belong
+    // right after the filter, row by row as they are shown.
+    auto *grid = page->findChild<QGridLayout *>(QStringLiteral("Layout0"));
+    if (grid == nullptr)
+        return;
+    QWidget *previous = m_onlyChanged;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QLayoutItem *cell = grid->itemAtPosition(r, c);
+            QWidget *control = cell != nullptr ? cell->widget() : nullptr;
+            if (control == nullptr || !(control->focusPolicy() & Qt::TabFocus))
+                continue;
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
+int AdminSettingsWidget::annotationWidthFor(int width)
+{
+    return qBound(MinAnnotationWidth, width / AnnotationShare, AnnotationWidth);
+}
+
+void AdminSettingsWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_annotationGroup->setFixedWidth(annotationWidthFor(width()));
 }
 
 void AdminSettingsWidget::paintEvent(QPaintEvent *event)

@@ -32,7 +32,11 @@ class AdminSettingsWidget : public QWidget
 
 public:
     static constexpr int LeftColumnWidth = 200;
-    static constexpr int AnnotationWidth = 210;
+    // The annotations take a sixth of the width, between these bounds: narrow beside the form
+    // of a 1024-pixel window, wider on a large screen.
+    static constexpr int MinAnnotationWidth = 160;
+    static constexpr int AnnotationWidth = 300;
+    static constexpr int AnnotationShare = 6;
     static constexpr int ButtonHeight = 24;
 
     explicit AdminSettingsWidget(QWidget *parent = nullptr);
@@ -64,6 +68,8 @@ public:
     // The section title as listed: the page's title and, when some of its settings differ from
     // their default, how many.
     static QString sectionText(const QString &title, int changedFromDefault);
+    // The annotation column's width in a settings screen of the given width.
+    static int annotationWidthFor(int width);
     void setAnnotation(const QString &text);
 
     void emitPrintTest();
@@ -111,10 +117,12 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void connectComments();
+    void chainPageControls(AdminSettingsOption *page);
     void updateSectionCounts();
     void refreshPageCount(AdminSettingsOption *page);
     // Recounts a page whenever one of its controls changes; done once a page is first shown,

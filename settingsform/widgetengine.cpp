@@ -44,10 +44,33 @@ QString traced(const QString &key, const QString &value)
     return ProtocolTrace::isSecretName(key) ? QStringLiteral("***") : value;
 }
 
-AdoptionLabel *makeCellLabel(const QString &text, const QString &tip, int width, QWidget *parent)
+// A text column of the form: the cell starts at the column's preferred width and may shrink to
+// its minimum or grow to its maximum as the window does.
+struct TextColumn
+{
+    int preferred;
+    int minimum;
+    int maximum;
+};
+constexpr TextColumn CaptionColumn{WidgetEngine::LabelWidth, WidgetEngine::MinLabelWidth,
+                                   WidgetEngine::MaxLabelWidth};
+constexpr TextColumn DefaultColumn{WidgetEngine::DefaultWidth, WidgetEngine::MinDefaultWidth,
+                                   WidgetEngine::MaxDefaultWidth};
+
+void fitToColumn(QWidget *cell, const TextColumn &column)
+{
+    cell->setMinimumWidth(column.minimum);
+    cell->setMaximumWidth(column.maximum);
+    cell->setFixedHeight(WidgetEngine::RowHeight);
+    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cell->resize(column.preferred, WidgetEngine::RowHeight);
+}
+
+AdoptionLabel *makeCellLabel(const QString &text, const QString &tip, const TextColumn &column,
+                             QWidget *parent)
 {
     auto *label = new AdoptionLabel(text, parent);
-    label->setFixedSize(width, WidgetEngine::RowHeight);
+    fitToColumn(label, column);
     label->setAlignment(Qt::AlignCenter);
     label->setCursor(Qt::PointingHandCursor);
     label->onclickedLabel(tip);
@@ -162,7 +185,11 @@ void WidgetEngine::generateOptions()
             pageWidgetList.append(widget);
             auto *grid = new QGridLayout;
             grid->setObjectName(QStringLiteral("Layout0"));
+            grid->setColumnStretch(0, LabelStretch);
+            grid->setColumnStretch(3, DefaultStretch);
             box->addLayout(grid, 0);
+            // Once every column is at its widest, the form stays in the middle of the page.
+            box->setAlignment(grid, Qt::AlignHCenter);
             m_pages.insert(page, widget);
             m_grids.insert(page, grid);
         }
@@ -202,14 +229,14 @@ void WidgetEngine::appendPageOption(int page)
     const struct
     {
         QString text;
-        int width;
-    } headers[] = {{tr("Parameters"), LabelWidth},
-                   {tr("Current Values"), ValueWidth},
-                   {QString(), CustomWidth},
-                   {tr("Defaults"), DefaultWidth}};
+        TextColumn width;
+    } headers[] = {{tr("Parameters"), CaptionColumn},
+                   {tr("Current Values"), {ValueWidth, ValueWidth, ValueWidth}},
+                   {QString(), {CustomWidth, CustomWidth, CustomWidth}},
+                   {tr("Defaults"), DefaultColumn}};
     for (int column = 0; column < 4; ++column) {
         auto *label = new QLabel(headers[column].text, widget);
-        label->setFixedSize(headers[column].width, RowHeight);
+        fitToColumn(label, headers[column].width);
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
         label->setObjectName(QStringLiteral("formHeader"));
@@ -368,7 +395,7 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
     }
     item.valueWidget = valueWidget;
 
-    auto *caption = makeCellLabel(item.getlabel(), item.gettip(), LabelWidth, pageWidgetPtr);
+    auto *caption = makeCellLabel(item.getlabel(), item.gettip(), CaptionColumn, pageWidgetPtr);
     if (grid != nullptr) {
         grid->addWidget(caption, row, 0);
     }
@@ -414,7 +441,7 @@ void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
         const QString shown = ProtocolTrace::isSecretName(key) && !dflt.value().isEmpty()
                                   ? QStringLiteral("••••••")
                                   : dflt.value();
-        defaultLabel = makeCellLabel(shown, QString(), DefaultWidth, pageWidgetPtr);
+        defaultLabel = makeCellLabel(shown, QString(), DefaultColumn, pageWidgetPtr);
         if (grid != nullptr) {
             grid->addWidget(defaultLabel, row, 3);
         }

@@ -50,12 +50,22 @@ public:
     // Default bounds of a number control whose template gives none: beyond any number of the
     // digits the value rule takes, so that no reported value is clipped by the control.
     static constexpr double UnboundedNumber = 1e15;
+    // The form's columns. Captions and defaults start at their preferred width, give way down
+    // to their minimum on a narrow window (the form then still fits beside the section list
+    // and the annotations of a 1024-pixel window) and grow up to their maximum on a wide one;
+    // the value and free-entry columns keep their width.
     static constexpr int LabelWidth = 280;
+    static constexpr int MinLabelWidth = 170;
+    static constexpr int MaxLabelWidth = 420;
     static constexpr int ValueWidth = 180;
     static constexpr int CustomWidth = 80;
     static constexpr int DefaultWidth = 280;
+    static constexpr int MinDefaultWidth = 120;
+    static constexpr int MaxDefaultWidth = 280;
+    static constexpr int LabelStretch = 3;
+    static constexpr int DefaultStretch = 2;
     static constexpr int RowHeight = 25;
-    static constexpr int PageMargin = 30;
+    static constexpr int PageMargin = 16;
     // Deepest chain of dependent selects followed when showing or hiding children.
     static constexpr int MaxChildDepth = 64;
 

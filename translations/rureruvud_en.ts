@@ -909,6 +909,30 @@ With No they read ***.</translation>
         <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
         <translation>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</translation>
     </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>In configuration mode</source>
+        <translation>In configuration mode</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Busy</translation>
+    </message>
+    <message>
+        <source>Updating firmware</source>
+        <translation>Updating firmware</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

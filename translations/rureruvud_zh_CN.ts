@@ -903,6 +903,30 @@ With No they read ***.</source>
         <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
         <translation>设置的可读副本 (.json) 不能导入：请选择设置文件 (.cfg)。</translation>
     </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>In configuration mode</source>
+        <translation>配置模式</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>忙碌</translation>
+    </message>
+    <message>
+        <source>Updating firmware</source>
+        <translation>正在升级固件</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

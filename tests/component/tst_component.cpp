@@ -1,14 +1,18 @@
 #include "componentresources.h"
+#include "connectionstrip.h"
 #include "framelessdrag.h"
 #include "logobar.h"
 #include "optionbar.h"
+#include "placement.h"
 #include "stylesheet.h"
 #include "tools.h"
 #include "windowhandler.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +37,10 @@ private slots:
     void logoBarImage_data();
     void logoBarImage();
     void styleBuilders();
+    void connectionStrip_data();
+    void connectionStrip();
+    void placementCentres_data();
+    void placementCentres();
 };
 
 void TestComponent::languageString_data()
@@ -314,6 +322,90 @@ void TestComponent::styleBuilders()
              QStringLiteral("QLabel{border: none; color: #ffffff; font-size: 14px; "
                             "font-weight: bold;}"));
     QVERIFY(StyleSheet::groupTitle().contains("color: #000000;"));
+}
+
+void TestComponent::connectionStrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("tone");
+    QTest::newRow("network") << "Network"
+                             << "10.0.0.7:9100"
+                             << "Network  10.0.0.7:9100" << int(ConnectionStrip::Good);
+    QTest::newRow("usb without a device") << "USB"
+                                          << ""
+                                          << "USB" << int(ConnectionStrip::Idle);
+    QTest::newRow("serial") << "Serial Port"
+                            << "/dev/ttyUSB0"
+                            << "Serial Port  /dev/ttyUSB0" << int(ConnectionStrip::Working);
+}
+
+void TestComponent::connectionStrip()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, where);
+    QFETCH(QString, port);
+    QFETCH(int, tone);
+    ConnectionStrip strip;
+    strip.resize(800, ConnectionStrip::StripHeight);
+    strip.setPort(kind, where);
+    strip.setPrinter(QStringLiteral("LP-4T Label Printer"));
+    strip.setState(QStringLiteral("Connected"), ConnectionStrip::Tone(tone));
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QCOMPARE(strip.height(), ConnectionStrip::StripHeight);
+    QCOMPARE(strip.portText(), port);
+    QCOMPARE(strip.printerText(), QStringLiteral("LP-4T Label Printer"));
+    QCOMPARE(strip.stateText(), QStringLiteral("Connected"));
+    QCOMPARE(int(strip.tone()), tone);
+    // The dot before the state is drawn in the tone's colour.
+    auto *state = strip.findChild<QLabel *>(QStringLiteral("ConnectionState"));
+    QVERIFY(state);
+    const QImage shot = strip.grab().toImage();
+    const QPoint dot(state->x() - 6 - ConnectionStrip::DotSide / 2, strip.height() / 2);
+    QCOMPARE(shot.pixelColor(dot), ConnectionStrip::toneColour(ConnectionStrip::Tone(tone)));
+    // No printer: its part is empty, the rest stays.
+    strip.setPrinter(QString());
+    QVERIFY(strip.printerText().isEmpty());
+    QCOMPARE(strip.portText(), port);
+}
+
+void TestComponent::placementCentres_data()
+{
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint origin = screen.topLeft();
+    QTest::newRow("in the middle of the window")
+        << QRect(origin + QPoint(100, 100), QSize(400, 300)) << QSize(200, 100)
+        << origin + QPoint(200, 200);
+    QTest::newRow("a window larger than the dialog's screen share")
+        << QRect(origin, QSize(300, 200)) << QSize(100, 50) << origin + QPoint(100, 75);
+    // A window hanging off the screen's right and bottom edges: the dialog stays on screen.
+    QTest::newRow("window off the bottom right")
+        << QRect(screen.bottomRight() - QPoint(99, 99), QSize(400, 300)) << QSize(200, 100)
+        << screen.bottomRight() - QPoint(199, 99);
+    QTest::newRow("window off the top left")
+        << QRect(origin - QPoint(300, 250), QSize(400, 300)) << QSize(200, 100) << origin;
+}
+
+void TestComponent::placementCentres()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.setGeometry(anchor);
+    QCOMPARE(Placement::centredOn(size, &window), expected);
+    QWidget dialog(&window, Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.resize(size);
+    Placement::centreOn(&dialog, &window);
+    QCOMPARE(dialog.pos(), expected);
+    // Without a window to go by, nothing moves.
+    Placement::centreOn(&dialog, nullptr);
+    QCOMPARE(dialog.pos(), expected);
 }
 
 QTEST_MAIN(TestComponent)

@@ -232,7 +232,7 @@ private slots:
         QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
         QCOMPARE(run.json().object().value("exported").toString(), path); // no ".cfg" appended
         QVERIFY(!QFile::exists(path + ".cfg"));
-        QVERIFY(!printer.sim->inConfigMode());
+        QVERIFY(!printer.sim->stats().inConfigMode);
         if (FileMode::keptIn(dir.path()))
             QCOMPARE(FileMode::of(path), 0600);
 

@@ -93,7 +93,8 @@ void TstAdminSettings::construction()
     QVERIFY(m_widget->rfidLabelPositionButton()->isHidden());
     QCOMPARE(m_widget->saveButton()->height(), 24);
     QCOMPARE(m_widget->pageArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(!m_widget->pageArea()->widgetResizable());
+    // The page takes the area's width, so that its columns follow the window.
+    QVERIFY(m_widget->pageArea()->widgetResizable());
     m_widget->modelValueLabel()->setText(QStringLiteral("LP-42"));
     QCOMPARE(m_widget->modelValueLabel()->text(), QStringLiteral("LP-42"));
     QVERIFY(m_widget->firmwareValueLabel() != m_widget->portValueLabel());

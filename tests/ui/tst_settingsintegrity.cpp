@@ -483,12 +483,12 @@ private slots:
         QCOMPARE(items.value("adminPassword").value("value").toString(), password);
         QCOMPARE(items.value("adminPassword").contains("masked"), !clear);
 
-        const int writes = sim.printer->writeCount();
+        const int writes = sim.printer->stats().writes;
         window->setOpenFileChooser([&] { return file; });
         ModalAnswerer importing(ModalAnswerer::closeDialog());
         window->onImportSettings();
         QVERIFY(importing.saw("readable copy"));
-        QCOMPARE(sim.printer->writeCount(), writes);
+        QCOMPARE(sim.printer->stats().writes, writes);
     }
 };
 

@@ -4,6 +4,9 @@ if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
     rrv_add_qtest(tst_settingsintegrity SOURCES tst_settingsintegrity.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
+    # The window's layout, status strip, dialogs and keyboard order.
+    rrv_add_qtest(tst_windowlayout SOURCES tst_windowlayout.cpp windowrig.h
+                  LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
     # Stored and sent values under every interface language.
     rrv_add_qtest(tst_languageidentity SOURCES tst_languageidentity.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub rrv_translations TIMEOUT 600)

@@ -138,6 +138,9 @@ int main(int argc, char *argv[])
     // The form at the window's own default size: the operator's first view of it.
     window.openSettingsPage();
     settle();
+    window.showNormal();
+    window.resize(MainWindow::WindowWidth, MainWindow::WindowHeight);
+    settle();
     showSection(window, sectionRow(window, QStringLiteral("Media")));
     save(&window, QStringLiteral("04-settings-media"));
 

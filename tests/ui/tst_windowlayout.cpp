@@ -1,0 +1,536 @@
+// The window as the operator sees it against the simulated printer: the connection status on
+// every page, side panels that move no button, a settings form that fits the default window,
+// messages centred on the window with one title bar, and the keyboard's way through the home
+// page.
+
+#include "adminsettingswidget.h"
+#include "connectconfig.h"
+#include "connectionstrip.h"
+#include "connectpanel.h"
+#include "importpreview.h"
+#include "listwidget.h"
+#include "logobar.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "optionbar.h"
+#include "printerinfo.h"
+#include "tipwidget.h"
+#include "waittingdlg.h"
+#include "widgetengine.h"
+#include "windowrig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace WindowRig;
+
+namespace {
+
+using State = MainWindow::ConnectionState;
+
+// The buttons of the home page the operator can press now, with their place in the window.
+QList<QAbstractButton *> homeButtons(MainWindow &window)
+{
+    QList<QAbstractButton *> buttons;
+    ConnectPanel *panel = window.connectPanel();
+    for (QAbstractButton *button :
+         {panel->connectButton(), panel->configButton(), panel->disconnectButton()})
+        buttons.append(button);
+    for (QToolButton *button : window.functionBar()->buttons())
+        buttons.append(button);
+    QList<QAbstractButton *> shown;
+    for (QAbstractButton *button : buttons) {
+        if (button->isVisible() && button->isEnabled())
+            shown.append(button);
+    }
+    return shown;
+}
+
+QList<QRect> placesOf(MainWindow &window, const QList<QAbstractButton *> &buttons)
+{
+    QList<QRect> places;
+    for (QAbstractButton *button : buttons)
+        places.append(QRect(button->mapTo(&window, QPoint(0, 0)), button->size()));
+    return places;
+}
+
+void settle()
+{
+    // Layouts and the panel's slide (a fifth of a second) have run.
+    QTest::qWait(300);
+}
+
+QPoint centreOf(const QWidget *widget)
+{
+    return widget->frameGeometry().center();
+}
+
+} // namespace
+
+class tst_WindowLayout : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> makeWindow(SimPrinterHost &sim)
+    {
+        auto window = WindowRig::makeWindow(sim, m_pacer);
+        window->move(0, 0);
+        return window;
+    }
+    void connectTo(MainWindow &window)
+    {
+        window.onConnect();
+        QVERIFY2(!window.printerPanel()->printerName().isEmpty(), "connect failed");
+        settle();
+    }
+
+    std::unique_ptr<ScaledPacer> m_pacer;
+    static constexpr int MaxDialogs = 8;
+
+private slots:
+    void initTestCase() { qRegisterMetaType<MainWindow::ConnectionState>(); }
+
+    // The status strip follows the connection on every page: the port and the address from the
+    // start, then the printer and what the link does.
+    void statusStripOnEveryPage()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        ConnectionStrip *strip = window->statusStrip();
+        QVERIFY(strip->isVisible());
+        QCOMPARE(window->connectionState(), State::NotConnected);
+        QCOMPARE(strip->stateText(), QStringLiteral("Not connected"));
+        QCOMPARE(strip->tone(), ConnectionStrip::Idle);
+        QVERIFY(strip->printerText().isEmpty());
+
+        QSignalSpy states(window.get(), &MainWindow::connectionStateChanged);
+        connectTo(*window);
+        QCOMPARE(states.first().first().value<State>(), State::Connecting);
+        QCOMPARE(window->connectionState(), State::Connected);
+        QCOMPARE(strip->stateText(), QStringLiteral("Connected"));
+        QCOMPARE(strip->tone(), ConnectionStrip::Good);
+        QCOMPARE(strip->printerText(), QStringLiteral("LP-4T Label Printer"));
+        QCOMPARE(strip->portText(), QStringLiteral("Network  127.0.0.1:%1").arg(sim.port));
+
+        window->openSettingsPage();
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->stateText(), QStringLiteral("In configuration mode"));
+        QCOMPARE(strip->tone(), ConnectionStrip::Attention);
+
+        window->returnHome(false);
+        QCOMPARE(window->connectionState(), State::Connected);
+        window->showAbout();
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->stateText(), QStringLiteral("Connected"));
+        window->returnHome(false);
+
+        window->onUpgradeFirmware();
+        QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
+        QVERIFY(strip->isVisible());
+        QCOMPARE(window->connectionState(), State::ConfigurationMode);
+        window->returnHome(false);
+
+        // Every operation in between was shown as work.
+        bool busySeen = false;
+        for (const QList<QVariant> &change : std::as_const(states))
+            busySeen = busySeen || change.first().value<State>() == State::Busy;
+        QVERIFY(busySeen);
+        window->doDisconnect(false);
+        QCOMPARE(window->connectionState(), State::NotConnected);
+        QCOMPARE(strip->stateText(), QStringLiteral("Not connected"));
+        QVERIFY(strip->printerText().isEmpty());
+
+        // A port chosen in the connection panel shows at once.
+        ConnectConfig *ports = window->connectionPanel();
+        emit ports->serialConfigChanged(QStringLiteral("/dev/ttyUSB3"), 115200, 0, 8, 1, 0);
+        emit ports->connectPortChanged(DataChannel::SERIAL);
+        QCOMPARE(strip->portText(), QStringLiteral("Serial Port  /dev/ttyUSB3"));
+        emit ports->wifiConfigChanged(QStringLiteral("10.1.2.3"), 9100);
+        emit ports->connectPortChanged(DataChannel::WIFI);
+        QCOMPARE(strip->portText(), QStringLiteral("Network  10.1.2.3:9100"));
+    }
+
+    // Opening or closing a side panel moves no button of the home page: the panels lie over the
+    // page instead of pushing it aside.
+    void sidePanelsMoveNoButton_data()
+    {
+        QTest::addColumn<int>("panel");
+        // The printer panel stays up while the operator works: it must hide no button. The
+        // connection panel is a drawer the operator closes before going on.
+        QTest::addColumn<bool>("coversNoButton");
+        QTest::newRow("printer information") << 0 << true;
+        QTest::newRow("connection settings") << 1 << false;
+    }
+    void sidePanelsMoveNoButton()
+    {
+        QFETCH(int, panel);
+        QFETCH(bool, coversNoButton);
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        // The printer's extra buttons are in the row; the printer panel came up with them.
+        QVERIFY(window->functionBar()->button("PrintTestPage")->isVisible());
+        QVERIFY(window->printerPanel()->isVisible());
+        emit window->resetMainWidget();
+        settle();
+        QVERIFY(!window->printerPanel()->isVisible());
+        const QList<QAbstractButton *> buttons = homeButtons(*window);
+        QVERIFY(buttons.size() >= 6);
+        const QList<QRect> hidden = placesOf(*window, buttons);
+
+        QWidget *shownPanel = nullptr;
+        if (panel == 0) {
+            emit window->showPrinterInfo();
+            shownPanel = window->printerPanel();
+        } else {
+            emit window->connectPanel()->showConnectConfig();
+            shownPanel = window->connectionPanel();
+        }
+        settle();
+        QVERIFY(shownPanel->isVisible());
+        QCOMPARE(placesOf(*window, buttons), hidden);
+        // No button lies under the open panel.
+        const QRect covered(shownPanel->parentWidget()->mapTo(window.get(), QPoint(0, 0)),
+                            shownPanel->parentWidget()->size());
+        for (const QRect &place : hidden)
+            QVERIFY2(!coversNoButton || !covered.intersects(place),
+                     qPrintable(QStringLiteral("%1,%2 is covered").arg(place.x()).arg(place.y())));
+
+        emit window->resetMainWidget();
+        settle();
+        QVERIFY(!shownPanel->isVisible());
+        QCOMPARE(placesOf(*window, buttons), hidden);
+    }
+
+    // The window fits a 1366 x 768 laptop and a 1600 x 1000 screen at 150 %; at its least size
+    // the home page still shows every button, and the banner keeps its proportions.
+    void smallestWindowFitsSmallScreens()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        const QSize least = window->minimumSize();
+        QVERIFY(least.width() > 0 && least.height() > 0);
+        // Frameless: the frame adds nothing.
+        QCOMPARE(window->frameGeometry().size(), window->size());
+        QVERIFY2(least.width() <= 1066 && least.height() <= 680,
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        connectTo(*window);
+        window->resize(least);
+        settle();
+        QCOMPARE(window->size(), least);
+        const QRect page(window->pageStack()->mapTo(window.get(), QPoint(0, 0)),
+                         window->pageStack()->size());
+        for (QAbstractButton *button : homeButtons(*window)) {
+            const QRect place(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(page.contains(place), qPrintable(button->text()));
+        }
+        auto *logo = window->homePage()->findChild<LogoBar *>();
+        QVERIFY(logo);
+        QVERIFY(logo->height() < LogoBar::BarHeight);
+        const QSize banner = QPixmap(logo->image()).size();
+        const QRect drawn = LogoBar::imageRect(logo->size(), banner);
+        QVERIFY(qAbs(drawn.width() * banner.height() - drawn.height() * banner.width()) <=
+                banner.width());
+        QVERIFY(logo->rect().contains(drawn));
+    }
+
+    // At 1024 x 720 each page of the sample printer's form shows its Defaults column without
+    // sideways scrolling; a larger window widens the columns.
+    void settingsFormFitsTheDefaultWindow()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        AdminSettingsWidget *pages = window->settingsPages();
+        QCOMPARE(window->pageStack()->currentWidget(), pages);
+        window->showNormal();
+        window->resize(MainWindow::WindowWidth, MainWindow::WindowHeight);
+        settle();
+        QCOMPARE(window->size(), QSize(MainWindow::WindowWidth, MainWindow::WindowHeight));
+        QScrollArea *area = pages->pageArea();
+        int checked = 0;
+        int captionWidth = 0;
+        for (int row = 0; row < pages->sectionList()->count(); ++row) {
+            pages->sectionList()->setCurrentRow(row);
+            QApplication::processEvents();
+            QWidget *page = area->widget();
+            QVERIFY(page);
+            auto *grid = page->findChild<QGridLayout *>(QStringLiteral("Layout0"));
+            QVERIFY(grid);
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                QLayoutItem *cell = grid->itemAtPosition(r, 3);
+                QWidget *dflt = cell != nullptr ? cell->widget() : nullptr;
+                if (dflt == nullptr || !dflt->isVisible())
+                    continue;
+                const QRect place(dflt->mapTo(area->viewport(), QPoint(0, 0)), dflt->size());
+                QVERIFY2(place.left() >= 0 && place.right() < area->viewport()->width(),
+                         qPrintable(QStringLiteral("page %1 row %2: %3..%4 of %5")
+                                        .arg(row)
+                                        .arg(r)
+                                        .arg(place.left())
+                                        .arg(place.right())
+                                        .arg(area->viewport()->width())));
+                ++checked;
+            }
+            if (row == 0)
+                captionWidth = grid->itemAtPosition(0, 0)->widget()->width();
+        }
+        QVERIFY(checked > 10);
+
+        // The form grows with the window.
+        pages->sectionList()->setCurrentRow(0);
+        window->resize(1600, 1000);
+        settle();
+        auto *grid = area->widget()->findChild<QGridLayout *>(QStringLiteral("Layout0"));
+        QVERIFY(grid->itemAtPosition(0, 0)->widget()->width() > captionWidth);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        window->returnHome(false);
+    }
+
+    // The messages and the busy dialog come up in the middle of the window, wherever the
+    // window is.
+    void dialogsCentredOnTheWindow_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<QPoint>("windowAt");
+        QTest::newRow("message") << 0 << QPoint(0, 0);
+        QTest::newRow("message, window moved") << 0 << QPoint(-120, -40);
+        QTest::newRow("error of an operation") << 1 << QPoint(0, 0);
+        QTest::newRow("busy dialog") << 2 << QPoint(0, 0);
+        QTest::newRow("busy dialog, window moved") << 2 << QPoint(-200, -60);
+    }
+    void dialogsCentredOnTheWindow()
+    {
+        QFETCH(int, dialog);
+        QFETCH(QPoint, windowAt);
+        SimPrinterHost sim;
+        auto window = makeWindow(sim);
+        window->move(windowAt);
+        QApplication::processEvents();
+        // The busy dialog closes by itself; a message is closed once looked at.
+        const char *const wanted = dialog == 2 ? "WaittingDlg" : "TipWidget";
+        QList<QPoint> seen;
+        ModalAnswerer answerer(
+            [&](QWidget *shown) {
+                if (qstrcmp(shown->metaObject()->className(), wanted) == 0)
+                    seen.append(centreOf(shown));
+                if (qobject_cast<TipWidget *>(shown) != nullptr)
+                    shown->close();
+            },
+            MaxDialogs);
+        switch (dialog) {
+        case 0:
+            window->showTip(TipKind::Notice, QStringLiteral("A message"));
+            break;
+        case 1:
+            sim.stopListening();
+            window->onConnect();
+            break;
+        case 2:
+            window->onConnect();
+            break;
+        }
+        QTRY_VERIFY(!seen.isEmpty());
+        const QPoint centre = centreOf(window.get());
+        for (const QPoint &at : seen) {
+            QVERIFY2((at - centre).manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("%1 at %2,%3, window centre %4,%5")
+                                    .arg(QLatin1String(wanted))
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(centre.x())
+                                    .arg(centre.y())));
+        }
+    }
+
+    // Under a window manager each dialog has one title bar: the frameless ones draw their own,
+    // the others are left the system's; and every one belongs to the window.
+    void dialogsHaveOneTitleBar_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<bool>("frameless");
+        QTest::newRow("message") << 0 << true;
+        QTest::newRow("busy dialog") << 1 << true;
+        QTest::newRow("device choice") << 2 << true;
+        QTest::newRow("save dialog") << 3 << false;
+    }
+    void dialogsHaveOneTitleBar()
+    {
+        QFETCH(int, dialog);
+        QFETCH(bool, frameless);
+        SimPrinterHost sim;
+        auto window = makeWindow(sim);
+        std::unique_ptr<QWidget> owned;
+        QWidget *shown = nullptr;
+        switch (dialog) {
+        case 0:
+            shown = window->sharedTip();
+            QCOMPARE(shown->parentWidget(), window.get());
+            break;
+        case 1:
+            owned = std::make_unique<WaittingDlg>();
+            shown = owned.get();
+            break;
+        case 2:
+            shown = window->findChild<ListWidget *>();
+            QVERIFY(shown);
+            QCOMPARE(shown->parentWidget(), window.get());
+            break;
+        case 3:
+            owned.reset(MainWindow::createSaveDialog(window.get(), QString()));
+            shown = owned.get();
+            QCOMPARE(shown->parentWidget(), window.get());
+            break;
+        }
+        QVERIFY(shown->isWindow());
+        QCOMPARE(bool(shown->windowFlags() & Qt::FramelessWindowHint), frameless);
+    }
+
+    // Tab goes through the home page's buttons in the order they are shown, row by row, and
+    // the button with the focus is drawn differently.
+    void tabWalksTheHomeButtonsInOrder()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        emit window->resetMainWidget();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QList<QAbstractButton *> expected = homeButtons(*window);
+        std::sort(expected.begin(), expected.end(), [&](QAbstractButton *a, QAbstractButton *b) {
+            const QPoint pa = a->mapTo(window.get(), QPoint(0, 0));
+            const QPoint pb = b->mapTo(window.get(), QPoint(0, 0));
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        QVERIFY(expected.size() >= 6);
+        QCOMPARE(expected.first(), window->connectPanel()->connectButton());
+        QCOMPARE(expected.last(), window->functionBar()->button("About"));
+
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QList<QImage> unfocused;
+        for (QAbstractButton *button : expected)
+            unfocused.append(button->grab().toImage());
+        expected.first()->setFocus(Qt::TabFocusReason);
+        QList<QAbstractButton *> visited;
+        for (int step = 0; step < expected.size(); ++step) {
+            auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            QVERIFY2(focused, "the focus left the buttons");
+            visited.append(focused);
+            const int index = expected.indexOf(focused);
+            QVERIFY(index >= 0);
+            QVERIFY2(focused->grab().toImage() != unfocused.at(index),
+                     qPrintable(focused->text() + QStringLiteral(" shows no focus")));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // On the settings page Tab goes down the left column, then to the filter and into the
+    // form's rows, top to bottom.
+    void tabWalksTheSettingsPage()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->openSettingsPage();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        AdminSettingsWidget *pages = window->settingsPages();
+        auto *grid = pages->pageArea()->widget()->findChild<QGridLayout *>("Layout0");
+        QVERIFY(grid);
+        QList<QWidget *> expected{pages->searchField(),  pages->sectionList(),
+                                  pages->saveButton(),   pages->resetButton(),
+                                  pages->readButton(),   pages->importButton(),
+                                  pages->exportButton(), pages->onlyChangedBox()};
+        for (int r = 1; r <= 3; ++r)
+            expected.append(grid->itemAtPosition(r, 1)->widget());
+        pages->searchField()->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> visited;
+        for (int step = 0; step < expected.size(); ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            // A spin box's line edit stands for the spin box.
+            while (focused != nullptr && !expected.contains(focused))
+                focused = focused->parentWidget();
+            visited.append(focused);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+        window->returnHome(false);
+    }
+
+    // The connection panel takes the keyboard when it opens and leads it from the port kind
+    // down the open page to the fast-link choice; Esc gives it back to the home page.
+    void tabWalksTheConnectionPanel()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        ConnectConfig *panel = window->connectionPanel();
+        emit window->connectPanel()->showConnectConfig();
+        QComboBox *kinds = panel->portCombo();
+        kinds->setCurrentIndex(kinds->findData(QStringLiteral("Serial Port")));
+        settle();
+        QCOMPARE(QApplication::focusWidget(), kinds);
+        const QList<QWidget *> expected{kinds,
+                                        panel->serialPortCombo(),
+                                        panel->baudRateCombo(),
+                                        panel->parityCombo(),
+                                        panel->dataBitsCombo(),
+                                        panel->stopBitsCombo(),
+                                        panel->flowControlCombo()};
+        QList<QWidget *> visited;
+        for (int step = 0; step < expected.size(); ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            // An editable combo box's line edit stands for it.
+            while (focused != nullptr && !expected.contains(focused) &&
+                   qobject_cast<QComboBox *>(focused) == nullptr)
+                focused = focused->parentWidget();
+            visited.append(focused);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+        // The page's buttons, then the fast link, before the keyboard leaves the panel.
+        QList<QWidget *> rest;
+        for (int step = 0; step < 4; ++step) {
+            if (step > 0)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            rest.append(QApplication::focusWidget());
+        }
+        QCOMPARE(rest.at(1), panel->serialResetButton());
+        QCOMPARE(rest.at(2), panel->portRefreshButton());
+        QCOMPARE(rest.at(3), panel->fastLinkBox());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), window->connectPanel()->configButton());
+    }
+};
+
+QTEST_MAIN(tst_WindowLayout)
+#include "tst_windowlayout.moc"
