@@ -376,7 +376,7 @@ void MainWindow::setHomeTabOrder()
     // Row by row as the page shows them: the connect row, then the function bar.
     QList<QWidget *> chain;
     chain << m_connectPanel->connectButton() << m_connectPanel->configButton()
-          << m_connectPanel->disconnectButton();
+          << m_connectPanel->disconnectButton() << m_connectPanel->printersButton();
     const QList<QToolButton *> functions = m_optionBar->buttons();
     for (QToolButton *button : functions)
         chain.append(button);
@@ -567,14 +567,15 @@ bool MainWindow::isOperationRunning() const
 
 bool MainWindow::holdRunner(ConnectionState during)
 {
-    if (!m_runner->reserve()) {
+    if (m_runner->isBusy()) {
         qCWarning(lcDefault) << "an operation is still running; request ignored";
         return false;
     }
+    // Set first: the strip reads it when the runner turns busy.
     m_runningState = during;
     // The flag reports only the operation about to run.
     m_errorFlag = false;
-    updateConnectionState();
+    m_runner->reserve();
     return true;
 }
 

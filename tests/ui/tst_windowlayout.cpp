@@ -46,8 +46,8 @@ QList<QAbstractButton *> homeButtons(MainWindow &window)
 {
     QList<QAbstractButton *> buttons;
     ConnectPanel *panel = window.connectPanel();
-    for (QAbstractButton *button :
-         {panel->connectButton(), panel->configButton(), panel->disconnectButton()})
+    for (QAbstractButton *button : {panel->connectButton(), panel->configButton(),
+                                    panel->disconnectButton(), panel->printersButton()})
         buttons.append(button);
     for (QToolButton *button : window.functionBar()->buttons())
         buttons.append(button);
