@@ -12,6 +12,7 @@
 #include "errortexts.h"
 #include "filechoice.h"
 #include "firmwareimage.h"
+#include "fleetrunner.h"
 #include "framelessdrag.h"
 #include "importpreview.h"
 #include "listwidget.h"
@@ -793,6 +794,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (isOperationRunning()) {
         event->ignore();
         return;
+    }
+    // Closing stops the printers page's runs: a printer cut off in the middle of a firmware
+    // image stays in its download mode, so the operator decides.
+    if (m_printersPage != nullptr && m_printersPage->runner()->isRunning()) {
+        placeTip(sharedTip());
+        sharedTip()->setMessage(tr("Printers are still being configured. Closing stops them, "
+                                   "and a printer stopped during a firmware update must be "
+                                   "loaded again.\nClose anyway?"),
+                                TipKind::Question);
+        if (sharedTip()->exec() != 1) {
+            event->ignore();
+            return;
+        }
     }
     QMainWindow::closeEvent(event);
 }

@@ -933,6 +933,12 @@ With No they read ***.</translation>
         <source>Updating firmware</source>
         <translation>Updating firmware</translation>
     </message>
+    <message>
+        <source>Printers are still being configured. Closing stops them, and a printer stopped during a firmware update must be loaded again.
+Close anyway?</source>
+        <translation>Printers are still being configured. Closing stops them, and a printer stopped during a firmware update must be loaded again.
+Close anyway?</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

@@ -927,6 +927,12 @@ With No they read ***.</source>
         <source>Updating firmware</source>
         <translation>正在升级固件</translation>
     </message>
+    <message>
+        <source>Printers are still being configured. Closing stops them, and a printer stopped during a firmware update must be loaded again.
+Close anyway?</source>
+        <translation>打印机仍在配置中。关闭将停止配置，固件更新中被停止的打印机需要重新加载固件。
+仍要关闭吗？</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

@@ -10,6 +10,7 @@
 #include "datadispatcher.h"
 #include "filemode.h"
 #include "firmwareimage.h"
+#include "fleetrunner.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "optionbar.h"
@@ -557,6 +558,42 @@ private slots:
         window->connectPanel()->printersButton()->click();
         QCOMPARE(window->pageStack()->currentWidget(), window->printersPage());
         QCOMPARE(pilot.texts(), QStringList());
+    }
+
+    // Closing while the printers page configures printers asks first: Cancel keeps the window
+    // and the run, Confirm closes.
+    void closingDuringAPrintersRunAsks()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        QTemporaryDir dir;
+        // A stand-in for the command line that never ends by itself.
+        const QString program = dir.filePath(QStringLiteral("slow-cli"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 60\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString settings = dir.filePath(QStringLiteral("site.cfg"));
+        QFile cfg(settings);
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.close();
+        FleetRunner *runner = window->printersPage()->runner();
+        runner->setProgram(program);
+        QVERIFY(runner->start(FleetRunner::ApplySettings, settings, QString(),
+                              {{QStringLiteral("127.0.0.1"), 9100}}));
+
+        pilot.script({ModalAnswerer::Cancel});
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(runner->isRunning());
+        QCOMPARE(pilot.texts().size(), 1);
+        QVERIFY(pilot.texts().first().contains(QStringLiteral("Close anyway?")));
+
+        pilot.script({ModalAnswerer::Confirm});
+        QVERIFY(window->close());
+        QCOMPARE(pilot.texts().size(), 2);
     }
 
     // What is no bounded regular file is refused with the reason on a second line, and nothing

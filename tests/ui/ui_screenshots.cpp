@@ -11,6 +11,7 @@
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "printerinfo.h"
+#include "printerspage.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 #include "tipwidget.h"
@@ -194,6 +195,17 @@ int main(int argc, char *argv[])
     window.showAbout();
     settle();
     save(&window, QStringLiteral("09-about"));
+
+    // The printers page with a list from a hosts file, before a run.
+    window.returnHome(false);
+    settle();
+    emit window.connectPanel()->showPrinters();
+    PrintersPage *printers = window.printersPage();
+    printers->addPrinter(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("LP-4T"));
+    printers->addPrinter(QStringLiteral("192.0.2.10"), 9100);
+    printers->addPrinter(QStringLiteral("label-printer-3.local"), 9100);
+    settle();
+    save(&window, QStringLiteral("10-printers"));
 
     // Each kind of message, in the language shown, as the window and the firmware page say it.
     auto said = [](const char *text) { return QCoreApplication::translate("MainWindow", text); };
