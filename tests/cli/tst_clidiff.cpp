@@ -247,9 +247,12 @@ private slots:
                                                             {"page", "System"},
                                                             {"label", "Passphrase"},
                                                             {"a", "***"},
-                                                            {"b", QJsonValue::Null}}));
+                                                            {"b", QJsonValue::Null},
+                                                            {"deviceUnique", true}}));
         QCOMPARE(differences.at(1).toObject().value(QStringLiteral("a")).toString(),
                  QStringLiteral("x"));
+        // Only items of one printer carry the mark.
+        QVERIFY(!differences.at(1).toObject().contains(QStringLiteral("deviceUnique")));
         QCOMPARE(json.value(QStringLiteral("equal")).toBool(true), false);
         QCOMPARE(CliDiff::toJson("A", "B", rows)
                      .value(QStringLiteral("differences"))

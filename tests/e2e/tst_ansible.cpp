@@ -125,9 +125,11 @@ private slots:
         file.close();
 
         m_settings = m_dir.filePath(QStringLiteral("shop.cfg"));
-        QVERIFY(
-            SettingsFile::write(m_settings, QJsonObject{{"darkness", "26"}, {"gapLength", "4.5"}}));
-        // The third printer holds the file's values already.
+        // The host name is one printer's own: the role leaves it out, in check mode as well.
+        QVERIFY(SettingsFile::write(
+            m_settings,
+            QJsonObject{{"darkness", "26"}, {"gapLength", "4.5"}, {"hostName", "shop-printer"}}));
+        // The third printer holds the file's values already, but for its own host name.
         m_printers[2]->sim->setValue(QStringLiteral("darkness"), QStringLiteral("26"));
         m_printers[2]->sim->setValue(QStringLiteral("gapLength"), QStringLiteral("4.50"));
     }
@@ -156,6 +158,9 @@ private slots:
         }
         QCOMPARE(m_printers[0]->sim->value(QStringLiteral("gapLength")), QStringLiteral("4.5"));
         QCOMPARE(m_printers[2]->sim->stats().writes, 0);
+        for (const auto &printer : m_printers)
+            QVERIFY(printer->sim->value(QStringLiteral("hostName")) !=
+                    QLatin1String("shop-printer"));
 
         const CliRun again = playbook({});
         QVERIFY2(again.exitCode == 0, again.out.right(2000).constData());

@@ -292,6 +292,10 @@ QJsonObject toJson(const QString &a, const QString &b, const QList<Row> &rows)
             item.insert(QStringLiteral("page"), row.page);
         if (!row.label.isEmpty())
             item.insert(QStringLiteral("label"), row.label);
+        // Addresses, names and credentials of one printer: a fleet's check usually leaves them
+        // out, as apply does without --include-unique.
+        if (TemplateModel::isDeviceUnique(row.key))
+            item.insert(QStringLiteral("deviceUnique"), true);
         differences.append(item);
     }
     return QJsonObject{{QStringLiteral("a"), a},
