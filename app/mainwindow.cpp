@@ -130,9 +130,9 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     // The busy dialog and the shared tip.
     m_busy = new WaittingDlg;
 
-    // The frameless window.
-    resize(WindowWidth, WindowHeight);
+    // The frameless window, at its default size where the screen has room for it.
     setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(defaultSize());
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setProperty("canMove", true);
     // Dragged by its title band: a press on the title bar, followed while the pointer stays
@@ -560,6 +560,22 @@ void MainWindow::connectSignals()
 
 // ---------------------------------------------------------------------------------------------
 // Running operations
+
+QSize MainWindow::defaultSize() const
+{
+    return fittedSize(QSize(WindowWidth, WindowHeight), QSize(MinimumWidth, MinimumHeight),
+                      m_screenArea.size());
+}
+
+QSize MainWindow::fittedSize(const QSize &wanted, const QSize &minimum, const QSize &available)
+{
+    // A 1024 x 720 window is 1080 pixels high at 150 %: on a 1000-pixel screen its foot (the
+    // last buttons, the status strip) would lie off the screen. It gives way down to its
+    // minimum, which every supported screen holds.
+    if (!available.isValid() || available.isEmpty())
+        return wanted;
+    return wanted.boundedTo(available).expandedTo(minimum);
+}
 
 bool MainWindow::isOperationRunning() const
 {

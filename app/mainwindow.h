@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -57,6 +58,10 @@ public:
     // (1066 x 666 logical pixels), each less a task bar.
     static constexpr int MinimumWidth = 960;
     static constexpr int MinimumHeight = 620;
+    // The size the window opens with: the default where the screen holds it, else the screen's
+    // free area (never below the minimum).
+    QSize defaultSize() const;
+    static QSize fittedSize(const QSize &wanted, const QSize &minimum, const QSize &available);
     static constexpr int TitleBarHeight = 30;
     static constexpr int DragBandHeight = 70;
     static constexpr int PrinterPanelWidth = 300;

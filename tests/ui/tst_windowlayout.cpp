@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(placesOf(*window, buttons), hidden);
     }
 
+    // The size the window opens with, on the screen's free area (task bar already taken off).
+    void openingSizeFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("1366 x 768 at 100 %") << QSize(1366, 728) << QSize(1024, 720);
+        // 1600 x 1000 at 150 % is 1066 x 666 logical pixels, less a 40-pixel task bar.
+        QTest::newRow("1600 x 1000 at 150 %") << QSize(1066, 640) << QSize(1024, 640);
+        QTest::newRow("smaller than the minimum")
+            << QSize(800, 560) << QSize(MainWindow::MinimumWidth, MainWindow::MinimumHeight);
+        QTest::newRow("no screen known") << QSize() << QSize(1024, 720);
+    }
+    void openingSizeFitsTheScreen()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, expected);
+        QCOMPARE(MainWindow::fittedSize(QSize(MainWindow::WindowWidth, MainWindow::WindowHeight),
+                                        QSize(MainWindow::MinimumWidth, MainWindow::MinimumHeight),
+                                        available),
+                 expected);
+    }
+
     // The window fits a 1366 x 768 laptop and a 1600 x 1000 screen at 150 %; at its least size
     // the home page still shows every button, and the banner keeps its proportions.
     void smallestWindowFitsSmallScreens()

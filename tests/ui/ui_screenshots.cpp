@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     window.openSettingsPage();
     settle();
     window.showNormal();
-    window.resize(MainWindow::WindowWidth, MainWindow::WindowHeight);
+    window.resize(window.defaultSize());
     settle();
     showSection(window, sectionRow(window, QStringLiteral("Media")));
     save(&window, QStringLiteral("04-settings-media"));
