@@ -691,7 +691,7 @@ void MainWindow::onCommunicateError(int code)
 
 bool MainWindow::isConnected() const
 {
-    return !m_printerInfo->printerName().isEmpty();
+    return m_connected;
 }
 
 bool MainWindow::connectedGuard(bool freshTip)
@@ -732,7 +732,7 @@ void MainWindow::onConnect()
 
     if (runOperation(DataDispatcher::CONNECT)) {
         m_setupNoticeShown = false;
-        m_connectPanel->setDisconnectEnabled(true);
+        m_connected = true;
         loadPrinterInfo();
         exitConfigMode();
         // Keep the busy dialog up a little longer while the printer leaves its configuration
@@ -740,8 +740,8 @@ void MainWindow::onConnect()
         QTimer::singleShot(m_afterConnectBusyMs, Qt::CoarseTimer, m_busy, &WaittingDlg::finish);
         showWaitDlg(0);
     } else {
-        m_connectPanel->setDisconnectEnabled(false);
         m_errorFlag = false;
+        updateConnectionState();
     }
 }
 
@@ -772,7 +772,7 @@ void MainWindow::doDisconnect(bool skipDispatch)
         runOperation(DataDispatcher::DISCONNECT);
     emit resetMainWidget();
     m_printerInfo->forget();
-    m_connectPanel->setDisconnectEnabled(false);
+    m_connected = false;
     m_pipe.notifyDisconnected();
     updateConnectionState();
 }
@@ -944,6 +944,8 @@ void MainWindow::updateConnectionState()
     else if (state == ConnectionState::ConfigurationMode)
         tone = ConnectionStrip::Attention;
     m_statusStrip->setState(stateText(state), tone);
+    // What the operator can do follows the state: Disconnect while a printer is connected.
+    m_connectPanel->setDisconnectEnabled(m_connected);
     if (state != m_connectionState) {
         m_connectionState = state;
         emit connectionStateChanged(state);

@@ -278,6 +278,9 @@ private:
     int m_reasonCode = 0;
     QString m_pendingReason;
 
+    // A connect succeeded and no disconnect followed. Set by the connect and disconnect steps
+    // only: the state, the strip and the actions follow from it.
+    bool m_connected = false;
     // The setup-mode notice is shown once per connection, not on every opening of the settings.
     bool m_setupNoticeShown = false;
     SiblingPipe m_pipe;
