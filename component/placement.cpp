@@ -30,5 +30,7 @@ void Placement::centreOn(QWidget *window, const QWidget *anchor)
 {
     if (window == nullptr || anchor == nullptr)
         return;
-    window->move(centredOn(window->frameGeometry().size(), anchor));
+    // A window not shown yet has no frame of its own (and Qt 5 reports one pixel short for it).
+    const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
+    window->move(centredOn(outer, anchor));
 }
