@@ -1,6 +1,7 @@
 #include "hostsfile.h"
 
 #include "boundedfile.h"
+#include "printabletext.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -10,22 +11,6 @@ namespace {
 
 // The texts are the command line's (its context), and the window shows them as well: each call
 // names the context itself, so that lupdate files them under it.
-
-// A line of the file echoed in a message: control characters become \xNN escapes, so that the
-// text is safe for a terminal and a label alike.
-QString printable(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
 
 bool hasSpaceOrControl(const QString &text)
 {
@@ -132,7 +117,7 @@ bool parse(const QByteArray &content, QList<Host> *hosts, QString *error)
             *error = QCoreApplication::translate("rureruvud-cli",
                                                  "hosts file line %1: not HOST or HOST:PORT: %2")
                          .arg(lineNumber)
-                         .arg(printable(text.left(80)));
+                         .arg(printableText(text.left(80)));
             return false;
         }
         const QString id = QStringLiteral("%1 %2").arg(host.host.toLower()).arg(host.port);

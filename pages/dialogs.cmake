@@ -7,4 +7,4 @@ add_library(rrv_dialogs STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/dialogs.qrc
 )
 target_include_directories(rrv_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(rrv_dialogs PUBLIC Qt::Widgets)
+target_link_libraries(rrv_dialogs PUBLIC Qt::Widgets PRIVATE rrv_component)

@@ -508,10 +508,5 @@ bool PrintersPage::confirm(const QString &question)
 {
     if (m_confirmer)
         return m_confirmer(question);
-    TipWidget tip(this);
-    tip.setMessage(question, Question);
-    const QRect area = window()->geometry();
-    tip.move(area.x() + (area.width() - tip.width()) / 2,
-             area.y() + (area.height() - tip.height()) / 2);
-    return tip.exec() == 1;
+    return TipWidget::ask(this, question);
 }

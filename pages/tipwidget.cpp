@@ -1,6 +1,7 @@
 #include "tipwidget.h"
 
 #include "dialogresources.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -166,6 +167,14 @@ TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
     connect(m_confirmButton, &QPushButton::clicked, this, &TipWidget::onConfirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &TipWidget::onCancel);
     connect(m_closeButton, &QPushButton::clicked, this, &TipWidget::onCancel);
+}
+
+bool TipWidget::ask(QWidget *parent, const QString &question)
+{
+    TipWidget tip(parent);
+    tip.setMessage(question, Question);
+    Placement::centreOn(&tip, parent);
+    return tip.exec() == 1;
 }
 
 void TipWidget::setMessage(const QString &text, int kind)

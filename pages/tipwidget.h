@@ -41,6 +41,10 @@ public:
 
     explicit TipWidget(QWidget *parent = nullptr);
 
+    // Asks a question with Confirm and Cancel, centred on the parent's window; true for
+    // Confirm.
+    static bool ask(QWidget *parent, const QString &question);
+
     void setMessage(const QString &text, int kind);
 
     // Set by Confirm, cleared by Cancel and by the close button.

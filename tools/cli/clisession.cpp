@@ -1,6 +1,7 @@
 #include "clisession.h"
 
 #include "errortexts.h"
+#include "printabletext.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -135,14 +136,5 @@ void CliSession::note(const QString &text)
 
 QString CliSession::printable(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return printableText(text);
 }
