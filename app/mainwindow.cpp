@@ -15,6 +15,7 @@
 #include "fleetrunner.h"
 #include "framelessdrag.h"
 #include "importpreview.h"
+#include "linksettings.h"
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
@@ -200,9 +201,11 @@ void MainWindow::applyKeySettings()
 void MainWindow::createDispatcher()
 {
     m_dispatcher = new DataDispatcher;
-    m_dispatcher->setConfig(m_config);
-    m_dispatcher->loadPortType();
-    m_dispatcher->loadLinkSettings();
+    // The dispatcher reads no settings of its own: the connection panel announces the port kind,
+    // its settings and the fast link when it loads; the reply time-out is the installation's.
+    const int firstByteMs = LinkSettings::firstByteTimeoutMs(*m_config);
+    if (firstByteMs >= 0)
+        m_dispatcher->setFirstByteTimeout(firstByteMs);
     m_runner = new OperationRunner(m_dispatcher);
     connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
     // The status strip follows the runner back to idle (it learns the step's kind when the

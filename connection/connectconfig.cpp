@@ -758,10 +758,11 @@ void ConnectConfig::loadConfig()
     m_wifiPortEdit->setText(loadAddress(QStringLiteral("Wifi/port"), DefaultWifiPort));
     m_networkIpEdit->setText(loadAddress(QStringLiteral("Network/serverip"), DefaultServerIp));
     {
-        // The dispatcher reads the stored choice itself; loading only shows it.
+        // Loading shows the stored choice without storing it again; it is announced below.
         const QSignalBlocker quiet(m_fastLink);
         m_fastLink->setChecked(m_config->getIntValue(QStringLiteral("Link/fast")) == 1);
     }
+    emit fastLinkChanged(m_fastLink->isChecked());
 
     const QString device = m_config->getValue(QStringLiteral("Bluetooth/device")).trimmed();
     if (!device.isEmpty()) {
@@ -777,6 +778,8 @@ void ConnectConfig::loadConfig()
     if (item >= 0)
         m_portCombo->setCurrentIndex(item);
 
+    // The port kind reaches the dispatcher from here only, with the settings of its page.
+    emit connectPortChanged(transportFor(code));
     switch (code) {
     case WifiPage: {
         bool portOk = false;
@@ -792,6 +795,9 @@ void ConnectConfig::loadConfig()
         break;
     case NetworkPage:
         emit wifiConfigChanged(m_networkIpEdit->text(), NetworkPort);
+        break;
+    case BluetoothPage:
+        announceBluetooth();
         break;
     default:
         break;

@@ -1,6 +1,5 @@
 #include "datadispatcher.h"
 
-#include "configfile.h"
 #include "logcategory.h"
 
 // One operation's run: the first failure in it is reported, later ones are logged. Nested
@@ -82,35 +81,6 @@ void DataDispatcher::resetDefaultPrinter()
 void DataDispatcher::setPortType(DataChannel::Type type)
 {
     m_channel->setPortType(type);
-}
-
-void DataDispatcher::loadPortType()
-{
-    const QString type = m_config ? m_config->getValue(QStringLiteral("Port/type")) : QString();
-    // "Network" and "Wifi" are both TCP connections to the printer. A paired Bluetooth printer
-    // shows up as a serial port, so "Bluetooth" takes the serial transport.
-    if (type == QLatin1String("Serial Port") || type == QLatin1String("Bluetooth"))
-        setPortType(DataChannel::SERIAL);
-    else if (type == QLatin1String("LPT"))
-        setPortType(DataChannel::LPT);
-    else if (type == QLatin1String("Network") || type == QLatin1String("Wifi"))
-        setPortType(DataChannel::WIFI);
-    else
-        setPortType(DataChannel::USB);
-}
-
-void DataDispatcher::loadLinkSettings()
-{
-    if (!m_config)
-        return;
-    bool ok = false;
-    const int firstByteMs =
-        m_config->getValue(QStringLiteral("Link/firstByteTimeout")).trimmed().toInt(&ok);
-    if (ok)
-        setFirstByteTimeout(firstByteMs);
-    setFastLink(m_config->getIntValue(QStringLiteral("Link/fast")) == 1);
-    qCDebug(lcDefault) << "first byte time-out:" << firstByteTimeout()
-                       << "ms, fast link:" << fastLink();
 }
 
 void DataDispatcher::setSerialProperties(QString portName, QSerialPort::BaudRate baudRate,

@@ -21,7 +21,6 @@
 
 #include <memory>
 
-class ConfigFile;
 class DeviceListSink;
 class QDialog;
 
@@ -86,7 +85,6 @@ public:
 
     // Results and settings, read and set by the window while the worker is idle.
     bool m_transferResult = false;
-    ConfigFile *m_config = nullptr;
     QString m_deviceInfo;
     QString m_templateData;
     QString m_realData;
@@ -105,17 +103,11 @@ public:
     void setDefaultPrinter(int index);
     void resetDefaultPrinter();
     void setPortType(DataChannel::Type type);
-    void loadPortType();
     void setSerialProperties(QString portName, QSerialPort::BaudRate baudRate,
                              QSerialPort::Parity parity, QSerialPort::DataBits dataBits,
                              QSerialPort::StopBits stopBits, QSerialPort::FlowControl flowControl);
     void setWificonfig(QString host, int port);
     void setLptDevice(const QString &device);
-    void setConfig(ConfigFile *config) { m_config = config; }
-    // The link's settings in config.ini ([Link]): firstByteTimeout, how many milliseconds a
-    // reply may take to begin after the protocol's fixed wait, and fast=1 for the fast link.
-    // Missing or unreadable values keep the defaults.
-    void loadLinkSettings();
     // The fast link (off unless chosen): the protocol's fixed waits shrink to a short gap and
     // every read ends as soon as its reply is complete, for printers that answer at once. The
     // firmware transfer keeps its waits: they are its only flow control.

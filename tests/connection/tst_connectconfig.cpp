@@ -79,6 +79,10 @@ private slots:
     void storedLpt();
     void shippedConfig();
     void fastLink();
+    void storedKindAnnounced_data();
+    void storedKindAnnounced();
+    void storedFastLinkAnnounced_data();
+    void storedFastLinkAnnounced();
     void discoveryWhileNetworkPageOpen();
     void choosingDiscoveredPrinter_data();
     void choosingDiscoveredPrinter();
@@ -588,6 +592,58 @@ void TestConnectConfig::shippedConfig()
     QCOMPARE(store.getValue("Port/type"), QStringLiteral("Network"));
 }
 
+// The stored port kind reaches the dispatcher through the panel when it loads: one map from the
+// kind's name to its transport. An unknown or missing kind is USB.
+void TestConnectConfig::storedKindAnnounced_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("transport");
+    QTest::newRow("missing") << QString() << int(ConnectConfig::UsbTransport);
+    QTest::newRow("USB") << "USB" << int(ConnectConfig::UsbTransport);
+    QTest::newRow("Serial Port") << "Serial Port" << int(ConnectConfig::SerialTransport);
+    QTest::newRow("LPT") << "LPT" << int(ConnectConfig::LptTransport);
+    QTest::newRow("Wifi") << "Wifi" << int(ConnectConfig::TcpTransport);
+    QTest::newRow("Network") << "Network" << int(ConnectConfig::TcpTransport);
+    QTest::newRow("Bluetooth") << "Bluetooth" << int(ConnectConfig::SerialTransport);
+    QTest::newRow("unknown") << "Carrier Pigeon" << int(ConnectConfig::UsbTransport);
+}
+
+void TestConnectConfig::storedKindAnnounced()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, transport);
+    auto store =
+        stored.isNull() ? makeStore(*m_dir, {}) : makeStore(*m_dir, {{"Port/type", stored}});
+    ConnectConfig panel(store.get(), nullptr, [] { return FakePorts; });
+    QSignalSpy port(&panel, &ConnectConfig::connectPortChanged);
+    panel.loadConfig();
+    QVERIFY(!port.isEmpty());
+    QCOMPARE(port.last().at(0).toInt(), transport);
+}
+
+void TestConnectConfig::storedFastLinkAnnounced_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("missing") << QString() << false;
+    QTest::newRow("fast link") << "1" << true;
+    QTest::newRow("fast link off") << "0" << false;
+    QTest::newRow("not a number") << "yes" << false;
+}
+
+void TestConnectConfig::storedFastLinkAnnounced()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, fast);
+    auto store =
+        stored.isNull() ? makeStore(*m_dir, {}) : makeStore(*m_dir, {{"Link/fast", stored}});
+    ConnectConfig panel(store.get(), nullptr, [] { return FakePorts; });
+    QSignalSpy changed(&panel, &ConnectConfig::fastLinkChanged);
+    panel.loadConfig();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toBool(), fast);
+}
+
 void TestConnectConfig::discoveryWhileNetworkPageOpen()
 {
     auto store = makeStore(*m_dir, {{"PortSelect/porttype", "8"}});
@@ -665,15 +721,17 @@ void TestConnectConfig::fastLink()
     QSignalSpy changed(&panel, &ConnectConfig::fastLinkChanged);
     panel.loadConfig();
     QVERIFY(panel.fastLinkBox()->isChecked());
-    QCOMPARE(changed.count(), 0);
+    // Loading announces the stored choice (the dispatcher learns it from here only).
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toBool(), true);
 
     panel.fastLinkBox()->setChecked(false);
     QCOMPARE(store->getValue("Link/fast"), QStringLiteral("0"));
     panel.fastLinkBox()->setChecked(true);
     QCOMPARE(store->getValue("Link/fast"), QStringLiteral("1"));
-    QCOMPARE(changed.count(), 2);
-    QCOMPARE(changed.at(0).at(0).toBool(), false);
-    QCOMPARE(changed.at(1).at(0).toBool(), true);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.at(1).at(0).toBool(), false);
+    QCOMPARE(changed.at(2).at(0).toBool(), true);
 
     // Off unless chosen.
     auto fresh = makeStore(*m_dir, {});

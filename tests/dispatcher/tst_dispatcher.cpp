@@ -1,6 +1,7 @@
 #include "configfile.h"
 #include "datadispatcher.h"
 #include "keystore.h"
+#include "linksettings.h"
 #include "payloadcodec.h"
 #include "printerapi.h"
 #include "replyreader.h"
@@ -1463,64 +1464,27 @@ private slots:
         QVERIFY(!rig.channel.isOpen());
     }
 
-    void loadPortType_data()
-    {
-        QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<DataChannel::Type>("type");
-        QTest::newRow("missing") << QByteArray() << DataChannel::USB;
-        QTest::newRow("USB") << QByteArray("type=USB") << DataChannel::USB;
-        QTest::newRow("Serial Port") << QByteArray("type=Serial Port") << DataChannel::SERIAL;
-        QTest::newRow("LPT") << QByteArray("type=LPT") << DataChannel::LPT;
-        QTest::newRow("Wifi") << QByteArray("type=Wifi") << DataChannel::WIFI;
-        QTest::newRow("Network") << QByteArray("type=Network") << DataChannel::WIFI;
-        QTest::newRow("Bluetooth") << QByteArray("type=Bluetooth") << DataChannel::SERIAL;
-        QTest::newRow("unknown") << QByteArray("type=Carrier Pigeon") << DataChannel::USB;
-    }
-
-    void loadPortType()
-    {
-        QFETCH(QByteArray, ini);
-        QFETCH(DataChannel::Type, type);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("config.ini"));
-        if (!ini.isEmpty()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Port]\n" + ini + "\n");
-        }
-        ConfigFile config(path, QString());
-        Rig rig(DataChannel::LPT);
-        rig.dispatcher->setPortType(DataChannel::LPT);
-        rig.dispatcher->setConfig(&config);
-        rig.dispatcher->loadPortType();
-        QCOMPARE(rig.channel.portType(), type);
-    }
-
-    // The link's settings in config.ini: how long a reply may take to begin, within bounds;
-    // a value that is missing or no number keeps the default.
+    // The installation's reply time-out in config.ini: how long a reply may take to begin,
+    // within bounds; a value that is missing or no number keeps the default. (The fast link
+    // comes from the connection panel.)
     void linkSettings_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<int>("firstByteMs");
-        QTest::addColumn<bool>("fast");
         const int byDefault = ReplyReader::DefaultFirstByteTimeoutMs;
-        QTest::newRow("missing") << QByteArray() << byDefault << false;
-        QTest::newRow("8 s") << QByteArray("firstByteTimeout=8000") << 8000 << false;
-        QTest::newRow("not a number") << QByteArray("firstByteTimeout=soon") << byDefault << false;
+        QTest::newRow("missing") << QByteArray() << byDefault;
+        QTest::newRow("8 s") << QByteArray("firstByteTimeout=8000") << 8000;
+        QTest::newRow("not a number") << QByteArray("firstByteTimeout=soon") << byDefault;
         QTest::newRow("below the floor")
-            << QByteArray("firstByteTimeout=5") << ReplyReader::MinFirstByteTimeoutMs << false;
-        QTest::newRow("beyond the ceiling") << QByteArray("firstByteTimeout=3600000")
-                                            << ReplyReader::MaxFirstByteTimeoutMs << false;
-        QTest::newRow("fast link") << QByteArray("fast=1") << byDefault << true;
-        QTest::newRow("fast link off") << QByteArray("fast=0") << byDefault << false;
-        QTest::newRow("fast link, not a number") << QByteArray("fast=yes") << byDefault << false;
+            << QByteArray("firstByteTimeout=5") << ReplyReader::MinFirstByteTimeoutMs;
+        QTest::newRow("beyond the ceiling")
+            << QByteArray("firstByteTimeout=3600000") << ReplyReader::MaxFirstByteTimeoutMs;
     }
 
     void linkSettings()
     {
         QFETCH(QByteArray, ini);
         QFETCH(int, firstByteMs);
-        QFETCH(bool, fast);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config.ini"));
         QFile file(path);
@@ -1529,10 +1493,10 @@ private slots:
         file.close();
         ConfigFile config(path, QString());
         Rig rig(DataChannel::WIFI);
-        rig.dispatcher->setConfig(&config);
-        rig.dispatcher->loadLinkSettings();
+        const int stored = LinkSettings::firstByteTimeoutMs(config);
+        if (stored >= 0)
+            rig.dispatcher->setFirstByteTimeout(stored);
         QCOMPARE(rig.dispatcher->firstByteTimeout(), firstByteMs);
-        QCOMPARE(rig.dispatcher->fastLink(), fast);
     }
 
     // A reply may begin well after the protocol's fixed wait: a key reply 1 s late is taken
