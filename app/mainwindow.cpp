@@ -10,11 +10,9 @@
 #include "deviceinfo.h"
 #include "dialogresources.h"
 #include "errortexts.h"
-#include "filechoice.h"
-#include "firmwareimage.h"
+#include "firmwareflow.h"
 #include "fleetrunner.h"
 #include "framelessdrag.h"
-#include "importpreview.h"
 #include "linksettings.h"
 #include "listwidget.h"
 #include "logcategory.h"
@@ -25,9 +23,8 @@
 #include "printerinfo.h"
 #include "printerspage.h"
 #include "protocoltrace.h"
-#include "readableexport.h"
 #include "securitykeys.h"
-#include "settingsfile.h"
+#include "settingsflow.h"
 #include "settingsformresources.h"
 #include "stylesheet.h"
 #include "tipwidget.h"
@@ -39,19 +36,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
-#include <QDateTime>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QLabel>
-#include <QMessageBox>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -61,25 +48,12 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace {
-
-// At most this many lines of a list go into a message box; the rest are counted.
-constexpr int MaxListedLines = 12;
-
-QString shortList(const QStringList &lines)
-{
-    if (lines.size() <= MaxListedLines)
-        return lines.join(QLatin1Char('\n'));
-    return lines.mid(0, MaxListedLines).join(QLatin1Char('\n')) + QLatin1Char('\n') +
-           MainWindow::tr("... and %1 more").arg(lines.size() - MaxListedLines);
-}
 
 constexpr int SlideMs = 200;
 
@@ -148,25 +122,6 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     setMouseTracking(true);
     buildUi();
 
-    // The dialogs start in the folder of the last settings file (kept in config.ini) and the
-    // export suggests a name from the printer's model, serial number and the date.
-    m_chooseSaveFile = [this] {
-        const std::unique_ptr<QFileDialog> dialog(createSaveDialog(this, lastFolder()));
-        dialog->selectFile(FileChoice::suggestedName(
-            m_printerInfo->value(QStringLiteral("model")),
-            m_printerInfo->value(QStringLiteral("serialNumber")), QDate::currentDate()));
-        const QString name =
-            dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
-        rememberFolder(name);
-        return name;
-    };
-    m_chooseOpenFile = [this] {
-        const QString name = QFileDialog::getOpenFileName(this, tr("load"), lastFolder(),
-                                                          QStringLiteral("cfg(*.cfg)"));
-        rememberFolder(name);
-        return name;
-    };
-
     // A connect asked for on the command line, once the window is up.
     if (autoConnect) {
         m_dispatcher->setDefaultPrinter(printerIndex.toInt());
@@ -221,9 +176,9 @@ void MainWindow::createDispatcher()
             });
     connect(m_dispatcher, &DataDispatcher::communicateError, this, &MainWindow::onCommunicateError);
     connect(m_dispatcher, &DataDispatcher::signalSaveEdsSucceedTips, this,
-            [this] { whenIdle([this] { onSaveSucceeded(); }); });
+            [this] { whenIdle([this] { m_settingsFlow->onSaveSucceeded(); }); });
     connect(m_dispatcher, &DataDispatcher::signalResetEdsSucceedTips, this,
-            [this] { whenIdle([this] { onResetSucceeded(); }); });
+            [this] { whenIdle([this] { m_settingsFlow->onResetSucceeded(); }); });
 }
 
 void MainWindow::createEngine()
@@ -248,6 +203,9 @@ void MainWindow::buildUi()
     setMenuWidget(m_titleBar);
 
     buildSidePanels();
+    // The flows work on the pages and the printer panel made above.
+    m_settingsFlow = new SettingsFlow(this, m_runner, m_engine, m_printerInfo, m_config, this);
+    m_firmwareFlow = new FirmwareFlow(this, m_runner, m_settingsFlow, this);
 
     buildAnimations();
     connectSignals();
@@ -273,43 +231,18 @@ void MainWindow::buildShortcuts()
     auto *home = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Home), this);
     connect(home, &QShortcut::activated, this, [this] {
         if (!isOperationRunning() && m_pageStack->currentWidget() != m_homePage)
-            returnHome(true);
+            m_settingsFlow->returnHome(true);
     });
 }
 
 AdminSettingsWidget *MainWindow::settingsPages()
 {
-    if (m_adminSettings != nullptr)
-        return m_adminSettings;
-    m_adminSettings = new AdminSettingsWidget;
-    m_engine->SetadminSetWidget(m_adminSettings);
-    m_pageStack->addWidget(m_adminSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::saveSettings, this,
-            [this](bool) { onSaveSettings(); });
-    connect(m_adminSettings, &AdminSettingsWidget::refreshSettings, this,
-            &MainWindow::onRefreshSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::resetSettings, this,
-            &MainWindow::onResetSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::exportSettings, this,
-            &MainWindow::onExportSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::importSettings, this,
-            &MainWindow::onImportSettings);
-    connect(m_adminSettings, &AdminSettingsWidget::printTestSettings, this,
-            &MainWindow::printTestPage);
-    connect(m_adminSettings, &AdminSettingsWidget::lablePositionSettings, this,
-            &MainWindow::labelPositioning);
-    return m_adminSettings;
+    return m_settingsFlow->pages();
 }
 
 UpdateFirmware *MainWindow::firmwarePage()
 {
-    if (m_firmwarePage != nullptr)
-        return m_firmwarePage;
-    m_firmwarePage = new UpdateFirmware;
-    m_pageStack->addWidget(m_firmwarePage);
-    connect(m_firmwarePage, &UpdateFirmware::updateFirmwareStarted, this,
-            &MainWindow::onUpdateFirmware);
-    return m_firmwarePage;
+    return m_firmwareFlow->page();
 }
 
 AboutPanleWidget *MainWindow::aboutPage()
@@ -489,7 +422,8 @@ void MainWindow::connectSignals()
     connect(m_titleBar, &WindowHandler::minimizeWindow, this, &QWidget::showMinimized);
     connect(m_titleBar, &WindowHandler::normalWindow, this, &QWidget::showNormal);
     connect(m_titleBar, &WindowHandler::doubleClickNormal, this, &QWidget::showNormal);
-    connect(m_titleBar, &WindowHandler::backToHome, this, [this] { returnHome(true); });
+    connect(m_titleBar, &WindowHandler::backToHome, this,
+            [this] { m_settingsFlow->returnHome(true); });
 
     // Port settings reach the dispatcher by direct calls while its worker is idle.
     connect(m_connectConfig, &ConnectConfig::connectPortChanged, this, [this](int portType) {
@@ -543,9 +477,10 @@ void MainWindow::connectSignals()
     connect(m_connectPanel, &ConnectPanel::showPrinters, this,
             [this] { showWorkPage(printersPage()); });
 
-    connect(m_optionBar, &OptionBar::showSettings, this, &MainWindow::openSettingsPage);
+    connect(m_optionBar, &OptionBar::showSettings, m_settingsFlow, &SettingsFlow::openSettingsPage);
     connect(m_optionBar, &OptionBar::showTestings, this, &MainWindow::onShowTestings);
-    connect(m_optionBar, &OptionBar::showUpgradeFw, this, &MainWindow::onUpgradeFirmware);
+    connect(m_optionBar, &OptionBar::showUpgradeFw, m_firmwareFlow,
+            &FirmwareFlow::onUpgradeFirmware);
     connect(m_optionBar, &OptionBar::showAbout, this, &MainWindow::showAbout);
     connect(m_optionBar, &OptionBar::printTest, this, [this] {
         if (connectedGuard(true))
@@ -556,8 +491,9 @@ void MainWindow::connectSignals()
             emit settingsPages()->lablePositionSettings();
     });
 
-    connect(this, &MainWindow::freshAdmin, this, &MainWindow::openSettingsPage);
-    connect(this, &MainWindow::closeConfig, this, [this] { returnHome(true); });
+    connect(m_settingsFlow, &SettingsFlow::freshAdmin, this, &MainWindow::freshAdmin);
+    connect(this, &MainWindow::freshAdmin, m_settingsFlow, &SettingsFlow::openSettingsPage);
+    connect(this, &MainWindow::closeConfig, this, [this] { m_settingsFlow->returnHome(true); });
     connect(this, &MainWindow::moveNormal, this, &QWidget::showNormal);
 }
 
@@ -599,11 +535,6 @@ bool MainWindow::holdRunner(ConnectionState during)
     return true;
 }
 
-bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode)
-{
-    return runOperation(mode, QByteArray());
-}
-
 bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
 {
     // Held until the result is judged: reactions to the operation (messages, the next step)
@@ -613,6 +544,21 @@ bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArr
         return false;
     m_runner->start(mode, data);
     showWaitDlg(0);
+    const bool ok = !m_errorFlag;
+    m_runner->release();
+    return ok;
+}
+
+bool MainWindow::runWithProgress(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data,
+                                 const std::function<void()> &wait)
+{
+    if (!holdRunner(ConnectionState::UpdatingFirmware))
+        return false;
+    // The busy dialog is not used here: `wait` shows the progress until the runner finishes.
+    disconnect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
+    m_runner->start(mode, data);
+    wait();
+    connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
     const bool ok = !m_errorFlag;
     m_runner->release();
     return ok;
@@ -665,6 +611,13 @@ void MainWindow::placeTip(QWidget *tip) const
 void MainWindow::placeBusy(QWidget *busy) const
 {
     Placement::centreOn(busy, this);
+}
+
+int MainWindow::askTip(int kind, const QString &text)
+{
+    placeTip(sharedTip());
+    sharedTip()->setMessage(text, kind);
+    return sharedTip()->exec();
 }
 
 void MainWindow::showTip(int kind, const QString &text)
@@ -734,7 +687,7 @@ void MainWindow::onConnect()
     }
 
     if (runOperation(DataDispatcher::CONNECT)) {
-        m_setupNoticeShown = false;
+        m_settingsFlow->newConnection();
         m_connected = true;
         loadPrinterInfo();
         exitConfigMode();
@@ -750,8 +703,9 @@ void MainWindow::onConnect()
 
 void MainWindow::loadPrinterInfo()
 {
-    m_printerInfo->showDeviceInfo(m_dispatcher->m_deviceInfo);
-    applyExtraButtons(m_dispatcher->m_deviceInfo);
+    const QString deviceInfo = m_runner->result().deviceInfo;
+    m_printerInfo->showDeviceInfo(deviceInfo);
+    applyExtraButtons(deviceInfo);
     emit resetMainWidget();
     emit showPrinterInfo();
     updateConnectionState();
@@ -854,6 +808,26 @@ void MainWindow::showHomePage()
     updateConnectionState();
 }
 
+void MainWindow::addPage(QWidget *page)
+{
+    m_pageStack->addWidget(page);
+}
+
+QWidget *MainWindow::currentPage() const
+{
+    return m_pageStack->currentWidget();
+}
+
+void MainWindow::disconnectAfterRestart()
+{
+    m_connectPanel->onDisconnect();
+}
+
+void MainWindow::labelPositioning()
+{
+    m_settingsFlow->labelPositioning();
+}
+
 void MainWindow::showAbout()
 {
     showWorkPage(aboutPage());
@@ -929,9 +903,7 @@ void MainWindow::updateConnectionState()
     } else if (isConnected()) {
         // The settings and firmware pages are reached through the configuration mode and leave
         // it on the way home.
-        const QWidget *page = m_pageStack->currentWidget();
-        const bool configPage =
-            page != nullptr && (page == m_adminSettings || page == m_firmwarePage);
+        const bool configPage = m_settingsFlow->isShown() || m_firmwareFlow->isShown();
         state = configPage ? ConnectionState::ConfigurationMode : ConnectionState::Connected;
     }
     // The port is read from the dispatcher only while its worker is idle; the strip keeps what
@@ -954,395 +926,3 @@ void MainWindow::updateConnectionState()
         emit connectionStateChanged(state);
     }
 }
-
-void MainWindow::fillSettingsHeader()
-{
-    settingsPages()->modelValueLabel()->setText(m_printerInfo->printerName());
-    settingsPages()->firmwareValueLabel()->setText(m_printerInfo->firmwareVersion());
-    // The port the printer is really reached through, not always "USB".
-    settingsPages()->portValueLabel()->setText(portName());
-}
-
-void MainWindow::readSettings()
-{
-    if (!runOperation(DataDispatcher::READ_REAL_DATA))
-        return;
-    m_engine->analysisSettingsAndDefault(m_dispatcher->m_realData);
-    if (!runOperation(DataDispatcher::READ_TEMPLATE))
-        return;
-    m_engine->analysisReadMenu(m_dispatcher->m_templateData);
-    m_engine->clearOptions();
-    if (!runEngine(GENERATE_OPTIONS))
-        return;
-    showWorkPage(settingsPages());
-    m_adminSettings->setSectionList(m_engine->pageTitleList);
-    m_adminSettings->setPages(&m_engine->pageWidgetList);
-    if (m_errorFlag)
-        return;
-    fillSettingsHeader();
-    if (m_engine->pageWidgetList.isEmpty()) {
-        // The earlier form is gone and saving, exporting and importing are off: say why
-        // rather than show an empty page as if all were well.
-        m_errorFlag = true;
-        showTip(TipKind::Error, tr("The printer's menu holds no settings pages: there is "
-                                   "nothing to show or save."));
-    }
-}
-
-void MainWindow::openSettingsPage()
-{
-    if (!connectedGuard(false))
-        return;
-    readSettings();
-    if (m_errorFlag) {
-        // The read stopped half-way: do not leave the printer in its configuration mode unless
-        // the settings pages are up (their "Back to Home." leaves it).
-        if (m_pageStack->currentWidget() != m_adminSettings)
-            exitConfigMode();
-        return;
-    }
-    if (m_engine->pageWidgetList.isEmpty() || m_setupNoticeShown)
-        return;
-    m_setupNoticeShown = true;
-    auto *notice = new TipWidget(this);
-    placeTip(notice);
-    notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
-    notice->exec();
-    delete notice;
-}
-
-bool MainWindow::askToSaveChanges()
-{
-    if (m_pageStack->currentWidget() != m_adminSettings || m_engine->unsavedChanges().isEmpty())
-        return true;
-    placeTip(sharedTip());
-    sharedTip()->setMessage(tr("Some paramter not be saved\nDo you want to save ?"),
-                            TipKind::Question);
-    if (sharedTip()->exec() != 1)
-        return true; // the operator lets the edits go
-    // A save that did not happen keeps the edits on the page: the operator has been told why.
-    // "Restart the printer" after the save has already gone home and disconnected.
-    const bool saved = onSaveSettings();
-    return saved && m_pageStack->currentWidget() == m_adminSettings;
-}
-
-void MainWindow::onRefreshSettings()
-{
-    // Reading again replaces the form: unsaved edits are asked about first, as on leaving.
-    if (askToSaveChanges())
-        emit freshAdmin();
-}
-
-void MainWindow::returnHome(bool askUnsaved)
-{
-    if (askUnsaved && !askToSaveChanges())
-        return;
-    showHomePage();
-    exitConfigMode();
-}
-
-bool MainWindow::onSaveSettings()
-{
-    if (!m_engine->CheckOptions())
-        return false;
-    QJsonObject values;
-    m_engine->getCurrentOptions(values, false);
-    if (values.isEmpty()) {
-        // Nothing was changed: nothing is sent, and nothing is reported as written.
-        showTip(TipKind::Notice, tr("There is nothing to save: no setting has been changed."));
-        return true;
-    }
-    m_dispatcher->SetParameters(values);
-    return runOperation(DataDispatcher::WRITE);
-}
-
-void MainWindow::onSaveSucceeded()
-{
-    // The printer acknowledged the write: what was sent is now the printer's value.
-    m_engine->acceptSavedValues();
-    auto *tip = new TipWidget(this);
-    placeTip(tip);
-    tip->setMessage(tr("Parameter setting succeeded!"), TipKind::RestartChoice);
-    tip->exec();
-    const bool restart = tip->isConfirmed();
-    delete tip;
-    qCDebug(lcDefault) << (m_errorFlag ? "true" : "false");
-    if (restart) {
-        m_connectPanel->onDisconnect();
-        returnHome(false);
-    }
-}
-
-void MainWindow::onResetSettings()
-{
-    placeTip(sharedTip());
-    sharedTip()->setMessage(tr("Restoring default values will restart the printer"),
-                            TipKind::RestoreChoice);
-    if (sharedTip()->exec() != 1)
-        return;
-    // The printer's confirmation leads to onResetSucceeded(), which disconnects and goes home.
-    // A failed reset leaves the pages as they are.
-    runOperation(DataDispatcher::RESET);
-}
-
-void MainWindow::onResetSucceeded()
-{
-    m_connectPanel->onDisconnect();
-    returnHome(false);
-}
-
-void MainWindow::onExportSettings()
-{
-    // An edit the rule refuses would make a file that no import accepts.
-    if (!m_engine->CheckOptions())
-        return;
-    const QString name = m_chooseSaveFile ? m_chooseSaveFile() : QString();
-    if (name.isEmpty())
-        return;
-    // The file dialog owns the suffix (".cfg" unless the operator typed another or chose the
-    // readable copy), so its question before overwriting covers the very name written here:
-    // nothing is appended. A name ending in ".json" asks for the readable copy, as on the
-    // command line.
-    m_lastFile = name;
-    const bool readable = name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
-    // Asked once per readable export; anything but an explicit Yes keeps them masked.
-    const bool showSecrets =
-        readable && QMessageBox::question(
-                        this, tr("Readable settings"),
-                        tr("Write passwords and passphrases into the readable copy as they are?\n"
-                           "With No they read ***."),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    QJsonObject values;
-    m_engine->getCurrentOptions(values, true);
-    QString error;
-    if (values.isEmpty()) {
-        error = tr("The form holds no settings.");
-    } else if (readable) {
-        TemplateModel::ReadableSource source;
-        source.sectionNames = m_engine->sectionNames;
-        source.pageItems = m_engine->pageItems;
-        source.showOptions = m_engine->showOptions;
-        source.defaultValues = m_engine->defaultValues;
-        source.values = values;
-        source.model = m_printerInfo->value(QStringLiteral("model"));
-        source.serialNumber = m_printerInfo->value(QStringLiteral("serialNumber"));
-        source.firmware = m_printerInfo->firmwareVersion();
-        source.exported = QDateTime::currentDateTimeUtc();
-        source.showSecrets = showSecrets;
-        SettingsFile::writeReadable(
-            name, TemplateModel::readableSettings(source).toJson(QJsonDocument::Indented), &error);
-    } else {
-        SettingsFile::write(name, values, &error);
-    }
-    if (!error.isEmpty()) {
-        qCWarning(lcDefault) << "export failed:" << error;
-        showTip(TipKind::Error, tr("Export fail") + QLatin1Char('\n') + error);
-        return;
-    }
-    QString text = tr("Export Successfully");
-    const QStringList leftOut = m_engine->exportLeftOut();
-    if (!leftOut.isEmpty()) {
-        text += QLatin1Char('\n') +
-                tr("Not in the file, since the printer reports no value for them: %1")
-                    .arg(leftOut.join(QStringLiteral(", ")));
-    }
-    showTip(TipKind::Success, text);
-}
-
-QString MainWindow::lastFolder() const
-{
-    const QString last = m_config != nullptr
-                             ? m_config->getValue(QLatin1String(FileChoice::LastFolderKey))
-                             : QString();
-    return FileChoice::startFolder(last);
-}
-
-void MainWindow::rememberFolder(const QString &file)
-{
-    if (file.isEmpty() || m_config == nullptr)
-        return;
-    const QString key = QLatin1String(FileChoice::LastFolderKey);
-    const int slash = key.indexOf(QLatin1Char('/'));
-    m_config->setValue(key.left(slash), key.mid(slash + 1), QFileInfo(file).absolutePath());
-}
-
-QFileDialog *MainWindow::createSaveDialog(QWidget *parent, const QString &folder)
-{
-    const QString settingsFilter = tr("Settings file (*.cfg)");
-    const QString readableFilter = tr("Readable settings (*.json)");
-    auto *dialog = new QFileDialog(parent, tr("Save as"), folder, settingsFilter);
-    dialog->setNameFilters({settingsFilter, readableFilter});
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog adds the chosen kind's suffix to a name without one before it asks about
-    // overwriting; choosing the other kind changes a typed suffix as well.
-    dialog->setDefaultSuffix(QStringLiteral("cfg"));
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                     [dialog, readableFilter](const QString &filter) {
-                         dialog->setDefaultSuffix(filter == readableFilter ? QStringLiteral("json")
-                                                                           : QStringLiteral("cfg"));
-                     });
-    return dialog;
-}
-
-void MainWindow::onImportSettings()
-{
-    const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
-    // A readable copy is for people: it is never imported, and the operator is told so rather
-    // than left wondering why nothing happened.
-    if (name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
-        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
-                             QCoreApplication::translate("QObject", "Import error！") +
-                                 QLatin1Char('\n') +
-                                 tr("A readable copy of settings (.json) cannot be imported: "
-                                    "choose the settings file (.cfg)."),
-                             QMessageBox::Ok);
-        return;
-    }
-    if (name.isEmpty() || !name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
-        return;
-    // Whether the file can be read at all is asked without opening it: opening a pipe given a
-    // ".cfg" name would block the window. The settings-file reader judges the rest.
-    if (!QFileInfo(name).isReadable()) {
-        qCDebug(lcDefault) << "open fail~";
-        return;
-    }
-    QJsonObject fileValues;
-    QString error;
-    SettingsFile::read(name, fileValues, &error);
-    // The operator sees what the file would change and chooses; the values are judged by the
-    // same rule as the form's, and nothing is written before the choice.
-    const ImportPreview::Decision decision = ImportPreview::ask(this, fileValues, *m_engine);
-    QString detail;
-    switch (decision.choice) {
-    case ImportPreview::Choice::Apply:
-        break;
-    case ImportPreview::Choice::Cancelled:
-        qCDebug(lcDefault) << "import cancelled";
-        return;
-    case ImportPreview::Choice::AllEqual:
-        showTip(TipKind::Success, tr("The printer already holds every value of the file."));
-        return;
-    case ImportPreview::Choice::Refused:
-        detail = tr("Nothing was written. These values cannot be written to this printer:") +
-                 QLatin1Char('\n') + shortList(decision.refusedLines);
-        break;
-    case ImportPreview::Choice::NothingApplies:
-        qCWarning(lcDefault) << "import failed:" << error;
-        detail = error.isEmpty() ? tr("Nothing in the file applies to this printer.") : error;
-        break;
-    }
-    if (!detail.isEmpty()) {
-        QMessageBox::warning(this, QCoreApplication::translate("QObject", "Waring"),
-                             QCoreApplication::translate("QObject", "Import error！") +
-                                 QLatin1Char('\n') + detail,
-                             QMessageBox::Ok);
-        return;
-    }
-    const QJsonObject &values = decision.values;
-
-    QJsonObject current;
-    m_engine->getCurrentOptions(current, true);
-    const QString language = QStringLiteral("language");
-    if (values.contains(language) && current.contains(language)) {
-        const QString from = current.value(language).toString();
-        const QString to = values.value(language).toString();
-        qCDebug(lcDefault) << "importValue from " << from << " to " << to;
-        if (from != to) {
-            // The language goes first, on its own: the printer switches its menu language
-            // before it takes the other values.
-            m_dispatcher->SetParameters(QJsonObject{{language, to}});
-            if (!runOperation(DataDispatcher::WRITE_NO_TIPS))
-                return;
-        }
-    }
-    m_dispatcher->SetParameters(values);
-    if (!runOperation(DataDispatcher::WRITE_NO_TIPS))
-        return;
-    emit freshAdmin();
-    showTip(TipKind::Success, tr("Imported %n setting(s).", nullptr, int(values.size())));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tests and firmware
-
-// The printer does not report back when it has printed or positioned: the message says what
-// the tool knows, that the printer took the command.
-void MainWindow::labelPositioning()
-{
-    qCDebug(lcDefault) << "MainWindow::labelPositioning()";
-    if (runOperation(DataDispatcher::LABEL_POSITION))
-        showTip(TipKind::Success, tr("The printer took the label positioning command."));
-}
-
-void MainWindow::printTestPage()
-{
-    if (runOperation(DataDispatcher::TEST_PAGE))
-        showTip(TipKind::Success, tr("The printer took the test page command."));
-}
-
-void MainWindow::onUpgradeFirmware()
-{
-    if (!connectedGuard(false))
-        return;
-    runOperation(DataDispatcher::ENTER_CONFIG_MODE);
-    if (m_dispatcher->m_configModeEntered)
-        showWorkPage(firmwarePage());
-    else
-        qCDebug(lcDefault) << "open fail~";
-}
-
-void MainWindow::onUpdateFirmware(int kind)
-{
-    if (kind == UpdateFirmware::RfidFirmware) {
-        // There is no transfer for an RFID module: say so, and run nothing.
-        showTip(TipKind::Warning, tr("This printer model offers no RFID module upgrade."));
-        return;
-    }
-    if (isOperationRunning())
-        return;
-    placeTip(sharedTip());
-    const auto progress = connect(m_dispatcher, &DataDispatcher::transferDataCount, m_firmwarePage,
-                                  &UpdateFirmware::setProgress);
-    const auto finished = connect(m_runner, &OperationRunner::finished, m_firmwarePage,
-                                  &UpdateFirmware::finishProgress);
-    const auto phases = connect(m_dispatcher, &DataDispatcher::firmwarePhase, m_firmwarePage,
-                                &UpdateFirmware::showPhase);
-
-    // The image is judged and read before the transfer starts: a refused file never puts the
-    // printer into its download mode.
-    QByteArray image;
-    QString error;
-    if (!FirmwareImage::read(m_firmwarePage->firmwarePath(), image, &error)) {
-        showTip(TipKind::Error, tr("Firmware cannot be read!") + QLatin1Char('\n') + error);
-    } else {
-        const qint64 size = image.size();
-        m_firmwarePage->showFileSize(size);
-        static const DataDispatcher::DISPATCH_MODE modes[] = {DataDispatcher::UPDATE_FIRMWARE,
-                                                              DataDispatcher::UPDATE_WIFI,
-                                                              DataDispatcher::UPDATE_ETHERNET};
-        holdRunner(ConnectionState::UpdatingFirmware);
-        // The busy dialog is not used here: the progress dialog stands in for it.
-        disconnect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
-        m_runner->start(modes[qBound(0, kind, 2)], image);
-        m_firmwarePage->startProgress(size);
-        connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
-        m_runner->release();
-
-        if (m_dispatcher->m_transferResult) {
-            placeTip(sharedTip());
-            sharedTip()->setMessage(tr("Complete!\nPrinter will be restarted"), TipKind::Success);
-            if (sharedTip()->exec() != 0)
-                m_firmwarePage->hideFileSize();
-        } else {
-            showTip(TipKind::Warning, tr("Firmware Update Error!"));
-        }
-    }
-    disconnect(progress);
-    disconnect(finished);
-    disconnect(phases);
-    returnHome(false);
-    doDisconnect(true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Dragging the frameless window

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datadispatcher.h"
+#include "flowhost.h"
 #include "siblingpipe.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <functional>
 
 class AboutPanleWidget;
+class FirmwareFlow;
+class SettingsFlow;
 class AdminSettingsWidget;
 class ConfigFile;
 class ConnectConfig;
@@ -48,7 +51,7 @@ class WindowHandler;
 // waits until the running operation has finished. And the dispatcher is touched only while its
 // worker is idle, by direct calls: its thread runs no event loop between operations, so a queued
 // call would never arrive.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, private FlowHost
 {
     Q_OBJECT
 public:
@@ -121,52 +124,26 @@ public:
     // The operator's words for a state.
     static QString stateText(ConnectionState state);
     ConfigFile *config() const { return m_config; }
-    bool errorFlag() const { return m_errorFlag; }
+    bool errorFlag() const override { return m_errorFlag; }
     bool isOperationRunning() const;
 
-    // Seams for tests: the sibling tool's pipe name, the file choosers and the extra busy time
-    // after a connect.
+    // The settings flow (read, save, reset, export, import, the way home) and the firmware
+    // flow beside the window.
+    SettingsFlow *settingsFlow() const { return m_settingsFlow; }
+    FirmwareFlow *firmwareFlow() const { return m_firmwareFlow; }
+
+    // Seams for tests: the sibling tool's pipe name and the extra busy time after a connect.
     void setPipeName(const QString &name) { m_pipe = SiblingPipe(name); }
-    void setSaveFileChooser(std::function<QString()> chooser)
-    {
-        m_chooseSaveFile = std::move(chooser);
-    }
-    void setOpenFileChooser(std::function<QString()> chooser)
-    {
-        m_chooseOpenFile = std::move(chooser);
-    }
     void setAfterConnectBusyMs(int ms) { m_afterConnectBusyMs = ms; }
 
-    void showTip(int kind, const QString &text);
+    void showTip(int kind, const QString &text) override;
     void showWaitDlg(int delay);
     void onCommunicateError(int code);
     void doDisconnect(bool skipDispatch);
-    void readSettings();
-    void openSettingsPage();
-    void fillSettingsHeader();
-    // Leaves the settings or firmware page. askUnsaved is false on the paths where the printer
-    // restarts (reset, "Restart the printer", firmware): the question would be pointless there.
-    void returnHome(bool askUnsaved = true);
-    // Reads the settings again, asking first about unsaved edits.
-    void onRefreshSettings();
-    // The save dialog of an export: a settings file (".cfg") by default, or a readable copy
-    // (".json"), asking before it overwrites a file.
-    static QFileDialog *createSaveDialog(QWidget *parent, const QString &folder);
-    // Where the settings file dialogs start; rememberFolder() keeps a chosen file's folder.
-    QString lastFolder() const;
     void buildShortcuts();
-    void rememberFolder(const QString &file);
     void exitConfigMode();
-    bool onSaveSettings();
-    void onResetSettings();
-    void onExportSettings();
-    void onImportSettings();
-    void onSaveSucceeded();
-    void onResetSucceeded();
     void loadPrinterInfo();
     void applyExtraButtons(const QString &json);
-    void onUpdateFirmware(int kind);
-    void onUpgradeFirmware();
     void showAbout();
     void onShowTestings();
     void onCloseWindow();
@@ -185,7 +162,6 @@ signals:
 
 public slots:
     void labelPositioning();
-    void printTestPage();
     void onConnect();
 
 protected:
@@ -205,27 +181,33 @@ private:
 
     // Runs one dispatcher operation behind the busy dialog; false when it raised an error or
     // could not start because another operation runs.
-    bool runOperation(DataDispatcher::DISPATCH_MODE mode);
-    bool runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data);
+    bool runOperation(DataDispatcher::DISPATCH_MODE mode,
+                      const QByteArray &data = QByteArray()) override;
+    bool runWithProgress(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data,
+                         const std::function<void()> &wait) override;
     // Holds the runner for one step of the window (an operation and what is done with its
     // result, or the form engine's work); `during` is what the status strip says meanwhile.
     // False, and nothing held, while another step runs.
     bool holdRunner(ConnectionState during);
-    bool runEngine(int mode);
+    bool runEngine(int mode) override;
+    void markFailed() override { m_errorFlag = true; }
+    int askTip(int kind, const QString &text) override;
+    QWidget *dialogParent() override { return this; }
+    void addPage(QWidget *page) override;
+    QWidget *currentPage() const override;
+    void disconnectAfterRestart() override;
+    void forgetConnection() override { doDisconnect(true); }
     // Runs the reaction now when no operation runs, otherwise once the running one has ended.
     void whenIdle(std::function<void()> reaction);
 
     bool isConnected() const;
     // The connected guard: false (after telling the operator) when no printer is connected.
-    bool connectedGuard(bool freshTip);
+    bool connectedGuard(bool freshTip) override;
     void placeTip(QWidget *tip) const;
     void placeBusy(QWidget *busy) const;
-    void showHomePage();
-    void showWorkPage(QWidget *page);
-    QString portName() const;
-    // Asks about unsaved edits of the settings pages and saves them when asked to; false when
-    // the page is to stay (the save did not happen, or went home with a restart).
-    bool askToSaveChanges();
+    void showHomePage() override;
+    void showWorkPage(QWidget *page) override;
+    QString portName() const override;
     void openConnectionSheet();
     void closeSidePanels();
     void placeConnectionSheet();
@@ -236,7 +218,6 @@ private:
     void updateConnectionState();
     QString portAddress() const;
 
-    AdminSettingsWidget *m_adminSettings = nullptr;
     ConnectPanel *m_connectPanel = nullptr;
     WidgetEngine *m_engine = nullptr;
     QThread *m_engineThread = nullptr;
@@ -259,7 +240,6 @@ private:
     QWidget *m_homePage = nullptr;
     QVBoxLayout *m_homeLayout = nullptr;
     QHBoxLayout *m_homeCentering = nullptr;
-    UpdateFirmware *m_firmwarePage = nullptr;
     AboutPanleWidget *m_aboutPage = nullptr;
     PrintersPage *m_printersPage = nullptr;
     TipWidget *m_tip = nullptr;
@@ -272,7 +252,6 @@ private:
     ListWidget *m_deviceList = nullptr;
     ListWidget *m_dispatcherDeviceList = nullptr;
     ConfigFile *m_config = nullptr;
-    QString m_lastFile;
     QElapsedTimer m_sinceLastConnect; // since the last accepted connect
     // The reason the dispatcher gave for the error code about to arrive (code 0: none).
     int m_reasonCode = 0;
@@ -281,10 +260,8 @@ private:
     // A connect succeeded and no disconnect followed. Set by the connect and disconnect steps
     // only: the state, the strip and the actions follow from it.
     bool m_connected = false;
-    // The setup-mode notice is shown once per connection, not on every opening of the settings.
-    bool m_setupNoticeShown = false;
     SiblingPipe m_pipe;
     int m_afterConnectBusyMs = AfterConnectBusyMs;
-    std::function<QString()> m_chooseSaveFile;
-    std::function<QString()> m_chooseOpenFile;
+    SettingsFlow *m_settingsFlow = nullptr;
+    FirmwareFlow *m_firmwareFlow = nullptr;
 };

@@ -499,6 +499,27 @@ for fast, safe and accurate data transmission.</translation>
     </message>
 </context>
 <context>
+    <name>FirmwareFlow</name>
+    <message>
+        <source>This printer model offers no RFID module upgrade.</source>
+        <translation>This printer model offers no RFID module upgrade.</translation>
+    </message>
+    <message>
+        <source>Firmware cannot be read!</source>
+        <translation>The firmware file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Complete!
+Printer will be restarted</source>
+        <translation>Complete.
+The printer will restart.</translation>
+    </message>
+    <message>
+        <source>Firmware Update Error!</source>
+        <translation>Firmware update failed.</translation>
+    </message>
+</context>
+<context>
     <name>FleetRunner</name>
     <message>
         <source>Not started</source>
@@ -627,14 +648,6 @@ for fast, safe and accurate data transmission.</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <source>... and %1 more</source>
-        <translation>... and %1 more</translation>
-    </message>
-    <message>
-        <source>load</source>
-        <translation>Load settings file</translation>
-    </message>
-    <message>
         <source>Rureruvud</source>
         <translation>Rureruvud</translation>
     </message>
@@ -655,76 +668,8 @@ for fast, safe and accurate data transmission.</translation>
         <translation>Network</translation>
     </message>
     <message>
-        <source>The printer&apos;s menu holds no settings pages: there is nothing to show or save.</source>
-        <translation>The printer&apos;s menu holds no settings pages: there is nothing to show or save.</translation>
-    </message>
-    <message>
-        <source>The printer is in setup mode and cannot print!</source>
-        <translation>The printer is in setup mode and cannot print.</translation>
-    </message>
-    <message>
-        <source>Some paramter not be saved
-Do you want to save ?</source>
-        <translation>Some settings have not been saved.
-Do you want to save them?</translation>
-    </message>
-    <message>
-        <source>There is nothing to save: no setting has been changed.</source>
-        <translation>There is nothing to save: no setting has been changed.</translation>
-    </message>
-    <message>
-        <source>Parameter setting succeeded!</source>
-        <translation>Settings written to the printer.</translation>
-    </message>
-    <message>
-        <source>Restoring default values will restart the printer</source>
-        <translation>Restoring the default values will restart the printer.</translation>
-    </message>
-    <message>
-        <source>The form holds no settings.</source>
-        <translation>The form holds no settings.</translation>
-    </message>
-    <message>
-        <source>Export fail</source>
-        <translation>Export failed.</translation>
-    </message>
-    <message>
-        <source>Export Successfully</source>
-        <translation>Exported successfully.</translation>
-    </message>
-    <message>
-        <source>Not in the file, since the printer reports no value for them: %1</source>
-        <translation>Not in the file, since the printer reports no value for them: %1</translation>
-    </message>
-    <message>
-        <source>Save as</source>
-        <translation>Save as</translation>
-    </message>
-    <message>
-        <source>Nothing was written. These values cannot be written to this printer:</source>
-        <translation>Nothing was written. These values cannot be written to this printer:</translation>
-    </message>
-    <message>
-        <source>Nothing in the file applies to this printer.</source>
-        <translation>Nothing in the file applies to this printer.</translation>
-    </message>
-    <message>
-        <source>The printer already holds every value of the file.</source>
-        <translation>The printer already holds every value of the file.</translation>
-    </message>
-    <message>
-        <source>This printer model offers no RFID module upgrade.</source>
-        <translation>This printer model offers no RFID module upgrade.</translation>
-    </message>
-    <message>
         <source>Firmware cannot be read!</source>
         <translation>The firmware file cannot be read.</translation>
-    </message>
-    <message>
-        <source>Complete!
-Printer will be restarted</source>
-        <translation>Complete.
-The printer will restart.</translation>
     </message>
     <message>
         <source>Firmware Update Error!</source>
@@ -871,43 +816,6 @@ or the port is in use</translation>
     <message>
         <source>(%1)</source>
         <translation>(%1)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n setting(s).</source>
-        <translation>
-            <numerusform>Imported %n setting.</numerusform>
-            <numerusform>Imported %n settings.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The printer took the label positioning command.</source>
-        <translation>The printer took the label positioning command.</translation>
-    </message>
-    <message>
-        <source>The printer took the test page command.</source>
-        <translation>The printer took the test page command.</translation>
-    </message>
-    <message>
-        <source>Readable settings</source>
-        <translation>Readable settings</translation>
-    </message>
-    <message>
-        <source>Write passwords and passphrases into the readable copy as they are?
-With No they read ***.</source>
-        <translation>Write passwords and passphrases into the readable copy as they are?
-With No they read ***.</translation>
-    </message>
-    <message>
-        <source>Settings file (*.cfg)</source>
-        <translation>Settings file (*.cfg)</translation>
-    </message>
-    <message>
-        <source>Readable settings (*.json)</source>
-        <translation>Readable settings (*.json)</translation>
-    </message>
-    <message>
-        <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
-        <translation>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</translation>
     </message>
     <message>
         <source>Not connected</source>
@@ -1242,6 +1150,112 @@ Close anyway?</translation>
     <message>
         <source>This value is kept as it is until you change it: %1</source>
         <translation>This value is kept as it is until you change it: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFlow</name>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... and %1 more</translation>
+    </message>
+    <message>
+        <source>load</source>
+        <translation>Load settings file</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s menu holds no settings pages: there is nothing to show or save.</source>
+        <translation>The printer&apos;s menu holds no settings pages: there is nothing to show or save.</translation>
+    </message>
+    <message>
+        <source>The printer is in setup mode and cannot print!</source>
+        <translation>The printer is in setup mode and cannot print.</translation>
+    </message>
+    <message>
+        <source>Some paramter not be saved
+Do you want to save ?</source>
+        <translation>Some settings have not been saved.
+Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>There is nothing to save: no setting has been changed.</source>
+        <translation>There is nothing to save: no setting has been changed.</translation>
+    </message>
+    <message>
+        <source>Parameter setting succeeded!</source>
+        <translation>Settings written to the printer.</translation>
+    </message>
+    <message>
+        <source>Restoring default values will restart the printer</source>
+        <translation>Restoring the default values will restart the printer.</translation>
+    </message>
+    <message>
+        <source>Readable settings</source>
+        <translation>Readable settings</translation>
+    </message>
+    <message>
+        <source>Write passwords and passphrases into the readable copy as they are?
+With No they read ***.</source>
+        <translation>Write passwords and passphrases into the readable copy as they are?
+With No they read ***.</translation>
+    </message>
+    <message>
+        <source>The form holds no settings.</source>
+        <translation>The form holds no settings.</translation>
+    </message>
+    <message>
+        <source>Export fail</source>
+        <translation>Export failed.</translation>
+    </message>
+    <message>
+        <source>Export Successfully</source>
+        <translation>Exported successfully.</translation>
+    </message>
+    <message>
+        <source>Not in the file, since the printer reports no value for them: %1</source>
+        <translation>Not in the file, since the printer reports no value for them: %1</translation>
+    </message>
+    <message>
+        <source>Settings file (*.cfg)</source>
+        <translation>Settings file (*.cfg)</translation>
+    </message>
+    <message>
+        <source>Readable settings (*.json)</source>
+        <translation>Readable settings (*.json)</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
+        <translation>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</translation>
+    </message>
+    <message>
+        <source>The printer already holds every value of the file.</source>
+        <translation>The printer already holds every value of the file.</translation>
+    </message>
+    <message>
+        <source>Nothing was written. These values cannot be written to this printer:</source>
+        <translation>Nothing was written. These values cannot be written to this printer:</translation>
+    </message>
+    <message>
+        <source>Nothing in the file applies to this printer.</source>
+        <translation>Nothing in the file applies to this printer.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n setting(s).</source>
+        <translation>
+            <numerusform>Imported %n setting.</numerusform>
+            <numerusform>Imported %n settings.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The printer took the label positioning command.</source>
+        <translation>The printer took the label positioning command.</translation>
+    </message>
+    <message>
+        <source>The printer took the test page command.</source>
+        <translation>The printer took the test page command.</translation>
     </message>
 </context>
 <context>

@@ -497,6 +497,27 @@ baud rate for fast, safe and accurate data transmission</source>
     </message>
 </context>
 <context>
+    <name>FirmwareFlow</name>
+    <message>
+        <source>This printer model offers no RFID module upgrade.</source>
+        <translation>此打印机型号不支持 RFID 模块升级。</translation>
+    </message>
+    <message>
+        <source>Firmware cannot be read!</source>
+        <translation>无法读取固件！</translation>
+    </message>
+    <message>
+        <source>Complete!
+Printer will be restarted</source>
+        <translation>完成！
+打印机将重新启动</translation>
+    </message>
+    <message>
+        <source>Firmware Update Error!</source>
+        <translation>固件升级出错！</translation>
+    </message>
+</context>
+<context>
     <name>FleetRunner</name>
     <message>
         <source>Not started</source>
@@ -622,14 +643,6 @@ baud rate for fast, safe and accurate data transmission</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <source>... and %1 more</source>
-        <translation>……另有 %1 项</translation>
-    </message>
-    <message>
-        <source>load</source>
-        <translation>加载设置文件</translation>
-    </message>
-    <message>
         <source>Rureruvud</source>
         <translation>Rureruvud</translation>
     </message>
@@ -650,76 +663,8 @@ baud rate for fast, safe and accurate data transmission</source>
         <translation>网络</translation>
     </message>
     <message>
-        <source>The printer&apos;s menu holds no settings pages: there is nothing to show or save.</source>
-        <translation>打印机菜单中没有设置页：没有可显示或保存的内容。</translation>
-    </message>
-    <message>
-        <source>The printer is in setup mode and cannot print!</source>
-        <translation>打印机处于设置模式，无法打印！</translation>
-    </message>
-    <message>
-        <source>Some paramter not be saved
-Do you want to save ?</source>
-        <translation>部分参数尚未保存
-是否保存？</translation>
-    </message>
-    <message>
-        <source>There is nothing to save: no setting has been changed.</source>
-        <translation>没有需要保存的内容：没有修改任何设置。</translation>
-    </message>
-    <message>
-        <source>Parameter setting succeeded!</source>
-        <translation>参数设置成功！</translation>
-    </message>
-    <message>
-        <source>Restoring default values will restart the printer</source>
-        <translation>恢复默认值将重启打印机</translation>
-    </message>
-    <message>
-        <source>The form holds no settings.</source>
-        <translation>表单中没有设置。</translation>
-    </message>
-    <message>
-        <source>Export fail</source>
-        <translation>导出失败</translation>
-    </message>
-    <message>
-        <source>Export Successfully</source>
-        <translation>导出成功</translation>
-    </message>
-    <message>
-        <source>Not in the file, since the printer reports no value for them: %1</source>
-        <translation>以下设置未写入文件，因为打印机未报告其值：%1</translation>
-    </message>
-    <message>
-        <source>Save as</source>
-        <translation>另存为</translation>
-    </message>
-    <message>
-        <source>Nothing was written. These values cannot be written to this printer:</source>
-        <translation>未写入任何内容。以下值无法写入此打印机：</translation>
-    </message>
-    <message>
-        <source>Nothing in the file applies to this printer.</source>
-        <translation>文件中没有适用于此打印机的内容。</translation>
-    </message>
-    <message>
-        <source>The printer already holds every value of the file.</source>
-        <translation>打印机已包含文件中的所有值。</translation>
-    </message>
-    <message>
-        <source>This printer model offers no RFID module upgrade.</source>
-        <translation>此打印机型号不支持 RFID 模块升级。</translation>
-    </message>
-    <message>
         <source>Firmware cannot be read!</source>
         <translation>无法读取固件！</translation>
-    </message>
-    <message>
-        <source>Complete!
-Printer will be restarted</source>
-        <translation>完成！
-打印机将重新启动</translation>
     </message>
     <message>
         <source>Firmware Update Error!</source>
@@ -866,42 +811,6 @@ The Port Is Occupied</source>
     <message>
         <source>(%1)</source>
         <translation>（%1）</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n setting(s).</source>
-        <translation>
-            <numerusform>已导入 %n 项设置。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The printer took the label positioning command.</source>
-        <translation>打印机已接收标签定位命令。</translation>
-    </message>
-    <message>
-        <source>The printer took the test page command.</source>
-        <translation>打印机已接收打印测试页命令。</translation>
-    </message>
-    <message>
-        <source>Readable settings</source>
-        <translation>可读设置</translation>
-    </message>
-    <message>
-        <source>Write passwords and passphrases into the readable copy as they are?
-With No they read ***.</source>
-        <translation>是否将密码和密钥以明文写入可读副本？
-选择“否”则显示为 ***。</translation>
-    </message>
-    <message>
-        <source>Settings file (*.cfg)</source>
-        <translation>设置文件 (*.cfg)</translation>
-    </message>
-    <message>
-        <source>Readable settings (*.json)</source>
-        <translation>可读设置 (*.json)</translation>
-    </message>
-    <message>
-        <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
-        <translation>设置的可读副本 (.json) 不能导入：请选择设置文件 (.cfg)。</translation>
     </message>
     <message>
         <source>Not connected</source>
@@ -1229,6 +1138,111 @@ Close anyway?</source>
     <message>
         <source>This value is kept as it is until you change it: %1</source>
         <translation>此值保持不变，直到您修改它：%1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFlow</name>
+    <message>
+        <source>... and %1 more</source>
+        <translation>……另有 %1 项</translation>
+    </message>
+    <message>
+        <source>load</source>
+        <translation>加载设置文件</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s menu holds no settings pages: there is nothing to show or save.</source>
+        <translation>打印机菜单中没有设置页：没有可显示或保存的内容。</translation>
+    </message>
+    <message>
+        <source>The printer is in setup mode and cannot print!</source>
+        <translation>打印机处于设置模式，无法打印！</translation>
+    </message>
+    <message>
+        <source>Some paramter not be saved
+Do you want to save ?</source>
+        <translation>部分参数尚未保存
+是否保存？</translation>
+    </message>
+    <message>
+        <source>There is nothing to save: no setting has been changed.</source>
+        <translation>没有需要保存的内容：没有修改任何设置。</translation>
+    </message>
+    <message>
+        <source>Parameter setting succeeded!</source>
+        <translation>参数设置成功！</translation>
+    </message>
+    <message>
+        <source>Restoring default values will restart the printer</source>
+        <translation>恢复默认值将重启打印机</translation>
+    </message>
+    <message>
+        <source>Readable settings</source>
+        <translation>可读设置</translation>
+    </message>
+    <message>
+        <source>Write passwords and passphrases into the readable copy as they are?
+With No they read ***.</source>
+        <translation>是否将密码和密钥以明文写入可读副本？
+选择“否”则显示为 ***。</translation>
+    </message>
+    <message>
+        <source>The form holds no settings.</source>
+        <translation>表单中没有设置。</translation>
+    </message>
+    <message>
+        <source>Export fail</source>
+        <translation>导出失败</translation>
+    </message>
+    <message>
+        <source>Export Successfully</source>
+        <translation>导出成功</translation>
+    </message>
+    <message>
+        <source>Not in the file, since the printer reports no value for them: %1</source>
+        <translation>以下设置未写入文件，因为打印机未报告其值：%1</translation>
+    </message>
+    <message>
+        <source>Settings file (*.cfg)</source>
+        <translation>设置文件 (*.cfg)</translation>
+    </message>
+    <message>
+        <source>Readable settings (*.json)</source>
+        <translation>可读设置 (*.json)</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>A readable copy of settings (.json) cannot be imported: choose the settings file (.cfg).</source>
+        <translation>设置的可读副本 (.json) 不能导入：请选择设置文件 (.cfg)。</translation>
+    </message>
+    <message>
+        <source>The printer already holds every value of the file.</source>
+        <translation>打印机已包含文件中的所有值。</translation>
+    </message>
+    <message>
+        <source>Nothing was written. These values cannot be written to this printer:</source>
+        <translation>未写入任何内容。以下值无法写入此打印机：</translation>
+    </message>
+    <message>
+        <source>Nothing in the file applies to this printer.</source>
+        <translation>文件中没有适用于此打印机的内容。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n setting(s).</source>
+        <translation>
+            <numerusform>已导入 %n 项设置。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The printer took the label positioning command.</source>
+        <translation>打印机已接收标签定位命令。</translation>
+    </message>
+    <message>
+        <source>The printer took the test page command.</source>
+        <translation>打印机已接收打印测试页命令。</translation>
     </message>
 </context>
 <context>

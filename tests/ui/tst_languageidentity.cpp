@@ -198,7 +198,7 @@ private slots:
         auto window = makeWindow(sim, m_pacer);
         window->onConnect();
         QVERIFY2(!window->printerPanel()->printerName().isEmpty(), "connect failed");
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
 
         auto *speed = control<AdOptionCombobox>(*window, "printSpeed");
         auto *media = control<AdOptionCombobox>(*window, "mediaType");
@@ -218,7 +218,7 @@ private slots:
         editor->setText("3.5");
         media->setCurrentIndex(media->findValue("Black Mark"));
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
-        QVERIFY(window->onSaveSettings());
+        QVERIFY(window->settingsFlow()->onSaveSettings());
         QCOMPARE(sim.printer->stats().lastWrite,
                  (QJsonObject{{"mediaType", "Black Mark"}, {"printSpeed", "3.5"}}));
         QVERIFY(window->engine()->unsavedChanges().isEmpty());
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(editor->text(), QString("4.5"));
         QCOMPARE(speed->valueText(), QString::fromUtf8("自定义"));
         pilot.script({ModalAnswerer::Cancel});
-        QVERIFY(window->onSaveSettings());
+        QVERIFY(window->settingsFlow()->onSaveSettings());
         QCOMPARE(sim.printer->stats().lastWrite, (QJsonObject{{"printSpeed", "4.5"}}));
         QCOMPARE(sim.printer->value("printSpeed"), QString("4.5"));
     }

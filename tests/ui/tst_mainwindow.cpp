@@ -190,11 +190,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         control<AdOptionEdit>(*window, "hostName")->setText("label-9");
         sim.printer->setFault(SimulatedPrinter::NoWriteAck);
         pilot.clear();
-        QVERIFY(!window->onSaveSettings());
+        QVERIFY(!window->settingsFlow()->onSaveSettings());
         QCOMPARE(pilot.texts(), QStringList{"communicate Error: Write Port Error\n"
                                             "The printer refused the settings."});
         QVERIFY(sim.printer->value("hostName") != QLatin1String("label-9"));
@@ -233,7 +233,7 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         QVERIFY(pilot.saw("The printer is in setup mode and cannot print!"));
 
@@ -251,7 +251,7 @@ private slots:
         custom->setText("3.5");
 
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
-        QVERIFY(window->onSaveSettings());
+        QVERIFY(window->settingsFlow()->onSaveSettings());
         QVERIFY(pilot.saw("Parameter setting succeeded!"));
         const QJsonObject written = sim.printer->stats().lastWrite;
         QCOMPARE(written.keys(),
@@ -270,11 +270,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         control<AdOptionEdit>(*window, "hostName")->setText("label-7");
         pilot.clear();
         pilot.script({ModalAnswerer::Confirm, ModalAnswerer::Cancel});
-        window->returnHome(true);
+        window->settingsFlow()->returnHome(true);
         QVERIFY(pilot.saw("Some paramter not be saved\nDo you want to save ?"));
         QCOMPARE(sim.printer->value("hostName"), QString("label-7"));
         QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
@@ -288,9 +288,9 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         pilot.script({ModalAnswerer::Confirm}); // "Restore and restart"
-        window->onResetSettings();
+        window->settingsFlow()->onResetSettings();
         QCOMPARE(sim.printer->stats().resets, 1);
         QCOMPARE(sim.printer->value("darkness"), sim.printer->defaultValue("darkness"));
         QVERIFY(window->printerPanel()->printerName().isEmpty());
@@ -309,9 +309,9 @@ private slots:
         {
             auto window = makeWindow(first);
             connectTo(*window);
-            window->openSettingsPage();
-            window->setSaveFileChooser([&] { return file; });
-            window->onExportSettings();
+            window->settingsFlow()->openSettingsPage();
+            window->settingsFlow()->setSaveFileChooser([&] { return file; });
+            window->settingsFlow()->onExportSettings();
             QVERIFY(pilot.saw("Export Successfully"));
         }
         QJsonObject exported;
@@ -324,15 +324,15 @@ private slots:
         SimPrinterHost second;
         auto window = makeWindow(second);
         connectTo(*window);
-        window->openSettingsPage();
-        window->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->openSettingsPage();
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
         bool hostNameOffered = true;
         // The host name belongs to the first printer: left out unless the operator includes it.
         PreviewAnswer preview([&](ImportPreview &p) {
             hostNameOffered = p.isChecked("hostName");
             p.setChecked("hostName", true);
         });
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         QCOMPARE(preview.shown, 1);
         QVERIFY(!hostNameOffered);
         QCOMPARE(second.printer->value("darkness"), QString("21"));
@@ -351,11 +351,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         const int writesBefore = sim.printer->stats().writes;
-        window->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview;
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         QCOMPARE(sim.printer->stats().writes, writesBefore + 2);
         QCOMPARE(sim.printer->value("language"), QString("Deutsch"));
         QCOMPARE(sim.printer->value("darkness"), QString("9"));
@@ -379,8 +379,8 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
-        window->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->openSettingsPage();
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
         QStringList listed;
         QStringList apart;
         QStringList checkedAtFirst;
@@ -405,7 +405,7 @@ private slots:
             }
             p.setChecked("darkness", false);
         });
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         QCOMPARE(preview.shown, 1);
         listed.sort();
         QCOMPARE(listed, (QStringList{"darkness", "hostName", "printSpeed", "wifiPassphrase"}));
@@ -430,11 +430,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         const int writesBefore = sim.printer->stats().writes;
-        window->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview({}, false);
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         QCOMPARE(preview.shown, 1);
         QCOMPARE(sim.printer->stats().writes, writesBefore);
         QCOMPARE(sim.printer->value("darkness"), QString("15"));
@@ -452,11 +452,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         const int writesBefore = sim.printer->stats().writes;
-        window->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview({}, false);
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         QCOMPARE(preview.shown, 0);
         QVERIFY(pilot.saw("The printer already holds every value of the file."));
         QCOMPARE(sim.printer->stats().writes, writesBefore);
@@ -471,7 +471,7 @@ private slots:
         auto window = makeWindow(sim);
         window->show();
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -489,17 +489,17 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
-        window->returnHome(true);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
+        window->settingsFlow()->returnHome(true);
+        window->settingsFlow()->openSettingsPage();
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         QCOMPARE(pilot.texts().count(notice), 1);
 
-        window->returnHome(true);
+        window->settingsFlow()->returnHome(true);
         // A second connect within the double-click guard would be ignored.
         QTest::qWait(MainWindow::ConnectGuardMs + 50);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         QCOMPARE(pilot.texts().count(notice), 2);
     }
 
@@ -515,10 +515,10 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         const int writesBefore = sim.printer->stats().writes;
-        window->setOpenFileChooser([&] { return file; });
-        window->onImportSettings();
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->onImportSettings();
         QVERIFY(pilot.saw(QString::fromUtf8("Import error！")));
         QCOMPARE(sim.printer->stats().writes, writesBefore);
     }
@@ -631,10 +631,10 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         const int writesBefore = sim.printer->stats().writes;
-        window->setOpenFileChooser([&] { return file; });
-        window->onImportSettings();
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->onImportSettings();
         QVERIFY2(pilot.saw(QString::fromUtf8("Import error！\n") + reason),
                  qPrintable(pilot.texts().join('|')));
         QCOMPARE(sim.printer->stats().writes, writesBefore);
@@ -656,11 +656,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->onUpgradeFirmware();
+        window->firmwareFlow()->onUpgradeFirmware();
         QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
-        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
         QTRY_COMPARE(sim.printer->stats().capturedImage, image);
         QCOMPARE(window->firmwarePage()->lastProgress(), image.size());
         QVERIFY(pilot.saw("Complete!\nPrinter will be restarted"));
@@ -680,12 +680,12 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->onUpgradeFirmware();
+        window->firmwareFlow()->onUpgradeFirmware();
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
         // The printer takes 2000 bytes of the image, then the line drops.
         sim.printer->setFault(SimulatedPrinter::DropLine, 2000);
-        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
         QVERIFY(pilot.saw("Firmware Update Error!"));
         QVERIFY(sim.printer->stats().capturedImage.size() < 16 * 1024);
     }
@@ -702,11 +702,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->onUpgradeFirmware();
+        window->firmwareFlow()->onUpgradeFirmware();
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
         sim.stopListening(); // the printer is gone when the image should follow
-        window->onUpdateFirmware(UpdateFirmware::WifiFirmware);
+        window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::WifiFirmware);
         QVERIFY(pilot.saw("Firmware Update Error!"));
     }
 
@@ -744,11 +744,11 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->onUpgradeFirmware();
+        window->firmwareFlow()->onUpgradeFirmware();
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
         sim.printer->clearCommandLog();
-        window->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
         QVERIFY2(pilot.saw("Firmware cannot be read!\n" + reason),
                  qPrintable(pilot.texts().join('|')));
         QVERIFY(!window->firmwarePage()->isFileSizeShown());
@@ -763,9 +763,9 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->onUpgradeFirmware();
+        window->firmwareFlow()->onUpgradeFirmware();
         sim.printer->clearCommandLog();
-        window->onUpdateFirmware(UpdateFirmware::RfidFirmware);
+        window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::RfidFirmware);
         QVERIFY(pilot.saw("RFID"));
         QVERIFY(sim.printer->stats().commandLog.isEmpty());
         QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());

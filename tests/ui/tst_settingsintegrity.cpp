@@ -89,7 +89,7 @@ private:
         useFixture(sim, offerSpeeds);
         auto window = makeWindow(sim, m_pacer);
         window->onConnect();
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         return window;
     }
 
@@ -105,8 +105,8 @@ private slots:
         QCOMPARE(control<AdoptionSpinBox>(*window, "counter")->text(), QString("250"));
         QTemporaryDir dir;
         const QString file = dir.filePath("fine.cfg");
-        window->setSaveFileChooser([&] { return file; });
-        window->onExportSettings();
+        window->settingsFlow()->setSaveFileChooser([&] { return file; });
+        window->settingsFlow()->onExportSettings();
         QVERIFY(pilot.saw("Export Successfully"));
         QJsonObject exported;
         QVERIFY(SettingsFile::read(file, exported));
@@ -117,11 +117,11 @@ private slots:
 
         // The printer changes; read again, the file brings the value back.
         sim.printer->setValue("fine", "0.5");
-        window->onRefreshSettings();
+        window->settingsFlow()->onRefreshSettings();
         QCOMPARE(control<AdoptionSpinBox>(*window, "fine")->text(), QString("0.500"));
-        window->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview;
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         QCOMPARE(preview.shown, 1);
         QCOMPARE(sim.printer->value("fine"), QString("1.125"));
         // The printer's own odd values came back unchanged and were not written.
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(control<AdoptionSpinBox>(*window, "retract")->isOutsideShown());
         const int writes = sim.printer->stats().writes;
         pilot.clear();
-        QVERIFY(window->onSaveSettings());
+        QVERIFY(window->settingsFlow()->onSaveSettings());
         QVERIFY(pilot.saw("There is nothing to save"));
         QVERIFY(!pilot.saw("Parameter setting succeeded!"));
         QCOMPARE(sim.printer->stats().writes, writes);
@@ -181,7 +181,7 @@ private slots:
         control<AdOptionEdit>(*window, key.toLatin1().constData())->setText(text);
         const int writes = sim.printer->stats().writes;
         pilot.clear();
-        QVERIFY(!window->onSaveSettings());
+        QVERIFY(!window->settingsFlow()->onSaveSettings());
         QVERIFY2(pilot.saw(message), qPrintable(pilot.texts().join(QLatin1Char('|'))));
         QCOMPARE(sim.printer->stats().writes, writes);
         QVERIFY(sim.printer->value(key) != text);
@@ -196,7 +196,7 @@ private slots:
         control<AdOptionEdit>(*window, "location")->setText(QString(40, QLatin1Char('L')));
         control<AdOptionEdit>(*window, "prefix")->setText("ABCDEF");
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
-        QVERIFY(window->onSaveSettings());
+        QVERIFY(window->settingsFlow()->onSaveSettings());
         QCOMPARE(sim.printer->value("location"), QString(40, QLatin1Char('L')));
         QCOMPARE(sim.printer->value("prefix"), QString("ABCDEF"));
     }
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(labelWidth->look(), ControlLook::Attention);
         const int writes = sim.printer->stats().writes;
         pilot.clear();
-        QVERIFY(!window->onSaveSettings());
+        QVERIFY(!window->settingsFlow()->onSaveSettings());
         QVERIFY(
             pilot.saw("[Quality] Label width: must be at most 50.0, the value of \"Print width\""));
         QCOMPARE(sim.printer->stats().writes, writes);
@@ -233,7 +233,7 @@ private slots:
             QCOMPARE(control<AdOptionCombobox>(*window, "speed")->count(), 2);
             useFixture(first, false); // the same window reads a printer that offers none
             pilot.script({ModalAnswerer::Close});
-            window->onRefreshSettings();
+            window->settingsFlow()->onRefreshSettings();
             auto *speed = control<AdOptionCombobox>(*window, "speed");
             QCOMPARE(speed->count(), 3);
             QCOMPARE(speed->currentText(), QString("6 ips"));
@@ -262,7 +262,7 @@ private slots:
         pilot.clear();
         // The question, then (after a save) "Continue setting", then the setup-mode notice.
         pilot.script({ModalAnswerer::Answer(answer), ModalAnswerer::Cancel, ModalAnswerer::Close});
-        window->onRefreshSettings();
+        window->settingsFlow()->onRefreshSettings();
         QVERIFY(pilot.saw("Some paramter not be saved"));
         QCOMPARE(sim.printer->value("prefix"), stored);
         // The form was read again: it shows what the printer holds, unchanged.
@@ -283,7 +283,7 @@ private slots:
                                      QJsonObject{{"template", QJsonArray{}}}, fixtureValues(false),
                                      &error));
         pilot.clear();
-        window->onRefreshSettings();
+        window->settingsFlow()->onRefreshSettings();
         QVERIFY(pilot.saw("holds no settings pages"));
         AdminSettingsWidget *pages = window->settingsPages();
         QCOMPARE(pages->sectionList()->count(), 0);
@@ -294,9 +294,9 @@ private slots:
         // Even reached another way, an export of no form writes no file and says so.
         QTemporaryDir dir;
         const QString file = dir.filePath("empty.cfg");
-        window->setSaveFileChooser([&] { return file; });
+        window->settingsFlow()->setSaveFileChooser([&] { return file; });
         pilot.clear();
-        window->onExportSettings();
+        window->settingsFlow()->onExportSettings();
         QVERIFY(pilot.saw("Export fail"));
         QVERIFY(!QFile::exists(file));
     }
@@ -334,14 +334,14 @@ private slots:
         auto window = openFixture(sim);
         const int writes = sim.printer->stats().writes;
         const QString refusedBefore = sim.printer->value(refusedKey);
-        window->setOpenFileChooser([&] { return path; });
+        window->settingsFlow()->setOpenFileChooser([&] { return path; });
         pilot.clear();
         QStringList reasons;
         PreviewAnswer preview([&](ImportPreview &p) {
             for (int r = 0; r < p.apartTable()->rowCount(); ++r)
                 reasons.append(p.apartTable()->item(r, ImportPreview::ApartReason)->text());
         });
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         if (!file.contains("counter")) {
             // Nothing to choose: the refusal is told and nothing is written.
             QCOMPARE(preview.shown, 0);
@@ -382,7 +382,7 @@ private slots:
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.write("earlier");
         existing.close();
-        std::unique_ptr<QFileDialog> dialog(MainWindow::createSaveDialog(nullptr, dir.path()));
+        std::unique_ptr<QFileDialog> dialog(SettingsFlow::createSaveDialog(nullptr, dir.path()));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog->defaultSuffix(), QString("cfg"));
         QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
@@ -409,7 +409,7 @@ private slots:
     void exportDialogOffersTheReadableCopy()
     {
         QTemporaryDir dir;
-        std::unique_ptr<QFileDialog> dialog(MainWindow::createSaveDialog(nullptr, dir.path()));
+        std::unique_ptr<QFileDialog> dialog(SettingsFlow::createSaveDialog(nullptr, dir.path()));
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         const QStringList filters = dialog->nameFilters();
         QCOMPARE(filters.size(), 2);
@@ -448,7 +448,7 @@ private slots:
         }
         QTemporaryDir dir;
         const QString file = dir.filePath("line3.json");
-        window->setSaveFileChooser([&] { return file; });
+        window->settingsFlow()->setSaveFileChooser([&] { return file; });
         {
             ModalAnswerer pilot(
                 [clear](QWidget *dialog) {
@@ -459,7 +459,7 @@ private slots:
                         dialog->close();
                 },
                 3);
-            window->onExportSettings();
+            window->settingsFlow()->onExportSettings();
             QVERIFY(pilot.saw("passwords"));
             QVERIFY(pilot.saw("Export Successfully"));
         }
@@ -484,9 +484,9 @@ private slots:
         QCOMPARE(items.value("adminPassword").contains("masked"), !clear);
 
         const int writes = sim.printer->stats().writes;
-        window->setOpenFileChooser([&] { return file; });
+        window->settingsFlow()->setOpenFileChooser([&] { return file; });
         ModalAnswerer importing(ModalAnswerer::closeDialog());
-        window->onImportSettings();
+        window->settingsFlow()->onImportSettings();
         QVERIFY(importing.saw("readable copy"));
         QCOMPARE(sim.printer->stats().writes, writes);
     }

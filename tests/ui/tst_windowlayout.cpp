@@ -127,24 +127,24 @@ private slots:
         QCOMPARE(strip->printerText(), QStringLiteral("LP-4T Label Printer"));
         QCOMPARE(strip->portText(), QStringLiteral("Network  127.0.0.1:%1").arg(sim.port));
 
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->stateText(), QStringLiteral("In configuration mode"));
         QCOMPARE(strip->tone(), ConnectionStrip::Attention);
 
-        window->returnHome(false);
+        window->settingsFlow()->returnHome(false);
         QCOMPARE(window->connectionState(), State::Connected);
         window->showAbout();
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->stateText(), QStringLiteral("Connected"));
-        window->returnHome(false);
+        window->settingsFlow()->returnHome(false);
 
-        window->onUpgradeFirmware();
+        window->firmwareFlow()->onUpgradeFirmware();
         QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
         QVERIFY(strip->isVisible());
         QCOMPARE(window->connectionState(), State::ConfigurationMode);
-        window->returnHome(false);
+        window->settingsFlow()->returnHome(false);
 
         // Every operation in between was shown as work.
         bool busySeen = false;
@@ -282,7 +282,7 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         AdminSettingsWidget *pages = window->settingsPages();
         QCOMPARE(window->pageStack()->currentWidget(), pages);
         window->showNormal();
@@ -327,7 +327,7 @@ private slots:
         auto *grid = area->widget()->findChild<QGridLayout *>(QStringLiteral("Layout0"));
         QVERIFY(grid->itemAtPosition(0, 0)->widget()->width() > captionWidth);
         QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-        window->returnHome(false);
+        window->settingsFlow()->returnHome(false);
     }
 
     // The messages and the busy dialog come up in the middle of the window, wherever the
@@ -420,7 +420,7 @@ private slots:
             QCOMPARE(shown->parentWidget(), window.get());
             break;
         case 3:
-            owned.reset(MainWindow::createSaveDialog(window.get(), QString()));
+            owned.reset(SettingsFlow::createSaveDialog(window.get(), QString()));
             shown = owned.get();
             QCOMPARE(shown->parentWidget(), window.get());
             break;
@@ -478,7 +478,7 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         connectTo(*window);
-        window->openSettingsPage();
+        window->settingsFlow()->openSettingsPage();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         AdminSettingsWidget *pages = window->settingsPages();
@@ -501,7 +501,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(visited, expected);
-        window->returnHome(false);
+        window->settingsFlow()->returnHome(false);
     }
 
     // The connection panel takes the keyboard when it opens and leads it from the port kind

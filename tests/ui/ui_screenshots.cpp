@@ -8,10 +8,12 @@
 #include "connectconfig.h"
 #include "connectpanel.h"
 #include "datadispatcher.h"
+#include "firmwareflow.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "printerinfo.h"
 #include "printerspage.h"
+#include "settingsflow.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 #include "tipwidget.h"
@@ -137,7 +139,7 @@ int main(int argc, char *argv[])
     save(window.printerPanel(), QStringLiteral("03-printer-info-panel"));
 
     // The form at the window's own default size: the operator's first view of it.
-    window.openSettingsPage();
+    window.settingsFlow()->openSettingsPage();
     settle();
     window.showNormal();
     window.resize(window.defaultSize());
@@ -160,7 +162,7 @@ int main(int argc, char *argv[])
     save(&window, QStringLiteral("07-settings-children-hidden"));
 
     pilot.script({ModalAnswerer::Cancel});
-    window.returnHome(true);
+    window.settingsFlow()->returnHome(true);
     settle();
 
     // The firmware page during a transfer: the progress dialog painted over the page.
@@ -170,7 +172,7 @@ int main(int argc, char *argv[])
     if (f.open(QIODevice::WriteOnly))
         f.write(QByteArray(64 * 1024, '\x5a'));
     f.close();
-    window.onUpgradeFirmware();
+    window.firmwareFlow()->onUpgradeFirmware();
     window.firmwarePage()->setFileChooser([image] { return image; });
     window.firmwarePage()->onBrowse();
     bool taken = false;
@@ -189,7 +191,7 @@ int main(int argc, char *argv[])
             }
             page.save(g_out + QStringLiteral("/08-firmware-transfer.png"));
         });
-    window.onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+    window.firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
 
     // The about page, with the language choice.
     window.showAbout();
@@ -197,7 +199,7 @@ int main(int argc, char *argv[])
     save(&window, QStringLiteral("09-about"));
 
     // The printers page with a list from a hosts file, before a run.
-    window.returnHome(false);
+    window.settingsFlow()->returnHome(false);
     settle();
     emit window.connectPanel()->showPrinters();
     PrintersPage *printers = window.printersPage();

@@ -4,12 +4,14 @@
 // for the sibling tool's pipe, and a window made to talk to them at a tenth of the real pacing.
 
 #include "connectpanel.h"
+#include "firmwareflow.h"
 #include "importpreview.h"
 #include "linkpacer.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "pipestubserver.h"
 #include "printerinfo.h"
+#include "settingsflow.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 #include "updatefirmware.h"

@@ -1,0 +1,415 @@
+#include "settingsflow.h"
+
+#include "adminsettingswidget.h"
+#include "configfile.h"
+#include "filechoice.h"
+#include "flowhost.h"
+#include "importpreview.h"
+#include "logcategory.h"
+#include "operationrunner.h"
+#include "placement.h"
+#include "printerinfo.h"
+#include "readableexport.h"
+#include "settingsfile.h"
+#include "tipwidget.h"
+#include "widgetengine.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+// At most this many lines of a list go into a message box; the rest are counted.
+constexpr int MaxListedLines = 12;
+
+QString shortList(const QStringList &lines)
+{
+    if (lines.size() <= MaxListedLines)
+        return lines.join(QLatin1Char('\n'));
+    return lines.mid(0, MaxListedLines).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+           SettingsFlow::tr("... and %1 more").arg(lines.size() - MaxListedLines);
+}
+
+} // namespace
+
+SettingsFlow::SettingsFlow(FlowHost *host, OperationRunner *runner, WidgetEngine *engine,
+                           PrinterInfo *printerInfo, ConfigFile *config, QObject *parent)
+    : QObject(parent), m_host(host), m_runner(runner), m_dispatcher(runner->dispatcher()),
+      m_engine(engine), m_printerInfo(printerInfo), m_config(config)
+{
+    // The dialogs start in the folder of the last settings file (kept in config.ini) and the
+    // export suggests a name from the printer's model, serial number and the date.
+    m_chooseSaveFile = [this] {
+        const std::unique_ptr<QFileDialog> dialog(
+            createSaveDialog(m_host->dialogParent(), lastFolder()));
+        dialog->selectFile(FileChoice::suggestedName(
+            m_printerInfo->value(QStringLiteral("model")),
+            m_printerInfo->value(QStringLiteral("serialNumber")), QDate::currentDate()));
+        const QString name =
+            dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+        rememberFolder(name);
+        return name;
+    };
+    m_chooseOpenFile = [this] {
+        const QString name = QFileDialog::getOpenFileName(
+            m_host->dialogParent(), tr("load"), lastFolder(), QStringLiteral("cfg(*.cfg)"));
+        rememberFolder(name);
+        return name;
+    };
+}
+
+AdminSettingsWidget *SettingsFlow::pages()
+{
+    if (m_pages != nullptr)
+        return m_pages;
+    m_pages = new AdminSettingsWidget;
+    m_engine->SetadminSetWidget(m_pages);
+    m_host->addPage(m_pages);
+    connect(m_pages, &AdminSettingsWidget::saveSettings, this, [this](bool) { onSaveSettings(); });
+    connect(m_pages, &AdminSettingsWidget::refreshSettings, this, &SettingsFlow::onRefreshSettings);
+    connect(m_pages, &AdminSettingsWidget::resetSettings, this, &SettingsFlow::onResetSettings);
+    connect(m_pages, &AdminSettingsWidget::exportSettings, this, &SettingsFlow::onExportSettings);
+    connect(m_pages, &AdminSettingsWidget::importSettings, this, &SettingsFlow::onImportSettings);
+    connect(m_pages, &AdminSettingsWidget::printTestSettings, this, &SettingsFlow::printTestPage);
+    connect(m_pages, &AdminSettingsWidget::lablePositionSettings, this,
+            &SettingsFlow::labelPositioning);
+    return m_pages;
+}
+
+bool SettingsFlow::isShown() const
+{
+    return m_pages != nullptr && m_host->currentPage() == m_pages;
+}
+
+void SettingsFlow::exitConfigMode()
+{
+    m_host->runOperation(DataDispatcher::EXIT_CONFIG_MODE);
+}
+
+void SettingsFlow::fillSettingsHeader()
+{
+    pages()->modelValueLabel()->setText(m_printerInfo->printerName());
+    pages()->firmwareValueLabel()->setText(m_printerInfo->firmwareVersion());
+    // The port the printer is really reached through, not always "USB".
+    pages()->portValueLabel()->setText(m_host->portName());
+}
+
+void SettingsFlow::readSettings()
+{
+    if (!m_host->runOperation(DataDispatcher::READ_REAL_DATA))
+        return;
+    m_engine->analysisSettingsAndDefault(m_runner->result().realData);
+    if (!m_host->runOperation(DataDispatcher::READ_TEMPLATE))
+        return;
+    m_engine->analysisReadMenu(m_runner->result().templateData);
+    m_engine->clearOptions();
+    if (!m_host->runEngine(GENERATE_OPTIONS))
+        return;
+    m_host->showWorkPage(pages());
+    m_pages->setSectionList(m_engine->pageTitleList);
+    m_pages->setPages(&m_engine->pageWidgetList);
+    if (m_host->errorFlag())
+        return;
+    fillSettingsHeader();
+    if (m_engine->pageWidgetList.isEmpty()) {
+        // The earlier form is gone and saving, exporting and importing are off: say why
+        // rather than show an empty page as if all were well.
+        m_host->markFailed();
+        m_host->showTip(TipKind::Error, tr("The printer's menu holds no settings pages: there is "
+                                           "nothing to show or save."));
+    }
+}
+
+void SettingsFlow::openSettingsPage()
+{
+    if (!m_host->connectedGuard(false))
+        return;
+    readSettings();
+    if (m_host->errorFlag()) {
+        // The read stopped half-way: do not leave the printer in its configuration mode unless
+        // the settings pages are up (their "Back to Home." leaves it).
+        if (m_host->currentPage() != m_pages)
+            exitConfigMode();
+        return;
+    }
+    if (m_engine->pageWidgetList.isEmpty() || m_setupNoticeShown)
+        return;
+    m_setupNoticeShown = true;
+    auto *notice = new TipWidget(m_host->dialogParent());
+    Placement::centreOn(notice, m_host->dialogParent());
+    notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
+    notice->exec();
+    delete notice;
+}
+
+bool SettingsFlow::askToSaveChanges()
+{
+    if (m_host->currentPage() != m_pages || m_engine->unsavedChanges().isEmpty())
+        return true;
+    if (m_host->askTip(TipKind::Question,
+                       tr("Some paramter not be saved\nDo you want to save ?")) != 1)
+        return true; // the operator lets the edits go
+    // A save that did not happen keeps the edits on the page: the operator has been told why.
+    // "Restart the printer" after the save has already gone home and disconnected.
+    const bool saved = onSaveSettings();
+    return saved && m_host->currentPage() == m_pages;
+}
+
+void SettingsFlow::onRefreshSettings()
+{
+    // Reading again replaces the form: unsaved edits are asked about first, as on leaving.
+    if (askToSaveChanges())
+        emit freshAdmin();
+}
+
+void SettingsFlow::returnHome(bool askUnsaved)
+{
+    if (askUnsaved && !askToSaveChanges())
+        return;
+    m_host->showHomePage();
+    exitConfigMode();
+}
+
+bool SettingsFlow::onSaveSettings()
+{
+    if (!m_engine->CheckOptions())
+        return false;
+    QJsonObject values;
+    m_engine->getCurrentOptions(values, false);
+    if (values.isEmpty()) {
+        // Nothing was changed: nothing is sent, and nothing is reported as written.
+        m_host->showTip(TipKind::Notice,
+                        tr("There is nothing to save: no setting has been changed."));
+        return true;
+    }
+    m_dispatcher->SetParameters(values);
+    return m_host->runOperation(DataDispatcher::WRITE);
+}
+
+void SettingsFlow::onSaveSucceeded()
+{
+    // The printer acknowledged the write: what was sent is now the printer's value.
+    m_engine->acceptSavedValues();
+    auto *tip = new TipWidget(m_host->dialogParent());
+    Placement::centreOn(tip, m_host->dialogParent());
+    tip->setMessage(tr("Parameter setting succeeded!"), TipKind::RestartChoice);
+    tip->exec();
+    const bool restart = tip->isConfirmed();
+    delete tip;
+    qCDebug(lcDefault) << (m_host->errorFlag() ? "true" : "false");
+    if (restart) {
+        m_host->disconnectAfterRestart();
+        returnHome(false);
+    }
+}
+
+void SettingsFlow::onResetSettings()
+{
+    if (m_host->askTip(TipKind::RestoreChoice,
+                       tr("Restoring default values will restart the printer")) != 1)
+        return;
+    // The printer's confirmation leads to onResetSucceeded(), which disconnects and goes home.
+    // A failed reset leaves the pages as they are.
+    m_host->runOperation(DataDispatcher::RESET);
+}
+
+void SettingsFlow::onResetSucceeded()
+{
+    m_host->disconnectAfterRestart();
+    returnHome(false);
+}
+
+void SettingsFlow::onExportSettings()
+{
+    // An edit the rule refuses would make a file that no import accepts.
+    if (!m_engine->CheckOptions())
+        return;
+    const QString name = m_chooseSaveFile ? m_chooseSaveFile() : QString();
+    if (name.isEmpty())
+        return;
+    // The file dialog owns the suffix (".cfg" unless the operator typed another or chose the
+    // readable copy), so its question before overwriting covers the very name written here:
+    // nothing is appended. A name ending in ".json" asks for the readable copy, as on the
+    // command line.
+    const bool readable = name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+    // Asked once per readable export; anything but an explicit Yes keeps them masked.
+    const bool showSecrets =
+        readable && QMessageBox::question(
+                        m_host->dialogParent(), tr("Readable settings"),
+                        tr("Write passwords and passphrases into the readable copy as they are?\n"
+                           "With No they read ***."),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    QJsonObject values;
+    m_engine->getCurrentOptions(values, true);
+    QString error;
+    if (values.isEmpty()) {
+        error = tr("The form holds no settings.");
+    } else if (readable) {
+        TemplateModel::ReadableSource source;
+        source.sectionNames = m_engine->sectionNames;
+        source.pageItems = m_engine->pageItems;
+        source.showOptions = m_engine->showOptions;
+        source.defaultValues = m_engine->defaultValues;
+        source.values = values;
+        source.model = m_printerInfo->value(QStringLiteral("model"));
+        source.serialNumber = m_printerInfo->value(QStringLiteral("serialNumber"));
+        source.firmware = m_printerInfo->firmwareVersion();
+        source.exported = QDateTime::currentDateTimeUtc();
+        source.showSecrets = showSecrets;
+        SettingsFile::writeReadable(
+            name, TemplateModel::readableSettings(source).toJson(QJsonDocument::Indented), &error);
+    } else {
+        SettingsFile::write(name, values, &error);
+    }
+    if (!error.isEmpty()) {
+        qCWarning(lcDefault) << "export failed:" << error;
+        m_host->showTip(TipKind::Error, tr("Export fail") + QLatin1Char('\n') + error);
+        return;
+    }
+    QString text = tr("Export Successfully");
+    const QStringList leftOut = m_engine->exportLeftOut();
+    if (!leftOut.isEmpty()) {
+        text += QLatin1Char('\n') +
+                tr("Not in the file, since the printer reports no value for them: %1")
+                    .arg(leftOut.join(QStringLiteral(", ")));
+    }
+    m_host->showTip(TipKind::Success, text);
+}
+
+QString SettingsFlow::lastFolder() const
+{
+    const QString last = m_config != nullptr
+                             ? m_config->getValue(QLatin1String(FileChoice::LastFolderKey))
+                             : QString();
+    return FileChoice::startFolder(last);
+}
+
+void SettingsFlow::rememberFolder(const QString &file)
+{
+    if (file.isEmpty() || m_config == nullptr)
+        return;
+    const QString key = QLatin1String(FileChoice::LastFolderKey);
+    const int slash = key.indexOf(QLatin1Char('/'));
+    m_config->setValue(key.left(slash), key.mid(slash + 1), QFileInfo(file).absolutePath());
+}
+
+QFileDialog *SettingsFlow::createSaveDialog(QWidget *parent, const QString &folder)
+{
+    const QString settingsFilter = tr("Settings file (*.cfg)");
+    const QString readableFilter = tr("Readable settings (*.json)");
+    auto *dialog = new QFileDialog(parent, tr("Save as"), folder, settingsFilter);
+    dialog->setNameFilters({settingsFilter, readableFilter});
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the chosen kind's suffix to a name without one before it asks about
+    // overwriting; choosing the other kind changes a typed suffix as well.
+    dialog->setDefaultSuffix(QStringLiteral("cfg"));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog, readableFilter](const QString &filter) {
+                         dialog->setDefaultSuffix(filter == readableFilter ? QStringLiteral("json")
+                                                                           : QStringLiteral("cfg"));
+                     });
+    return dialog;
+}
+
+void SettingsFlow::onImportSettings()
+{
+    const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
+    // A readable copy is for people: it is never imported, and the operator is told so rather
+    // than left wondering why nothing happened.
+    if (name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
+        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
+                             QCoreApplication::translate("QObject", "Import error！") +
+                                 QLatin1Char('\n') +
+                                 tr("A readable copy of settings (.json) cannot be imported: "
+                                    "choose the settings file (.cfg)."),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (name.isEmpty() || !name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
+        return;
+    // Whether the file can be read at all is asked without opening it: opening a pipe given a
+    // ".cfg" name would block the window. The settings-file reader judges the rest.
+    if (!QFileInfo(name).isReadable()) {
+        qCDebug(lcDefault) << "open fail~";
+        return;
+    }
+    QJsonObject fileValues;
+    QString error;
+    SettingsFile::read(name, fileValues, &error);
+    // The operator sees what the file would change and chooses; the values are judged by the
+    // same rule as the form's, and nothing is written before the choice.
+    const ImportPreview::Decision decision =
+        ImportPreview::ask(m_host->dialogParent(), fileValues, *m_engine);
+    QString detail;
+    switch (decision.choice) {
+    case ImportPreview::Choice::Apply:
+        break;
+    case ImportPreview::Choice::Cancelled:
+        qCDebug(lcDefault) << "import cancelled";
+        return;
+    case ImportPreview::Choice::AllEqual:
+        m_host->showTip(TipKind::Success, tr("The printer already holds every value of the file."));
+        return;
+    case ImportPreview::Choice::Refused:
+        detail = tr("Nothing was written. These values cannot be written to this printer:") +
+                 QLatin1Char('\n') + shortList(decision.refusedLines);
+        break;
+    case ImportPreview::Choice::NothingApplies:
+        qCWarning(lcDefault) << "import failed:" << error;
+        detail = error.isEmpty() ? tr("Nothing in the file applies to this printer.") : error;
+        break;
+    }
+    if (!detail.isEmpty()) {
+        QMessageBox::warning(
+            m_host->dialogParent(), QCoreApplication::translate("QObject", "Waring"),
+            QCoreApplication::translate("QObject", "Import error！") + QLatin1Char('\n') + detail,
+            QMessageBox::Ok);
+        return;
+    }
+    const QJsonObject &values = decision.values;
+
+    QJsonObject current;
+    m_engine->getCurrentOptions(current, true);
+    const QString language = QStringLiteral("language");
+    if (values.contains(language) && current.contains(language)) {
+        const QString from = current.value(language).toString();
+        const QString to = values.value(language).toString();
+        qCDebug(lcDefault) << "importValue from " << from << " to " << to;
+        if (from != to) {
+            // The language goes first, on its own: the printer switches its menu language
+            // before it takes the other values.
+            m_dispatcher->SetParameters(QJsonObject{{language, to}});
+            if (!m_host->runOperation(DataDispatcher::WRITE_NO_TIPS))
+                return;
+        }
+    }
+    m_dispatcher->SetParameters(values);
+    if (!m_host->runOperation(DataDispatcher::WRITE_NO_TIPS))
+        return;
+    emit freshAdmin();
+    m_host->showTip(TipKind::Success, tr("Imported %n setting(s).", nullptr, int(values.size())));
+}
+
+// The printer does not report back when it has printed or positioned: the message says what
+// the tool knows, that the printer took the command.
+void SettingsFlow::labelPositioning()
+{
+    // The log label keeps the name operators and support grep for.
+    qCDebug(lcDefault) << "MainWindow::labelPositioning()";
+    if (m_host->runOperation(DataDispatcher::LABEL_POSITION))
+        m_host->showTip(TipKind::Success, tr("The printer took the label positioning command."));
+}
+
+void SettingsFlow::printTestPage()
+{
+    if (m_host->runOperation(DataDispatcher::TEST_PAGE))
+        m_host->showTip(TipKind::Success, tr("The printer took the test page command."));
+}
