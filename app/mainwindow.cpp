@@ -273,7 +273,21 @@ TipWidget *MainWindow::sharedTip()
 void MainWindow::buildHomePage()
 {
     qApp->setStyleSheet(QStringLiteral("*{font-family: \"\";}"));
+    // The frame goes into the window first and the home page is built inside it: a widget
+    // tree built apart and then placed in the window has its style worked out twice.
+    m_pageStack = new QStackedWidget;
+    // The status strip sits under every page.
+    m_statusStrip = new ConnectionStrip;
+    auto *central = new QWidget;
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_pageStack, 1);
+    column->addWidget(m_statusStrip);
+    setCentralWidget(central);
+
     m_homePage = new QWidget;
+    m_pageStack->addWidget(m_homePage);
     // The white ground is the page's own: a rule for every widget under it would also whiten
     // the printer panel that lies over the banner.
     m_homePage->setObjectName(QStringLiteral("HomePage"));
@@ -294,18 +308,6 @@ void MainWindow::buildHomePage()
     m_homeCentering->setContentsMargins(0, 0, 0, 0);
     m_homeCentering->addLayout(m_homeLayout);
     m_homeCentering->setAlignment(m_homeLayout, Qt::AlignHCenter);
-
-    m_pageStack = new QStackedWidget;
-    m_pageStack->addWidget(m_homePage);
-    // The status strip sits under every page.
-    m_statusStrip = new ConnectionStrip;
-    auto *central = new QWidget;
-    auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_pageStack, 1);
-    column->addWidget(m_statusStrip);
-    setCentralWidget(central);
 }
 
 void MainWindow::setHomeTabOrder()

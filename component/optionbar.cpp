@@ -15,6 +15,10 @@ OptionBar::OptionBar(QWidget *parent) : QWidget(parent)
 {
     initComponentResources();
     setFixedHeight(BarHeight);
+    // One sheet for every button of the bar: a sheet per button is parsed and matched once per
+    // button, which made the bar the slowest part of the home page to build.
+    setStyleSheet(StyleSheet::toolButton(QStringLiteral("bold"), QStringLiteral("#5c97bf"),
+                                         QStringLiteral("#67809F"), QStringLiteral("#34495E")));
     m_layout = new QHBoxLayout(this);
     m_layout->setSpacing(ButtonSpacing);
     m_layout->addStretch(1);
@@ -62,9 +66,6 @@ QToolButton *OptionBar::createButton(const char *caption, const QString &toolTip
     button->setIconSize(QSize(IconSide, IconSide));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFixedSize(ButtonWidth, ButtonHeight);
-    button->setStyleSheet(StyleSheet::toolButton(QStringLiteral("bold"), QStringLiteral("#5c97bf"),
-                                                 QStringLiteral("#67809F"),
-                                                 QStringLiteral("#34495E")));
     button->setVisible(visible);
     connect(button, &QToolButton::clicked, this, slot);
     m_layout->addWidget(button);
