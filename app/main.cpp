@@ -6,6 +6,7 @@
 #include "language.h"
 #include "logcategory.h"
 #include "mainwindow.h"
+#include "portsettings.h"
 #include "rureruvudversion.h"
 #include "singleinstance.h"
 
@@ -96,8 +97,14 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << "Rureruvud: autoConnectSerialPort needs PORT BAUD PARITY "
                                    "DATABITS STOPBITS FLOWCONTROL; starting without connecting\n";
         } else {
-            window->connectSerial(args.at(2), args.at(3).toInt(), args.at(4).toInt(),
-                                  args.at(5).toInt(), args.at(6).toInt(), args.at(7).toInt());
+            SerialLine line;
+            line.portName = args.at(2);
+            line.baudRate = args.at(3).toInt();
+            line.parity = args.at(4).toInt();
+            line.dataBits = args.at(5).toInt();
+            line.stopBits = args.at(6).toInt();
+            line.flowControl = args.at(7).toInt();
+            window->connectSerial(line);
         }
     } else if (command == QLatin1String("autoConnectNetwork")) {
         if (args.size() < 3)

@@ -435,12 +435,13 @@ void MainWindow::connectSignals()
         });
     });
     connect(m_connectConfig, &ConnectConfig::serialConfigChanged, this,
-            [this](QString port, int baud, int parity, int dataBits, int stopBits, int flow) {
+            [this](const SerialLine &line) {
                 whenIdle([=] {
                     m_dispatcher->setSerialProperties(
-                        port, QSerialPort::BaudRate(baud), QSerialPort::Parity(parity),
-                        QSerialPort::DataBits(dataBits), QSerialPort::StopBits(stopBits),
-                        QSerialPort::FlowControl(flow));
+                        line.portName, QSerialPort::BaudRate(line.baudRate),
+                        QSerialPort::Parity(line.parity), QSerialPort::DataBits(line.dataBits),
+                        QSerialPort::StopBits(line.stopBits),
+                        QSerialPort::FlowControl(line.flowControl));
                     updateConnectionState();
                 });
             });
@@ -736,14 +737,13 @@ void MainWindow::doDisconnect(bool skipDispatch)
     updateConnectionState();
 }
 
-void MainWindow::connectSerial(const QString &portName, int baudRate, int parity, int dataBits,
-                               int stopBits, int flowControl)
+void MainWindow::connectSerial(const SerialLine &line)
 {
     m_dispatcher->setPortType(DataChannel::SERIAL);
-    m_dispatcher->setSerialProperties(portName, QSerialPort::BaudRate(baudRate),
-                                      QSerialPort::Parity(parity), QSerialPort::DataBits(dataBits),
-                                      QSerialPort::StopBits(stopBits),
-                                      QSerialPort::FlowControl(flowControl));
+    m_dispatcher->setSerialProperties(
+        line.portName, QSerialPort::BaudRate(line.baudRate), QSerialPort::Parity(line.parity),
+        QSerialPort::DataBits(line.dataBits), QSerialPort::StopBits(line.stopBits),
+        QSerialPort::FlowControl(line.flowControl));
     QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
 }
 

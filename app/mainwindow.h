@@ -20,6 +20,7 @@ class SettingsFlow;
 class AdminSettingsWidget;
 class ConfigFile;
 class ConnectConfig;
+struct SerialLine;
 class ConnectPanel;
 class ConnectionStrip;
 class ListWidget;
@@ -96,8 +97,7 @@ public:
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    void connectSerial(const QString &portName, int baudRate, int parity, int dataBits,
-                       int stopBits, int flowControl);
+    void connectSerial(const SerialLine &line);
     void connectNetwork(const QString &address);
 
     // The window's parts, for tests and for the screenshots script.

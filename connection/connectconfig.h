@@ -1,36 +1,41 @@
 #pragma once
 
+#include "portsettings.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
+class BluetoothPortPage;
 class ConfigFile;
 class DiscoveredPrinterList;
+class LptPortPage;
+class NetworkPortPage;
+class PortPage;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class SlidingPage;
+class SerialPortPage;
+class UsbPortPage;
+class WifiPortPage;
 
-// The connection configuration panel: the "Connect Port" choice and one sub-page per port kind
-// (USB, serial, LPT, Wi-Fi, Bluetooth, network) with its parameters. It keeps the choice in the
-// settings store and announces it by signals; the main window forwards them to the dispatcher.
-// It never talks to the printer.
+// The connection configuration panel: the "Connect Port" choice, one sub-page per port kind
+// (USB, serial, LPT, Wi-Fi, Bluetooth, network; each a PortPage of its own) and the fast link.
+// The choice is kept in the settings store (PortSettings) and announced by signals; the main
+// window forwards them to the dispatcher. It never talks to the printer.
 //
 // Use: construct it with the settings store, connect its signals, then call loadConfig() once;
 // call reannouncePort() each time the panel is shown.
 //
 // Two codes are kept apart: the sub-page code of a port name (0 USB, 1 serial, 2 LPT,
-// 3 network, 4 Bluetooth, 5 Wi-Fi; what the name-to-code table holds and what opens a sub-page)
-// and the transport code that connectPortChanged() carries, which is always a DataChannel type
-// (0 USB, 1 serial, 2 LPT, 3 TCP). Wi-Fi reaches the printer over TCP like the network page; a
-// paired Bluetooth printer is a serial port of the system (an RFCOMM node), so the Bluetooth
-// page lists serial ports and uses the serial transport.
+// 3 network, 4 Bluetooth, 5 Wi-Fi; PortSettings::Kind, what the name-to-code table holds and
+// what opens a sub-page) and the transport code that connectPortChanged() carries, which is
+// always a DataChannel type (0 USB, 1 serial, 2 LPT, 3 TCP; PortSettings::transportFor).
 class ConnectConfig : public QWidget
 {
     Q_OBJECT
@@ -40,19 +45,19 @@ public:
     using PortLister = std::function<QStringList()>;
 
     enum PageCode {
-        UsbPage = 0,
-        SerialPage = 1,
-        LptPage = 2,
-        NetworkPage = 3,
-        BluetoothPage = 4,
-        WifiPage = 5,
+        UsbPage = PortSettings::Usb,
+        SerialPage = PortSettings::Serial,
+        LptPage = PortSettings::Lpt,
+        NetworkPage = PortSettings::Network,
+        BluetoothPage = PortSettings::Bluetooth,
+        WifiPage = PortSettings::Wifi,
     };
     // The DataChannel types that connectPortChanged() carries.
     enum TransportCode {
-        UsbTransport = 0,
-        SerialTransport = 1,
-        LptTransport = 2,
-        TcpTransport = 3
+        UsbTransport = PortSettings::UsbTransport,
+        SerialTransport = PortSettings::SerialTransport,
+        LptTransport = PortSettings::LptTransport,
+        TcpTransport = PortSettings::TcpTransport
     };
 
     static constexpr int PanelWidth = 304;
@@ -64,11 +69,10 @@ public:
     static constexpr int UsbPageHeight = 40;
     // The serial page holds six choices, a note and three buttons: taller than the others.
     static constexpr int SerialPageHeight = 300;
-    static constexpr int NetworkPort = 9100;
-    static constexpr int MinTcpPort = 1;
-    static constexpr int MaxTcpPort = 65535;
-    // An RFCOMM node ignores the line settings; these only have to be valid.
-    static constexpr int BluetoothBaudRate = 115200;
+    static constexpr int NetworkPort = PortSettings::NetworkPort;
+    static constexpr int MinTcpPort = PortSettings::MinTcpPort;
+    static constexpr int MaxTcpPort = PortSettings::MaxTcpPort;
+    static constexpr int BluetoothBaudRate = PortSettings::BluetoothBaudRate;
 
     // serialPorts lists the system's serial ports; without one the panel asks QSerialPortInfo
     // (and, on Linux, also lists /dev/rfcomm* nodes for the Bluetooth page).
@@ -86,26 +90,26 @@ public:
     int codeOf(const QString &name) const { return m_codeTable.value(name, 0); }
     // The DataChannel type a sub-page code connects through.
     static int transportFor(int pageCode);
-    // The address test of the Wi-Fi and network pages (HostsFile::isValidHostName).
+    // The address test of the Wi-Fi and network pages (HostName::isValid).
     static bool isValidServerIp(const QString &text);
 
     // The panel's controls, for the main window's layout checks and for tests.
     QComboBox *portCombo() const { return m_portCombo; }
-    QComboBox *serialPortCombo() const { return m_serialPortCombo; }
-    QComboBox *baudRateCombo() const { return m_baudCombo; }
-    QComboBox *parityCombo() const { return m_parityCombo; }
-    QComboBox *dataBitsCombo() const { return m_dataBitsCombo; }
-    QComboBox *stopBitsCombo() const { return m_stopBitsCombo; }
-    QComboBox *flowControlCombo() const { return m_flowCombo; }
-    QComboBox *lptCombo() const { return m_lptCombo; }
-    QLineEdit *wifiIpEdit() const { return m_wifiIpEdit; }
-    QLineEdit *wifiPortEdit() const { return m_wifiPortEdit; }
-    QLineEdit *networkIpEdit() const { return m_networkIpEdit; }
-    QListWidget *bluetoothList() const { return m_bluetoothList; }
+    QComboBox *serialPortCombo() const;
+    QComboBox *baudRateCombo() const;
+    QComboBox *parityCombo() const;
+    QComboBox *dataBitsCombo() const;
+    QComboBox *stopBitsCombo() const;
+    QComboBox *flowControlCombo() const;
+    QComboBox *lptCombo() const;
+    QLineEdit *wifiIpEdit() const;
+    QLineEdit *wifiPortEdit() const;
+    QLineEdit *networkIpEdit() const;
+    QListWidget *bluetoothList() const;
     // The printers found on the network, on the network page.
-    DiscoveredPrinterList *discoveredPrinters() const { return m_discoveredPrinters; }
-    QPushButton *serialResetButton() const { return m_serialReset; }
-    QPushButton *portRefreshButton() const { return m_portRefresh; }
+    DiscoveredPrinterList *discoveredPrinters() const;
+    QPushButton *serialResetButton() const;
+    QPushButton *portRefreshButton() const;
     // "Fast link": kept as [Link] fast in the settings store, announced by fastLinkChanged().
     QCheckBox *fastLinkBox() const { return m_fastLink; }
     // Whether the sub-page with the given code is open.
@@ -121,8 +125,7 @@ signals:
     void resetConfig();
     void connectPortChanged(int portType);
     void lptPortChanged(QString LptPort);
-    void serialConfigChanged(QString portName, int baudRate, int parity, int dataBits, int stopBits,
-                             int flowCtrl);
+    void serialConfigChanged(const SerialLine &line);
     void wifiConfigChanged(QString serverIP, int port);
     void bluetoothSelected(int index);
     void Portsettingok();
@@ -147,64 +150,26 @@ public slots:
 
 private:
     void buildPortChoice();
-    QGroupBox *makePage(const QString &title);
-    void buildSerialPage();
-    void buildLptPage();
-    void buildUsbPage();
-    void buildWifiPage();
-    void buildNetworkPage();
-    void buildBluetoothPage();
     void buildFastLinkChoice();
-    void fillBluetoothList();
-    void applyOfferedPorts(int portSelect);
-    void loadIndex(const QString &key, QComboBox *combo, int defaultIndex);
-    QString loadAddress(const QString &key, const QString &defaultText) const;
-    void announceSerial();
-    void announceBluetooth();
-    QString englishPortName(int pageCode) const;
-    int wifiPortNumber(bool *ok) const;
+    void applyOfferedPorts(const QList<int> &offered);
+    PortPage *page(int pageCode) const { return m_pages.value(pageCode); }
     void useDiscoveredPrinter(const QString &name, const QString &address, int port);
 
-    ConfigFile *m_config = nullptr;
-    PortLister m_serialPorts;
-    PortLister m_bluetoothPorts;
+    PortSettings m_store;
 
     QLabel *m_titleLabel = nullptr;
     QLabel *m_portLabel = nullptr;
     QComboBox *m_portCombo = nullptr;
 
     QStringList m_portNames;
-    QStringList m_parityNames;
-    QStringList m_stopBitNames;
-    QStringList m_flowControlNames;
     QHash<QString, int> m_codeTable;
 
-    QComboBox *m_serialPortCombo = nullptr;
-    QComboBox *m_baudCombo = nullptr;
-    QComboBox *m_parityCombo = nullptr;
-    QComboBox *m_dataBitsCombo = nullptr;
-    QComboBox *m_stopBitsCombo = nullptr;
-    QComboBox *m_flowCombo = nullptr;
-    QPushButton *m_serialConfirm = nullptr;
-    QPushButton *m_serialReset = nullptr;
-    QPushButton *m_portRefresh = nullptr;
-
-    QComboBox *m_lptCombo = nullptr;
-    QPushButton *m_lptConfirm = nullptr;
-    QPushButton *m_usbConfirm = nullptr;
-
-    QLineEdit *m_wifiIpEdit = nullptr;
-    QLineEdit *m_wifiPortEdit = nullptr;
-    QPushButton *m_wifiConfirm = nullptr;
-
-    QLineEdit *m_networkIpEdit = nullptr;
-    QPushButton *m_networkConfirm = nullptr;
-    DiscoveredPrinterList *m_discoveredPrinters = nullptr;
-
-    QListWidget *m_bluetoothList = nullptr;
-    QPushButton *m_bluetoothConfirm = nullptr;
-    QPushButton *m_bluetoothRefresh = nullptr;
-
-    QHash<int, SlidingPage *> m_pages;
+    UsbPortPage *m_usbPage = nullptr;
+    SerialPortPage *m_serialPage = nullptr;
+    LptPortPage *m_lptPage = nullptr;
+    WifiPortPage *m_wifiPage = nullptr;
+    NetworkPortPage *m_networkPage = nullptr;
+    BluetoothPortPage *m_bluetoothPage = nullptr;
+    QHash<int, PortPage *> m_pages;
     QCheckBox *m_fastLink = nullptr;
 };

@@ -30,9 +30,7 @@ struct Host
 // none of these or the port is out of range.
 bool parseHostPort(const QString &text, QString *host, int *port);
 
-// The address rule of the connection dialog: a whole dotted IPv4 address, or a host name the
-// resolver will look up (letters, digits and '-' in dot-separated labels of at most 63
-// characters, 253 in all). A name of digits and dots alone must be a whole IPv4 address.
+// The address rule of the connection dialog (HostName::isValid).
 bool isValidHostName(const QString &text);
 
 // Parses a file's bytes (UTF-8). False with one line of text naming the offending line number,

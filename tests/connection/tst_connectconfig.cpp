@@ -39,6 +39,12 @@ std::unique_ptr<ConfigFile> makeStore(const QTemporaryDir &dir, const Values &va
     return std::make_unique<ConfigFile>(path, QString());
 }
 
+// The line a serialConfigChanged() carried.
+SerialLine lineOf(const QList<QVariant> &signal)
+{
+    return signal.at(0).value<SerialLine>();
+}
+
 QStringList offeredKinds(const ConnectConfig &panel)
 {
     QStringList kinds;
@@ -317,13 +323,13 @@ void TestConnectConfig::serialConfirm()
     QSignalSpy ok(&panel, &ConnectConfig::Portsettingok);
     QVERIFY(QMetaObject::invokeMethod(&panel, "serialConfirmClicked"));
     QCOMPARE(serial.count(), 1);
-    const QList<QVariant> args = serial.at(0);
-    QCOMPARE(args.at(0).toString(), QStringLiteral("ttyUSB0"));
-    QCOMPARE(args.at(1).toInt(), 115200);
-    QCOMPARE(args.at(2).toInt(), 3);
-    QCOMPARE(args.at(3).toInt(), 7);
-    QCOMPARE(args.at(4).toInt(), 2);
-    QCOMPARE(args.at(5).toInt(), 1);
+    const SerialLine sent = lineOf(serial.at(0));
+    QCOMPARE(sent.portName, QStringLiteral("ttyUSB0"));
+    QCOMPARE(sent.baudRate, 115200);
+    QCOMPARE(sent.parity, 3);
+    QCOMPARE(sent.dataBits, 7);
+    QCOMPARE(sent.stopBits, 2);
+    QCOMPARE(sent.flowControl, 1);
     QCOMPARE(ok.count(), 1);
 
     ConfigFile reread(store->programFilePath(), QString());
@@ -345,7 +351,7 @@ void TestConnectConfig::typedSerialDeviceIsKept()
         panel.serialPortCombo()->setEditText("/dev/pts/7");
         QSignalSpy serial(&panel, &ConnectConfig::serialConfigChanged);
         panel.serialConfirmClicked();
-        QCOMPARE(serial.at(0).at(0).toString(), QStringLiteral("/dev/pts/7"));
+        QCOMPARE(lineOf(serial.at(0)).portName, QStringLiteral("/dev/pts/7"));
         QCOMPARE(panel.serialPortCombo()->count(), FakePorts.size()); // typing adds no item
     }
     QCOMPARE(store->getValue("SerialPort/port"), QStringLiteral("-1"));
@@ -357,7 +363,7 @@ void TestConnectConfig::typedSerialDeviceIsKept()
     QCOMPARE(again.serialPortCombo()->currentText(), QStringLiteral("/dev/pts/7"));
     QCOMPARE(again.portCombo()->currentText(), QStringLiteral("Serial Port"));
     QVERIFY(!serial.isEmpty());
-    QCOMPARE(serial.last().at(0).toString(), QStringLiteral("/dev/pts/7"));
+    QCOMPARE(lineOf(serial.last()).portName, QStringLiteral("/dev/pts/7"));
 }
 
 void TestConnectConfig::serialReset()
@@ -501,7 +507,7 @@ void TestConnectConfig::bluetooth()
         QSignalSpy serial(&panel, &ConnectConfig::serialConfigChanged);
         panel.BluetoothConfirmClicked(); // nothing chosen yet
         QCOMPARE(selected.at(0).at(0).toInt(), -1);
-        QCOMPARE(serial.at(0).at(0).toString(), QString());
+        QCOMPARE(lineOf(serial.at(0)).portName, QString());
 
         panel.bluetoothList()->setCurrentRow(2);
         QSignalSpy refresh(&panel, &ConnectConfig::BluetoothRefresh);
@@ -510,8 +516,8 @@ void TestConnectConfig::bluetooth()
         QCOMPARE(panel.bluetoothList()->currentRow(), 2); // kept across a refresh
         panel.BluetoothConfirmClicked();
         QCOMPARE(selected.at(1).at(0).toInt(), 2);
-        QCOMPARE(serial.at(1).at(0).toString(), QStringLiteral("/dev/rfcomm0"));
-        QCOMPARE(serial.at(1).at(5).toInt(), 0); // no flow control on an RFCOMM link
+        QCOMPARE(lineOf(serial.at(1)).portName, QStringLiteral("/dev/rfcomm0"));
+        QCOMPARE(lineOf(serial.at(1)).flowControl, 0); // no flow control on an RFCOMM link
     }
     QCOMPARE(store->getValue("Port/type"), QStringLiteral("Bluetooth"));
     QCOMPARE(store->getValue("Bluetooth/device"), QStringLiteral("/dev/rfcomm0"));
@@ -523,7 +529,7 @@ void TestConnectConfig::bluetooth()
     QCOMPARE(again.portCombo()->currentText(), QStringLiteral("Bluetooth"));
     QVERIFY(again.isPageOpen(ConnectConfig::BluetoothPage));
     QCOMPARE(port.last().at(0).toInt(), 1);
-    QCOMPARE(serial.last().at(0).toString(), QStringLiteral("/dev/rfcomm0"));
+    QCOMPARE(lineOf(serial.last()).portName, QStringLiteral("/dev/rfcomm0"));
 }
 
 void TestConnectConfig::hiddenKindStillAnnounced()
@@ -538,8 +544,8 @@ void TestConnectConfig::hiddenKindStillAnnounced()
     QCOMPARE(panel.portCombo()->count(), 1);
     QCOMPARE(panel.portCombo()->currentText(), QStringLiteral("USB"));
     QCOMPARE(serial.count(), 1);
-    QCOMPARE(serial.at(0).at(0).toString(), QStringLiteral("ttyUSB0"));
-    QCOMPARE(serial.at(0).at(1).toInt(), 38400);
+    QCOMPARE(lineOf(serial.at(0)).portName, QStringLiteral("ttyUSB0"));
+    QCOMPARE(lineOf(serial.at(0)).baudRate, 38400);
 }
 
 void TestConnectConfig::storedLpt()

@@ -114,13 +114,13 @@ private slots:
             panel.stopBitsCombo()->setCurrentIndex(2); // "Two Stop"
             panel.flowControlCombo()->setCurrentIndex(0);
             panel.serialConfirmClicked();
-            const QList<QVariant> sent = serial.last();
-            QCOMPARE(sent.at(0).toString(), QString("ttyUSB0"));
-            QCOMPARE(sent.at(1).toInt(), 115200);
-            QCOMPARE(sent.at(2).toInt(), int(QSerialPort::OddParity));
-            QCOMPARE(sent.at(3).toInt(), 7);
-            QCOMPARE(sent.at(4).toInt(), int(QSerialPort::TwoStop));
-            QCOMPARE(sent.at(5).toInt(), int(QSerialPort::NoFlowControl));
+            const SerialLine sent = serial.last().at(0).value<SerialLine>();
+            QCOMPARE(sent.portName, QString("ttyUSB0"));
+            QCOMPARE(sent.baudRate, 115200);
+            QCOMPARE(sent.parity, int(QSerialPort::OddParity));
+            QCOMPARE(sent.dataBits, 7);
+            QCOMPARE(sent.stopBits, int(QSerialPort::TwoStop));
+            QCOMPARE(sent.flowControl, int(QSerialPort::NoFlowControl));
 
             selectKind(panel, "Network");
             QCOMPARE(kinds.last().at(0).toInt(), int(ConnectConfig::TcpTransport));
@@ -171,8 +171,9 @@ private slots:
         QCOMPARE(panel.portCombo()->currentData().toString(), QString("Serial Port"));
         QCOMPARE(panel.portCombo()->currentText(), QString("Serial Port"));
         QVERIFY(!serial.isEmpty());
-        QCOMPARE(serial.last().at(2).toInt(), int(QSerialPort::EvenParity));
-        QCOMPARE(serial.last().at(5).toInt(), int(QSerialPort::SoftwareControl));
+        const SerialLine loaded = serial.last().at(0).value<SerialLine>();
+        QCOMPARE(loaded.parity, int(QSerialPort::EvenParity));
+        QCOMPARE(loaded.flowControl, int(QSerialPort::SoftwareControl));
     }
 
     // The settings form against the simulated printer: the custom entry is shown in the language

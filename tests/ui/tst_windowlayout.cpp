@@ -158,7 +158,11 @@ private slots:
 
         // A port chosen in the connection panel shows at once.
         ConnectConfig *ports = window->connectionPanel();
-        emit ports->serialConfigChanged(QStringLiteral("/dev/ttyUSB3"), 115200, 0, 8, 1, 0);
+        SerialLine line;
+        line.portName = QStringLiteral("/dev/ttyUSB3");
+        line.baudRate = 115200;
+        line.flowControl = SerialLine::NoFlowControl;
+        emit ports->serialConfigChanged(line);
         emit ports->connectPortChanged(DataChannel::SERIAL);
         QCOMPARE(strip->portText(), QStringLiteral("Serial Port  /dev/ttyUSB3"));
         emit ports->wifiConfigChanged(QStringLiteral("10.1.2.3"), 9100);
