@@ -211,7 +211,7 @@ void MainWindow::buildUi()
     connectSignals();
     buildShortcuts();
     setHomeTabOrder();
-    m_connectConfig->loadConfig();
+    applyStoredPort();
     updateConnectionState();
 
     setWindowIcon(QIcon(QStringLiteral(":/images/rureruvud.png")));
@@ -329,9 +329,6 @@ void MainWindow::buildSidePanels()
     // when a panel opened sent the operator's next click to the wrong one. The connection
     // panel slides in over the right edge of the page; the printer panel covers the left of
     // the banner, the one part of the page without controls.
-    m_connectConfig = new ConnectConfig(m_config);
-    m_connectionSheet = makeSheet(m_connectConfig, QStringLiteral("#f4f6f7"), this);
-
     m_deviceList = new ListWidget(this);
     m_dispatcherDeviceList = new ListWidget(this);
     m_dispatcher->setDeviceDialog(m_dispatcherDeviceList, m_dispatcherDeviceList);
@@ -349,8 +346,6 @@ void MainWindow::buildSidePanels()
 
 void MainWindow::buildAnimations()
 {
-    m_slideAnimation = new QPropertyAnimation(m_connectionSheet, "geometry", this);
-    m_slideAnimation->setDuration(SlideMs);
     connect(this, &MainWindow::showPrinterInfo, this, [this] {
         if (m_pageStack->currentWidget() == m_homePage)
             m_printerSheet->show();
@@ -374,6 +369,7 @@ void MainWindow::openConnectionSheet()
 {
     if (m_pageStack->currentWidget() != m_homePage)
         return; // the side panels belong to the home page
+    connectionPanel();
     m_slideAnimation->stop();
     m_connectionSheet->setGeometry(connectionSheetGeometry(false));
     m_connectionSheet->show();
@@ -385,11 +381,80 @@ void MainWindow::openConnectionSheet()
     m_connectConfig->portCombo()->setFocus(Qt::OtherFocusReason);
 }
 
+ConnectConfig *MainWindow::connectionPanel()
+{
+    if (m_connectConfig != nullptr)
+        return m_connectConfig;
+    // Built when first opened: listing the system's ports and building six sub-pages was most
+    // of the window's start-up. Until then the stored choice reached the dispatcher from the
+    // store (applyStoredPort()); the panel announces the same choice when it loads.
+    m_connectConfig = new ConnectConfig(m_config);
+    m_connectionSheet = makeSheet(m_connectConfig, QStringLiteral("#f4f6f7"), this);
+    m_slideAnimation = new QPropertyAnimation(m_connectionSheet, "geometry", this);
+    m_slideAnimation->setDuration(SlideMs);
+    wireConnectionPanel();
+    m_connectConfig->loadConfig();
+    return m_connectConfig;
+}
+
+void MainWindow::applyStoredPort()
+{
+    const ConnectConfig::Announcement said = ConnectConfig::storedAnnouncement(m_config);
+    usePortType(said.transport);
+    switch (said.kind) {
+    case ConnectConfig::SerialPage:
+    case ConnectConfig::BluetoothPage:
+        useSerialLine(said.line);
+        break;
+    case ConnectConfig::LptPage:
+        useLptName(said.lptName);
+        break;
+    case ConnectConfig::WifiPage:
+    case ConnectConfig::NetworkPage:
+        useTcpAddress(said.host, said.tcpPort);
+        break;
+    default:
+        break;
+    }
+    m_dispatcher->setFastLink(said.fastLink);
+}
+
+void MainWindow::usePortType(int transport)
+{
+    m_dispatcher->setPortType(DataChannel::Type(transport));
+    updateConnectionState();
+}
+
+void MainWindow::useSerialLine(const SerialLine &line)
+{
+    m_dispatcher->setSerialProperties(
+        line.portName, QSerialPort::BaudRate(line.baudRate), QSerialPort::Parity(line.parity),
+        QSerialPort::DataBits(line.dataBits), QSerialPort::StopBits(line.stopBits),
+        QSerialPort::FlowControl(line.flowControl));
+    updateConnectionState();
+}
+
+void MainWindow::useTcpAddress(const QString &host, int port)
+{
+    m_dispatcher->setWificonfig(host, port);
+    updateConnectionState();
+}
+
+void MainWindow::useLptName(const QString &name)
+{
+    // The parallel port's name picks the device node the writes go to.
+    m_dispatcher->setLptDevice(lptDeviceFor(name));
+    updateConnectionState();
+}
+
 void MainWindow::closeSidePanels()
 {
-    m_slideAnimation->stop();
-    const bool hadFocus = m_connectionSheet->isAncestorOf(QApplication::focusWidget());
-    m_connectionSheet->hide();
+    const bool hadFocus = m_connectionSheet != nullptr &&
+                          m_connectionSheet->isAncestorOf(QApplication::focusWidget());
+    if (m_connectionSheet != nullptr) {
+        m_slideAnimation->stop();
+        m_connectionSheet->hide();
+    }
     m_printerSheet->hide();
     if (hadFocus && m_pageStack->currentWidget() == m_homePage)
         m_connectPanel->configButton()->setFocus(Qt::OtherFocusReason);
@@ -416,6 +481,29 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     placeConnectionSheet();
 }
 
+void MainWindow::wireConnectionPanel()
+{
+    // Port settings reach the dispatcher by direct calls while its worker is idle.
+    connect(m_connectConfig, &ConnectConfig::connectPortChanged, this,
+            [this](int portType) { whenIdle([=] { usePortType(portType); }); });
+    connect(m_connectConfig, &ConnectConfig::serialConfigChanged, this,
+            [this](const SerialLine &line) { whenIdle([=] { useSerialLine(line); }); });
+    connect(
+        m_connectConfig, &ConnectConfig::wifiConfigChanged, this,
+        [this](const QString &host, int port) { whenIdle([=] { useTcpAddress(host, port); }); });
+    connect(m_connectConfig, &ConnectConfig::lptPortChanged, this,
+            [this](const QString &name) { whenIdle([=] { useLptName(name); }); });
+    connect(m_connectConfig, &ConnectConfig::fastLinkChanged, this,
+            [this](bool on) { whenIdle([=] { m_dispatcher->setFastLink(on); }); });
+    // A confirmed port closes the panel and shows the home page, which names the port: no
+    // message box on top of that.
+    connect(m_connectConfig, &ConnectConfig::Portsettingok, this, [this] {
+        showNormal();
+        emit resetMainWidget();
+    });
+    connect(m_connectConfig, &ConnectConfig::sendMessagebox, this, &MainWindow::showTip);
+}
+
 void MainWindow::connectSignals()
 {
     connect(m_titleBar, &WindowHandler::closeWindow, this, &MainWindow::onCloseWindow);
@@ -427,52 +515,11 @@ void MainWindow::connectSignals()
     connect(m_titleBar, &WindowHandler::backToHome, this,
             [this] { m_settingsFlow->returnHome(true); });
 
-    // Port settings reach the dispatcher by direct calls while its worker is idle.
-    connect(m_connectConfig, &ConnectConfig::connectPortChanged, this, [this](int portType) {
-        whenIdle([this, portType] {
-            m_dispatcher->setPortType(DataChannel::Type(portType));
-            updateConnectionState();
-        });
-    });
-    connect(m_connectConfig, &ConnectConfig::serialConfigChanged, this,
-            [this](const SerialLine &line) {
-                whenIdle([=] {
-                    m_dispatcher->setSerialProperties(
-                        line.portName, QSerialPort::BaudRate(line.baudRate),
-                        QSerialPort::Parity(line.parity), QSerialPort::DataBits(line.dataBits),
-                        QSerialPort::StopBits(line.stopBits),
-                        QSerialPort::FlowControl(line.flowControl));
-                    updateConnectionState();
-                });
-            });
-    connect(m_connectConfig, &ConnectConfig::wifiConfigChanged, this, [this](QString ip, int port) {
-        whenIdle([=] {
-            m_dispatcher->setWificonfig(ip, port);
-            updateConnectionState();
-        });
-    });
-    // The parallel port's name picks the device node the writes go to.
-    connect(m_connectConfig, &ConnectConfig::lptPortChanged, this, [this](QString name) {
-        whenIdle([=] {
-            m_dispatcher->setLptDevice(lptDeviceFor(name));
-            updateConnectionState();
-        });
-    });
-    connect(m_connectConfig, &ConnectConfig::fastLinkChanged, this,
-            [this](bool on) { whenIdle([=] { m_dispatcher->setFastLink(on); }); });
-    // A confirmed port closes the panel and shows the home page, which names the port: no
-    // message box on top of that.
-    connect(m_connectConfig, &ConnectConfig::Portsettingok, this, [this] {
-        showNormal();
-        emit resetMainWidget();
-    });
-    connect(m_connectConfig, &ConnectConfig::sendMessagebox, this, &MainWindow::showTip);
-
     connect(m_connectPanel, &ConnectPanel::connectPrinter, this, &MainWindow::onConnect);
     connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this,
             [this] { doDisconnect(false); });
     connect(m_connectPanel, &ConnectPanel::showConnectConfig, this, [this] {
-        m_connectConfig->show();
+        connectionPanel()->show();
         emit resetMainWidget();
         emit showConnectConfig();
         m_connectConfig->reannouncePort();
@@ -739,11 +786,8 @@ void MainWindow::doDisconnect(bool skipDispatch)
 
 void MainWindow::connectSerial(const SerialLine &line)
 {
-    m_dispatcher->setPortType(DataChannel::SERIAL);
-    m_dispatcher->setSerialProperties(
-        line.portName, QSerialPort::BaudRate(line.baudRate), QSerialPort::Parity(line.parity),
-        QSerialPort::DataBits(line.dataBits), QSerialPort::StopBits(line.stopBits),
-        QSerialPort::FlowControl(line.flowControl));
+    usePortType(DataChannel::SERIAL);
+    useSerialLine(line);
     QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
 }
 

@@ -109,7 +109,8 @@ public:
     // a bare window.
     AdminSettingsWidget *settingsPages();
     ConnectPanel *connectPanel() const { return m_connectPanel; }
-    ConnectConfig *connectionPanel() const { return m_connectConfig; }
+    // The connection panel, built when first opened.
+    ConnectConfig *connectionPanel();
     PrinterInfo *printerPanel() const { return m_printerInfo; }
     OptionBar *functionBar() const { return m_optionBar; }
     UpdateFirmware *firmwarePage();
@@ -177,6 +178,13 @@ private:
     void buildSidePanels();
     void buildAnimations();
     void connectSignals();
+    void wireConnectionPanel();
+    // Hands the stored port choice to the dispatcher, as the connection panel announces it.
+    void applyStoredPort();
+    void usePortType(int transport);
+    void useSerialLine(const SerialLine &line);
+    void useTcpAddress(const QString &host, int port);
+    void useLptName(const QString &name);
     void applyKeySettings();
 
     // Runs one dispatcher operation behind the busy dialog; false when it raised an error or

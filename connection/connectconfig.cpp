@@ -32,7 +32,9 @@ constexpr int RowHeight = 26;
 const QString PanelColour = QStringLiteral("#f4f6f7");
 const QString TextColour = QStringLiteral("#34495E");
 
-QStringList systemSerialPorts()
+} // namespace
+
+QStringList ConnectConfig::systemSerialPorts()
 {
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
@@ -41,9 +43,7 @@ QStringList systemSerialPorts()
     return names;
 }
 
-// A paired Bluetooth printer appears as a serial port; on Linux an RFCOMM node that the system's
-// port list may leave out.
-QStringList systemBluetoothPorts()
+QStringList ConnectConfig::systemBluetoothPorts()
 {
     QStringList names;
 #ifdef Q_OS_LINUX
@@ -58,8 +58,6 @@ QStringList systemBluetoothPorts()
     }
     return names;
 }
-
-} // namespace
 
 ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister serialPorts)
     : QWidget(parent), m_store(config)
@@ -387,6 +385,47 @@ void ConnectConfig::applyOfferedPorts(const QList<int> &offered)
         if (!offered.contains(PortSettings::kindOfName(m_portCombo->itemData(i).toString())))
             m_portCombo->removeItem(i);
     }
+}
+
+ConnectConfig::Announcement ConnectConfig::storedAnnouncement(ConfigFile *config,
+                                                              PortLister serialPorts,
+                                                              PortLister bluetoothPorts)
+{
+    const PortSettings store(config);
+    PortSettings::Choice choice = store.load();
+    if (choice.kind == PortSettings::Serial && choice.serial.portName.isEmpty())
+        choice = store.load(serialPorts ? serialPorts() : systemSerialPorts());
+    Announcement said;
+    said.kind = choice.kind;
+    said.transport = choice.transport();
+    said.fastLink = choice.fastLink;
+    switch (choice.kind) {
+    case PortSettings::Serial:
+        said.line = choice.serial;
+        break;
+    case PortSettings::Bluetooth: {
+        // As the page does: a device the system does not list now is not chosen, and the
+        // connect then fails to open rather than reach another port.
+        const QStringList listed = bluetoothPorts ? bluetoothPorts() : systemBluetoothPorts();
+        said.line = PortSettings::bluetoothLine(
+            listed.contains(choice.bluetoothDevice) ? choice.bluetoothDevice : QString());
+        break;
+    }
+    case PortSettings::Lpt:
+        said.lptName = choice.lptName;
+        break;
+    case PortSettings::Wifi:
+        said.host = choice.wifiAddress;
+        said.tcpPort = choice.wifiPort;
+        break;
+    case PortSettings::Network:
+        said.host = choice.networkAddress;
+        said.tcpPort = PortSettings::NetworkPort;
+        break;
+    default:
+        break; // USB: the printer is chosen when connecting
+    }
+    return said;
 }
 
 void ConnectConfig::loadConfig()

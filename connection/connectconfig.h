@@ -82,12 +82,34 @@ public:
     // Reads the stored choice (offered port kinds, serial, LPT, Wi-Fi, network and Bluetooth
     // settings, the port kind) and announces it. Call once, after connecting the receivers.
     void loadConfig();
+    // What loadConfig() announces, worked out from the store alone: the window hands it to the
+    // dispatcher at start-up and builds the panel only when the operator opens it.
+    struct Announcement
+    {
+        int kind = UsbPage;
+        int transport = UsbTransport;
+        SerialLine line; // the serial and Bluetooth kinds
+        QString host;    // the Wi-Fi and network kinds
+        int tcpPort = 0; // the Wi-Fi and network kinds
+        QString lptName; // the LPT kind
+        bool fastLink = false;
+    };
+    // The system's ports are listed only when the stored kind needs them (a serial device
+    // stored by its index alone, a Bluetooth device): asking the system takes a while.
+    static Announcement storedAnnouncement(ConfigFile *config,
+                                           PortLister serialPorts = PortLister(),
+                                           PortLister bluetoothPorts = PortLister());
     // Announces the port kind shown in "Connect Port" again (and opens its sub-page).
     void reannouncePort();
 
     // The name-to-code table: the code of a displayed port, parity, stop-bit or flow-control
     // name; 0 for a name that is not in it.
     int codeOf(const QString &name) const { return m_codeTable.value(name, 0); }
+    // The names of the system's serial ports present now (asking the system takes a while).
+    static QStringList systemSerialPorts();
+    // The ports a paired Bluetooth printer may be on: the serial ports and, on Linux, the
+    // RFCOMM nodes the system's port list may leave out.
+    static QStringList systemBluetoothPorts();
     // The DataChannel type a sub-page code connects through.
     static int transportFor(int pageCode);
     // The address test of the Wi-Fi and network pages (HostName::isValid).

@@ -87,6 +87,8 @@ private slots:
     void fastLink();
     void storedKindAnnounced_data();
     void storedKindAnnounced();
+    void storedAnnouncementMatchesPanel_data();
+    void storedAnnouncementMatchesPanel();
     void storedFastLinkAnnounced_data();
     void storedFastLinkAnnounced();
     void discoveryWhileNetworkPageOpen();
@@ -625,6 +627,90 @@ void TestConnectConfig::storedKindAnnounced()
     panel.loadConfig();
     QVERIFY(!port.isEmpty());
     QCOMPARE(port.last().at(0).toInt(), transport);
+}
+
+// The window hands the stored choice to the dispatcher at start-up without building the panel;
+// what it hands over must be what the panel announces when it is built later.
+void TestConnectConfig::storedAnnouncementMatchesPanel_data()
+{
+    QTest::addColumn<Values>("stored");
+    QTest::addColumn<QString>("address"); // the serial device or the TCP host expected
+    QTest::newRow("nothing stored") << Values{} << QString();
+    QTest::newRow("serial by name") << Values{{"Port/type", "Serial Port"},
+                                              {"SerialPort/portname", "ttyUSB0"},
+                                              {"SerialPort/baudrate", "7"},
+                                              {"SerialPort/parity", "2"}}
+                                    << "ttyUSB0";
+    // An older file keeps the index alone: it counts among the ports listed now.
+    QTest::newRow("serial by index")
+        << Values{{"Port/type", "Serial Port"}, {"SerialPort/port", "1"}} << "ttyUSB0";
+    QTest::newRow("Bluetooth listed")
+        << Values{{"Port/type", "Bluetooth"}, {"Bluetooth/device", "/dev/rfcomm0"}}
+        << "/dev/rfcomm0";
+    QTest::newRow("Bluetooth gone")
+        << Values{{"Port/type", "Bluetooth"}, {"Bluetooth/device", "/dev/rfcomm7"}} << QString();
+    QTest::newRow("LPT") << Values{{"Port/type", "LPT"}, {"LPT/LPT", "1"}} << QString();
+    QTest::newRow("Wi-Fi") << Values{{"Port/type", "Wifi"},
+                                     {"Wifi/serverip", "printer.local"},
+                                     {"Wifi/port", "6101"}}
+                           << "printer.local";
+    QTest::newRow("Wi-Fi, damaged port")
+        << Values{{"Port/type", "Wifi"}, {"Wifi/serverip", "10.0.0.5"}, {"Wifi/port", "99999"}}
+        << "10.0.0.5";
+    QTest::newRow("network") << Values{{"Port/type", "Network"},
+                                       {"Network/serverip", "10.1.2.3"},
+                                       {"Link/fast", "1"}}
+                             << "10.1.2.3";
+    QTest::newRow("network, damaged address")
+        << Values{{"Port/type", "Network"}, {"Network/serverip", "not an address!"}}
+        << "192.168.0.1";
+}
+
+void TestConnectConfig::storedAnnouncementMatchesPanel()
+{
+    QFETCH(Values, stored);
+    QFETCH(QString, address);
+    auto store = makeStore(*m_dir, stored);
+    const ConnectConfig::PortLister ports = [] { return FakePorts; };
+    const ConnectConfig::Announcement said =
+        ConnectConfig::storedAnnouncement(store.get(), ports, ports);
+
+    ConnectConfig panel(store.get(), nullptr, ports);
+    QSignalSpy kind(&panel, &ConnectConfig::connectPortChanged);
+    QSignalSpy serial(&panel, &ConnectConfig::serialConfigChanged);
+    QSignalSpy tcp(&panel, &ConnectConfig::wifiConfigChanged);
+    QSignalSpy lpt(&panel, &ConnectConfig::lptPortChanged);
+    QSignalSpy fast(&panel, &ConnectConfig::fastLinkChanged);
+    panel.loadConfig();
+
+    QVERIFY(!kind.isEmpty());
+    QCOMPARE(said.transport, kind.last().at(0).toInt());
+    QVERIFY(!fast.isEmpty());
+    QCOMPARE(said.fastLink, fast.last().at(0).toBool());
+    switch (said.kind) {
+    case ConnectConfig::SerialPage:
+    case ConnectConfig::BluetoothPage:
+        QVERIFY(!serial.isEmpty());
+        QVERIFY(said.line == lineOf(serial.last()));
+        QCOMPARE(said.line.portName, address);
+        break;
+    case ConnectConfig::WifiPage:
+    case ConnectConfig::NetworkPage:
+        QVERIFY(!tcp.isEmpty());
+        QCOMPARE(said.host, tcp.last().at(0).toString());
+        QCOMPARE(said.tcpPort, tcp.last().at(1).toInt());
+        QCOMPARE(said.host, address);
+        break;
+    case ConnectConfig::LptPage:
+        QVERIFY(!lpt.isEmpty());
+        QCOMPARE(said.lptName, lpt.last().at(0).toString());
+        QCOMPARE(said.lptName, QStringLiteral("LPT2"));
+        break;
+    default:
+        QCOMPARE(said.kind, int(ConnectConfig::UsbPage));
+        QVERIFY(serial.isEmpty() && tcp.isEmpty() && lpt.isEmpty());
+        break;
+    }
 }
 
 void TestConnectConfig::storedFastLinkAnnounced_data()

@@ -104,6 +104,32 @@ private:
 private slots:
     void initTestCase() { qRegisterMetaType<MainWindow::ConnectionState>(); }
 
+    // The connection panel is built when the operator first opens it; the stored port choice
+    // reached the dispatcher at start-up already, so building the panel changes nothing there.
+    void connectionPanelBuiltOnFirstOpen()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(window.findChild<ConnectConfig *>() == nullptr);
+        const DataChannel *channel = window.dispatcher()->channel();
+        const int type = channel->portType();
+        const QString serial = channel->serialSettings().portName;
+        const QString host = channel->wifiHost();
+        const int port = channel->wifiPort();
+        const QString lpt = channel->lptDevice();
+        const QString strip = window.statusStrip()->portText();
+
+        emit window.connectPanel()->showConnectConfig();
+        QVERIFY(window.findChild<ConnectConfig *>() != nullptr);
+        QVERIFY(window.connectionPanel()->isVisible());
+        QCOMPARE(int(channel->portType()), type);
+        QCOMPARE(channel->serialSettings().portName, serial);
+        QCOMPARE(channel->wifiHost(), host);
+        QCOMPARE(channel->wifiPort(), port);
+        QCOMPARE(channel->lptDevice(), lpt);
+        QCOMPARE(window.statusStrip()->portText(), strip);
+    }
+
     // The status strip follows the connection on every page: the port and the address from the
     // start, then the printer and what the link does.
     void statusStripOnEveryPage()
