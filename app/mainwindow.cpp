@@ -742,9 +742,13 @@ void MainWindow::onConnect()
         loadPrinterInfo();
         exitConfigMode();
         // Keep the busy dialog up a little longer while the printer leaves its configuration
-        // mode.
-        QTimer::singleShot(m_afterConnectBusyMs, Qt::CoarseTimer, m_busy, &WaittingDlg::finish);
-        showWaitDlg(0);
+        // mode. The runner stays held meanwhile, as for any step: nothing else starts, and the
+        // window does not close under the wait.
+        if (holdRunner(ConnectionState::Busy)) {
+            QTimer::singleShot(m_afterConnectBusyMs, Qt::CoarseTimer, m_busy, &WaittingDlg::finish);
+            showWaitDlg(0);
+            m_runner->release();
+        }
     } else {
         m_errorFlag = false;
         updateConnectionState();

@@ -130,6 +130,44 @@ private slots:
         QCOMPARE(window.statusStrip()->portText(), strip);
     }
 
+    // After a connect the busy dialog stays up a while longer, as the printer leaves its
+    // configuration mode. That wait is a step like any other: nothing else may start, and the
+    // window does not close under it.
+    void waitAfterConnectHoldsTheWindow()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        window->setAfterConnectBusyMs(400);
+        int samples = 0;
+        int idleSamples = 0;
+        bool closeTried = false;
+        bool closed = false;
+        QTimer probe;
+        probe.setInterval(5);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            const auto *busy = qobject_cast<WaittingDlg *>(QApplication::activeModalWidget());
+            // Only once the printer has answered the connect: the wait comes after that.
+            if (busy == nullptr || window->printerPanel()->printerName().isEmpty())
+                return;
+            ++samples;
+            if (!window->isOperationRunning())
+                ++idleSamples;
+            if (!closeTried) {
+                closeTried = true;
+                closed = window->close();
+            }
+        });
+        probe.start();
+        window->onConnect();
+        probe.stop();
+        QVERIFY(samples > 0);
+        QCOMPARE(idleSamples, 0);
+        QVERIFY(!closed);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->connectionState(), State::Connected);
+    }
+
     // The status strip follows the connection on every page: the port and the address from the
     // start, then the printer and what the link does.
     void statusStripOnEveryPage()
