@@ -333,7 +333,16 @@ void MainWindow::buildSidePanels()
     m_dispatcherDeviceList = new ListWidget(this);
     m_dispatcher->setDeviceDialog(m_dispatcherDeviceList, m_dispatcherDeviceList);
 
-    m_printerInfo = new PrinterInfo;
+    // The printer panel keeps what the printer reported from the start; its sheet over the
+    // banner is made when it is first shown (printerSheet()).
+    m_printerInfo = new PrinterInfo(this);
+    m_printerInfo->hide();
+}
+
+QScrollArea *MainWindow::printerSheet()
+{
+    if (m_printerSheet != nullptr)
+        return m_printerSheet;
     m_printerSheet = makeSheet(m_printerInfo, QStringLiteral("#2c3e50"), m_logoBar);
     m_printerSheet->setWidgetResizable(true);
     m_printerSheet->setFixedWidth(PrinterPanelWidth);
@@ -342,13 +351,14 @@ void MainWindow::buildSidePanels()
     over->setContentsMargins(0, 0, 0, 0);
     over->addWidget(m_printerSheet);
     over->addStretch(1);
+    return m_printerSheet;
 }
 
 void MainWindow::buildAnimations()
 {
     connect(this, &MainWindow::showPrinterInfo, this, [this] {
         if (m_pageStack->currentWidget() == m_homePage)
-            m_printerSheet->show();
+            printerSheet()->show();
     });
     connect(this, &MainWindow::showConnectConfig, this, &MainWindow::openConnectionSheet);
     connect(this, &MainWindow::resetMainWidget, this, &MainWindow::closeSidePanels);
@@ -455,7 +465,8 @@ void MainWindow::closeSidePanels()
         m_slideAnimation->stop();
         m_connectionSheet->hide();
     }
-    m_printerSheet->hide();
+    if (m_printerSheet != nullptr)
+        m_printerSheet->hide();
     if (hadFocus && m_pageStack->currentWidget() == m_homePage)
         m_connectPanel->configButton()->setFocus(Qt::OtherFocusReason);
 }

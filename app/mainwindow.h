@@ -219,6 +219,8 @@ private:
     void openConnectionSheet();
     void closeSidePanels();
     void placeConnectionSheet();
+    // The printer panel's sheet over the banner, made when first shown.
+    QScrollArea *printerSheet();
     QRect connectionSheetGeometry(bool open) const;
     void setHomeTabOrder();
     // Works out the state from the running operation, the page shown and the printer panel, and
