@@ -37,6 +37,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -49,6 +50,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,6 +92,16 @@ QString lptDeviceFor(const QString &name)
 MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *parent)
     : QMainWindow(parent)
 {
+    // The font database is read from the system (fontconfig) on first use, a good part of the
+    // start-up. Its functions are thread-safe: a worker reads it while the pages are built, and
+    // the first text measured on this thread waits only for what is left.
+    QThreadPool::globalInstance()->start([] {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        QFontDatabase::families();
+#else
+        QFontDatabase().families();
+#endif
+    });
     initComponentResources();
     initDialogResources();
     initSettingsFormResources();
