@@ -1,11 +1,14 @@
 #include "clirun.h"
 #include "clisession.h"
+#include "keystore.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -267,6 +270,39 @@ private slots:
         QVERIFY2(lines.at(1).startsWith("The port could not be opened. (127.0.0.1:"),
                  lines.at(1).constData());
         QVERIFY(run.out.isEmpty());
+    }
+
+    // The installation's key of the key exchange ([Security] key1 in config.ini) replaces the
+    // built-in one on the command line as in the window: a printer set up with it answers.
+    void securityKeysFromConfig()
+    {
+        const QByteArray key = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        QVERIFY(m_printer->setKey1(key));
+        const auto restore = qScopeGuard([this] { m_printer->setKey1(KeyStore::defaultKey1()); });
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("config.ini"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Security]\nkey1=00112233 44556677 8899AABB CCDDEEFF\n");
+        }
+        const CliRun withKey =
+            CliRun::run(port() << QStringLiteral("--config") << ini << QStringLiteral("info"));
+        QVERIFY(withKey.finished);
+        QCOMPARE(withKey.exitCode, CliSession::ExitOk);
+        QCOMPARE(withKey.json().object(), m_printer->deviceInfo());
+        // The key is never shown, not even when the trace is on.
+        QVERIFY(!withKey.err.contains("00112233"));
+
+        const CliRun builtIn = CliRun::run(port() << QStringLiteral("info"));
+        QVERIFY(builtIn.finished);
+        QVERIFY(builtIn.exitCode != CliSession::ExitOk);
+        QVERIFY(builtIn.out.isEmpty());
+
+        const CliRun missing = CliRun::run(port() << QStringLiteral("--config")
+                                                  << dir.filePath(QStringLiteral("none.ini"))
+                                                  << QStringLiteral("info"));
+        QCOMPARE(missing.exitCode, CliSession::ExitUsage);
     }
 
     void badCommandLines_data()

@@ -7,16 +7,20 @@
 #include "clifleet.h"
 #include "cliport.h"
 #include "clisession.h"
+#include "configfile.h"
 #include "errortexts.h"
 #include "logcategory.h"
 #include "protocoltrace.h"
 #include "rureruvudversion.h"
+#include "securitykeys.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -171,9 +175,14 @@ int main(int argc, char *argv[])
         tr("discover: wait at most MS milliseconds for answers (default %1).")
             .arg(CliDiscover::DefaultTimeoutMs),
         QStringLiteral("MS"));
+    const QCommandLineOption config(
+        QStringLiteral("config"),
+        tr("Reads the installation's [Security] keys from this config.ini instead of the "
+           "window's own."),
+        QStringLiteral("FILE"));
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
-                       trace, showSecrets, includeUnique, fast, timeout});
+                       trace, showSecrets, includeUnique, fast, timeout, config});
     parser.addOptions(CliFleet::options());
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -187,6 +196,24 @@ int main(int argc, char *argv[])
               QStringLiteral("rureruvud-cli %1\n").arg(QCoreApplication::applicationVersion()));
         return CliSession::ExitOk;
     }
+
+    // The installation's keys replace the built-in ones here as in the window, or the command
+    // line could not talk to the printers the window talks to. Without --config the window's
+    // own settings are read: its names pick the same files.
+    std::unique_ptr<ConfigFile> settings;
+    if (parser.isSet(config)) {
+        const QString path = parser.value(config);
+        if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
+            return usageError(tr("--config: %1 cannot be read.").arg(path));
+        settings = std::make_unique<ConfigFile>(path, QString());
+    } else {
+        QCoreApplication::setOrganizationName(QStringLiteral("Rureruvud"));
+        QCoreApplication::setApplicationName(QStringLiteral("Rureruvud"));
+        settings = std::make_unique<ConfigFile>();
+        QCoreApplication::setOrganizationName(QString());
+        QCoreApplication::setApplicationName(QStringLiteral("rureruvud-cli"));
+    }
+    SecurityKeys::apply(*settings);
 
     ProtocolTrace::setEnabled(parser.isSet(trace));
     g_trace = parser.isSet(trace);
