@@ -322,6 +322,9 @@ private slots:
             << QStringList{"--tcp", "h", "info", "--target", "wifi"};
         QTest::newRow("unknown firmware target")
             << QStringList{"--tcp", "h", "firmware", "/dev/null", "--target", "toaster"};
+        QTest::newRow("discover with a hosts file")
+            << QStringList{"discover", "--hosts", "/dev/null"};
+        QTest::newRow("discover with --json") << QStringList{"discover", "--json"};
     }
 
     void badCommandLines()

@@ -233,6 +233,12 @@ int main(int argc, char *argv[])
                 return usageError(
                     tr("--%1 does not belong to discover.").arg(option->names().first()));
         }
+        // Nor do the fleet options: discovery prints JSON anyway and asks no list of hosts.
+        for (const QCommandLineOption &option : CliFleet::options()) {
+            if (parser.isSet(option.names().first()))
+                return usageError(
+                    tr("--%1 does not belong to discover.").arg(option.names().first()));
+        }
         int timeoutMs = CliDiscover::DefaultTimeoutMs;
         if (parser.isSet(timeout)) {
             bool ok = false;
