@@ -115,7 +115,7 @@ void OperationRunner::onThreadFinished()
     m_running = false;
     // Still busy while finished() is handled: what follows an operation goes through
     // whenIdle(), in order.
-    emit finished(m_mode, !m_codes.isEmpty());
+    emit finished(m_mode, !m_codes.isEmpty(), m_result);
     if (!m_held)
         becomeIdle();
 }

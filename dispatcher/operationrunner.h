@@ -68,8 +68,9 @@ signals:
     void busyChanged(bool busy);
     // One error of the running operation, as it arrives, with its reason (may be empty).
     void errorRaised(int code, const QString &reason);
-    // The running operation ended; failed when it raised any error code.
-    void finished(DataDispatcher::DISPATCH_MODE mode, bool failed);
+    // The running operation ended; failed when it raised any error code. The result is what it
+    // read, with its error code and reason (the same as result()).
+    void finished(DataDispatcher::DISPATCH_MODE mode, bool failed, const DispatchResult &result);
 
 private:
     void onThreadFinished();

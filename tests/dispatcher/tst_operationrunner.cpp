@@ -74,6 +74,12 @@ private slots:
         QCOMPARE(busy.at(1).at(0).toBool(), false);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(1).toBool(), false);
+        // The completion signal hands over what was read, as result() keeps it.
+        const auto carried = finished.at(0).at(2).value<DispatchResult>();
+        QVERIFY(carried.ok);
+        QCOMPARE(carried.errorCode, 0);
+        QVERIFY(!carried.deviceInfo.isEmpty());
+        QCOMPARE(carried.deviceInfo, rig.runner->result().deviceInfo);
         QVERIFY(!rig.runner->isBusy());
         // The runner waits for the thread's end: the next operation may start at once.
         QCOMPARE(rig.runner->run(DataDispatcher::EXIT_CONFIG_MODE), QList<int>{});
@@ -88,9 +94,13 @@ private slots:
         connect(rig.runner.get(), &OperationRunner::errorRaised, this,
                 [&order](int code, const QString &) { order << QString::number(code); });
         connect(rig.runner.get(), &OperationRunner::finished, this,
-                [&order](DataDispatcher::DISPATCH_MODE mode, bool failed) {
+                [&order](DataDispatcher::DISPATCH_MODE mode, bool failed,
+                         const DispatchResult &result) {
                     QCOMPARE(mode, DataDispatcher::CONNECT);
                     QVERIFY(failed);
+                    // The error travels with the end, not only through errorRaised().
+                    QVERIFY(!result.ok);
+                    QCOMPARE(result.errorCode, ErrOpenPort);
                     order << QStringLiteral("finished");
                 });
 
