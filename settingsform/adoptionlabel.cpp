@@ -4,10 +4,9 @@
 
 AdoptionLabel::AdoptionLabel(QWidget *parent) : AdoptionLabel(QString(), parent) {}
 
-AdoptionLabel::AdoptionLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    connect(this, &AdoptionLabel::ClickedLabel, this, &AdoptionLabel::toolsLabel);
-}
+// A form has two labels a row, thousands in all: the click reaches toolsLabel() by a direct call
+// rather than a connection of every label to itself, which costs a few hundred bytes each.
+AdoptionLabel::AdoptionLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 
 void AdoptionLabel::onclickedLabel(const QString &anno)
 {
@@ -26,6 +25,7 @@ void AdoptionLabel::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         emit ClickedLabel(m_annotation);
+        toolsLabel(m_annotation);
     }
     QLabel::mousePressEvent(event);
 }

@@ -214,7 +214,9 @@ private:
     QHash<int, QHash<QString, QVector<int>>> m_childRows;
     QList<PendingSave> m_pendingSave;
     // The plan of every generated row (rule, printer value), by page and grid row.
-    QHash<int, QHash<int, TemplateModel::FormRow>> m_plans;
+    // Rows in a map: a page holds some fifty, and a Qt 6 hash of records this size sets aside
+    // room for many more than it holds.
+    QHash<int, QMap<int, TemplateModel::FormRow>> m_plans;
     // A refRange that names a row number instead of a key: the name -> the key of that row.
     QHash<QString, QString> m_refAliases;
     // Depth of nested onChangeComboxValue calls. Children are found by their parent's key, so

@@ -283,8 +283,8 @@ public:
 
 // Memory of 2000 items in a process of their own (a process that has run the timed
 // benchmarks reuses the memory they freed), after one page of each: "bare" the same widgets
-// without the engine, "form" a form shown on the settings pages as the window shows it, every
-// page turned to once.
+// without the engine, "form" a form put on settings pages already shown, as the window shows it,
+// every page turned to once.
 int measureMemory(const std::string &what)
 {
     constexpr int Items = 2000;
@@ -306,6 +306,15 @@ int measureMemory(const std::string &what)
         screen.setPages(&engine.pageWidgetList);
         QCoreApplication::processEvents();
     }
+    // The settings pages, empty, already shown at their size: the window owns them and their
+    // backing store (1440 x 810 x 4 bytes, some 4.5 MB) whether a form is on them or not, so
+    // they are not counted against the form.
+    std::unique_ptr<AdminSettingsWidget> screen;
+    if (what != "bare") {
+        screen = std::make_unique<AdminSettingsWidget>();
+        screen->resize(1440, 810);
+        screen->show();
+    }
     QCoreApplication::processEvents();
     const long before = readStatus("VmRSS:");
     if (what == "bare") {
@@ -316,20 +325,17 @@ int measureMemory(const std::string &what)
         return 0;
     }
     const Fixture f = makeFixture(Items);
-    AdminSettingsWidget screen;
-    screen.resize(1440, 810);
-    screen.show();
     WidgetEngine engine;
     engine.analysisSettingsAndDefault(f.values);
     engine.analysisReadMenu(f.menu);
     engine.setEngineMode(GENERATE_OPTIONS);
     engine.startEngine();
-    screen.setSectionList(engine.pageTitleList);
-    screen.setPages(&engine.pageWidgetList);
+    screen->setSectionList(engine.pageTitleList);
+    screen->setPages(&engine.pageWidgetList);
     QCoreApplication::processEvents();
     const long shown = readStatus("VmRSS:");
     for (int row = 0; row < engine.pageWidgetList.size(); ++row) {
-        screen.sectionList()->setCurrentRow(row);
+        screen->sectionList()->setCurrentRow(row);
         QCoreApplication::processEvents();
     }
     std::printf("%ld %ld\n", shown - before, readStatus("VmRSS:") - before);

@@ -14,5 +14,5 @@ bin="$dir/bench/form/bench_form"
 "$bin" --benchmark_min_time=0.5
 bare=$("$bin" --memory=bare)
 set -- $("$bin" --memory=form)
-echo "2000-item form: +$1 kB resident with its first page shown, +$2 kB once every page was" \
+echo "2000-item form on settings pages already shown: +$1 kB resident with its first page shown, +$2 kB once every page was" \
      "shown (goal < 40960 kB); the same items as bare widgets: +$bare kB"
