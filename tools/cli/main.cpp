@@ -226,18 +226,16 @@ int main(int argc, char *argv[])
     if (positional.first() == QLatin1String(CliDiscover::Name)) {
         if (positional.size() > 1)
             return usageError(tr("discover takes no arguments."));
-        for (const QCommandLineOption *option :
-             {&usb, &serial, &tcp, &lpt, &target, &baud, &parity, &dataBits, &stopBits, &flow,
-              &showSecrets, &includeUnique}) {
-            if (parser.isSet(*option))
-                return usageError(
-                    tr("--%1 does not belong to discover.").arg(option->names().first()));
-        }
-        // Nor do the fleet options: discovery prints JSON anyway and asks no list of hosts.
-        for (const QCommandLineOption &option : CliFleet::options()) {
-            if (parser.isSet(option.names().first()))
-                return usageError(
-                    tr("--%1 does not belong to discover.").arg(option.names().first()));
+        // No port or write option belongs to it, nor does a fleet option: it prints JSON anyway
+        // and asks no list of hosts.
+        QList<QCommandLineOption> notForDiscover{usb,      serial, tcp,         lpt,
+                                                 target,   baud,   parity,      dataBits,
+                                                 stopBits, flow,   showSecrets, includeUnique};
+        notForDiscover += CliFleet::options();
+        for (const QCommandLineOption &option : notForDiscover) {
+            const QString name = option.names().first();
+            if (parser.isSet(name))
+                return usageError(tr("--%1 does not belong to discover.").arg(name));
         }
         int timeoutMs = CliDiscover::DefaultTimeoutMs;
         if (parser.isSet(timeout)) {
