@@ -33,7 +33,7 @@ QJsonDocument parsed(const QString &text)
 void info(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::CONNECT))
-        session.report(parsed(session.runner().result().deviceInfo).object());
+        session.report(parsed(session.result().deviceInfo).object());
     session.leaveConfigMode();
 }
 
@@ -65,7 +65,7 @@ QJsonArray maskedValues(const QJsonArray &values)
 void values(CliSession &session, const QStringList &, const CliOptions &options)
 {
     if (readValues(session)) {
-        const QJsonArray all = parsed(session.runner().result().realData).array();
+        const QJsonArray all = parsed(session.result().realData).array();
         session.report(options.showSecrets ? all : maskedValues(all));
     }
     session.leaveConfigMode();
@@ -74,7 +74,7 @@ void values(CliSession &session, const QStringList &, const CliOptions &options)
 void menuTemplate(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (readValues(session) && session.run(DataDispatcher::READ_TEMPLATE))
-        session.report(parsed(session.runner().result().templateData).object());
+        session.report(parsed(session.result().templateData).object());
     session.leaveConfigMode();
 }
 
@@ -84,17 +84,28 @@ bool readTables(CliSession &session, PrinterTables &tables)
 {
     if (!readValues(session))
         return false;
-    const QString values = session.runner().result().realData;
+    const QString values = session.result().realData;
     if (!session.run(DataDispatcher::READ_TEMPLATE))
         return false;
     TemplateModel::readSettingsAndDefault(values, tables.current, tables.defaults, tables.options,
                                           &tables.unreadable);
-    TemplateModel::readMenu(session.runner().result().templateData, tables.sections, tables.items,
+    TemplateModel::readMenu(session.result().templateData, tables.sections, tables.items,
                             tables.current);
     return true;
 }
 
 namespace {
+
+// What the printer held for the keys about to be written, as the tables read it.
+QJsonObject replacedValues(const PrinterTables &tables, const QJsonObject &written)
+{
+    QJsonObject replaced;
+    for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
+        if (tables.current.contains(it.key()))
+            replaced.insert(it.key(), tables.current.value(it.key()));
+    }
+    return replaced;
+}
 
 void set(CliSession &session, const QStringList &args, const CliOptions &)
 {
@@ -135,8 +146,7 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
         session.leaveConfigMode();
         return;
     }
-    session.dispatcher()->SetParameters(check.accepted);
-    if (session.run(DataDispatcher::WRITE) && session.runner().savedCount() > 0) {
+    if (session.save(check.accepted, replacedValues(tables, check.accepted))) {
         report.insert(QStringLiteral("written"), ProtocolTrace::masked(check.accepted));
         session.report(report);
     }
@@ -145,7 +155,7 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
 
 void resetDefaults(CliSession &session, const QStringList &, const CliOptions &)
 {
-    if (session.run(DataDispatcher::RESET) && session.runner().resetCount() > 0)
+    if (session.restoreDefaults())
         session.report(QJsonObject{{"reset", true}});
     session.leaveConfigMode();
 }
@@ -203,8 +213,7 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     }
 
     // As the window does when it opens the firmware page: the printer must answer first.
-    if (!session.run(DataDispatcher::ENTER_CONFIG_MODE) ||
-        !session.runner().result().configModeEntered) {
+    if (!session.run(DataDispatcher::ENTER_CONFIG_MODE) || !session.result().configModeEntered) {
         session.leaveConfigMode();
         return;
     }
@@ -234,12 +243,12 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     if (!session.capturing())
         phases = QObject::connect(session.dispatcher(), &DataDispatcher::firmwarePhase,
                                   &session.runner(), printPhase);
-    session.run(mode, image);
+    session.loadFirmware(mode, image);
     QObject::disconnect(phases);
     session.runner().setProgressHandler(nullptr);
     if (drawn)
         std::fputc('\n', stderr);
-    if (session.runner().result().transferResult) {
+    if (session.result().transferResult) {
         session.report(QJsonObject{{"firmware", target}, {"bytes", size}, {"transferred", true}});
     } else {
         session.fail(CliSession::ExitFirmwareFailed,
@@ -281,7 +290,7 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
     QJsonObject deviceInfo;
     if (readable) {
         const bool connected = session.run(DataDispatcher::CONNECT);
-        deviceInfo = parsed(session.runner().result().deviceInfo).object();
+        deviceInfo = parsed(session.result().deviceInfo).object();
         session.leaveConfigMode();
         if (!connected)
             return;
@@ -409,17 +418,13 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         return;
     }
     // As the window's import: a different language goes first, on its own.
+    QList<QJsonObject> batches;
     const QString language = QStringLiteral("language");
     if (values.contains(language) && tables.current.contains(language) &&
-        tables.current.value(language) != values.value(language).toString()) {
-        session.dispatcher()->SetParameters(QJsonObject{{language, values.value(language)}});
-        if (!session.run(DataDispatcher::WRITE_NO_TIPS)) {
-            session.leaveConfigMode();
-            return;
-        }
-    }
-    session.dispatcher()->SetParameters(values);
-    if (session.run(DataDispatcher::WRITE_NO_TIPS)) {
+        tables.current.value(language) != values.value(language).toString())
+        batches.append(QJsonObject{{language, values.value(language)}});
+    batches.append(values);
+    if (session.importValues(batches, replacedValues(tables, values))) {
         report.insert(QStringLiteral("applied"), ProtocolTrace::masked(values));
         session.report(report);
     }
