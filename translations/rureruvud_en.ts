@@ -429,6 +429,10 @@ for fast, safe and accurate data transmission.</translation>
         <source>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</source>
         <translation>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</translation>
     </message>
+    <message>
+        <source>In use: %1</source>
+        <translation>In use: %1</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPanel</name>
@@ -660,14 +664,6 @@ The printer will restart.</translation>
         <translation>This function is not available yet.</translation>
     </message>
     <message>
-        <source>Serial Port</source>
-        <translation>Serial Port</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>Network</translation>
-    </message>
-    <message>
         <source>Firmware cannot be read!</source>
         <translation>The firmware file cannot be read.</translation>
     </message>
@@ -846,6 +842,18 @@ or the port is in use</translation>
 Close anyway?</source>
         <translation>Printers are still being configured. Closing stops them, and a printer stopped during a firmware update must be loaded again.
 Close anyway?</translation>
+    </message>
+    <message>
+        <source>The printer did not confirm the command. It may have been carried out: look at the printer before trying again.</source>
+        <translation>The printer did not confirm the command. It may have been carried out: look at the printer before trying again.</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the printer</source>
+        <translation>Not confirmed by the printer</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1307,14 @@ With No they read ***.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
     </message>
 </context>
 <context>

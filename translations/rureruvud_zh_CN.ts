@@ -428,6 +428,10 @@ baud rate for fast, safe and accurate data transmission</source>
         <source>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</source>
         <translation>适用于即时应答的打印机：协议的固定等待缩短为很短的间隔。固件传输保持原有节奏。</translation>
     </message>
+    <message>
+        <source>In use: %1</source>
+        <translation>当前使用：%1</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPanel</name>
@@ -655,14 +659,6 @@ Printer will be restarted</source>
         <translation>功能开发中</translation>
     </message>
     <message>
-        <source>Serial Port</source>
-        <translation>串口</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>网络</translation>
-    </message>
-    <message>
         <source>Firmware cannot be read!</source>
         <translation>无法读取固件！</translation>
     </message>
@@ -841,6 +837,18 @@ The Port Is Occupied</source>
 Close anyway?</source>
         <translation>打印机仍在配置中。关闭将停止配置，固件更新中被停止的打印机需要重新加载固件。
 仍要关闭吗？</translation>
+    </message>
+    <message>
+        <source>The printer did not confirm the command. It may have been carried out: look at the printer before trying again.</source>
+        <translation>打印机未确认该命令。命令可能已执行：请先查看打印机再重试。</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the printer</source>
+        <translation>打印机未确认</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>连接已断开</translation>
     </message>
 </context>
 <context>
@@ -1286,6 +1294,14 @@ With No they read ***.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>
