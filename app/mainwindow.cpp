@@ -8,12 +8,12 @@
 #include "connectconfig.h"
 #include "connectionstrip.h"
 #include "connectpanel.h"
-#include "deviceinfo.h"
 #include "dialogresources.h"
 #include "errortexts.h"
 #include "firmwareflow.h"
 #include "fleetrunner.h"
 #include "framelessdrag.h"
+#include "homepage.h"
 #include "linksettings.h"
 #include "listwidget.h"
 #include "logcategory.h"
@@ -39,7 +39,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -103,7 +102,10 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
 
     // A connect asked for on the command line, once the window is up.
     if (autoConnect) {
-        m_session->dispatcher()->setDefaultPrinter(printerIndex.toInt());
+        // The printer of that number among the attached USB printers (the stored port kind).
+        PortChoice port = m_session->port();
+        port.usbIndex = printerIndex.toInt();
+        m_session->setPort(port);
         QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
     }
 }
@@ -164,7 +166,7 @@ void MainWindow::buildUi()
     buildAnimations();
     connectSignals();
     buildShortcuts();
-    setHomeTabOrder();
+    m_homePage->setTabOrder();
     showPort();
     onStateChanged(m_session->state());
 
@@ -240,41 +242,10 @@ void MainWindow::buildHomePage()
     column->addWidget(m_statusStrip);
     setCentralWidget(central);
 
-    m_homePage = new QWidget;
+    m_homePage = new HomePage(m_pageStack);
     m_pageStack->addWidget(m_homePage);
-    // The white ground is the page's own: a rule for every widget under it would also whiten
-    // the printer panel that lies over the banner.
-    m_homePage->setObjectName(QStringLiteral("HomePage"));
-    m_homePage->setStyleSheet(
-        QStringLiteral("QWidget#HomePage{border: none; background-color: white;}"));
-    m_homeLayout = new QVBoxLayout;
-    m_homeLayout->setAlignment(Qt::AlignTop);
-    m_homeLayout->setContentsMargins(2, 0, 1, 2);
-    m_logoBar = new LogoBar(m_homePage);
-    m_connectPanel = new ConnectPanel(m_homePage);
-    m_connectPanel->setDisconnectEnabled(false);
-    m_optionBar = new OptionBar(m_homePage);
-    // On a short screen the banner gives way; the buttons keep their size.
-    m_homeLayout->addWidget(m_logoBar, 1);
-    m_homeLayout->addWidget(m_connectPanel);
-    m_homeLayout->addWidget(m_optionBar);
-    m_homeCentering = new QHBoxLayout(m_homePage);
-    m_homeCentering->setContentsMargins(0, 0, 0, 0);
-    m_homeCentering->addLayout(m_homeLayout);
-    m_homeCentering->setAlignment(m_homeLayout, Qt::AlignHCenter);
-}
-
-void MainWindow::setHomeTabOrder()
-{
-    // Row by row as the page shows them: the connect row, then the function bar.
-    QList<QWidget *> chain;
-    chain << m_connectPanel->connectButton() << m_connectPanel->configButton()
-          << m_connectPanel->disconnectButton() << m_connectPanel->printersButton();
-    const QList<QToolButton *> functions = m_optionBar->buttons();
-    for (QToolButton *button : functions)
-        chain.append(button);
-    for (int i = 0; i + 1 < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
+    m_connectPanel = m_homePage->connectPanel();
+    m_optionBar = m_homePage->functionBar();
 }
 
 void MainWindow::buildSidePanels()
@@ -294,7 +265,7 @@ void MainWindow::buildSidePanels()
 void MainWindow::buildAnimations()
 {
     // The side panels belong to the home page.
-    m_sheets = new SideSheets(this, m_pageStack, m_logoBar, this);
+    m_sheets = new SideSheets(this, m_pageStack, m_homePage->banner(), this);
     connect(this, &MainWindow::showPrinterInfo, this, [this] {
         if (m_pageStack->currentWidget() == m_homePage)
             m_sheets->showPrinter(m_printerInfo);
@@ -551,14 +522,7 @@ void MainWindow::askForPrinter(const QStringList &names)
 
 void MainWindow::applyExtraButtons(const QString &json)
 {
-    const DeviceInfo info = DeviceInfo::fromJson(json);
-    if (!info.isValid()) {
-        qCDebug(lcDefault) << "simp_json_error: " << info.parseError();
-        return;
-    }
-    const QStringList names = info.extraButtons();
-    for (const QString &name : names)
-        m_optionBar->showExtraButton(name);
+    m_homePage->showExtraButtons(json);
 }
 
 void MainWindow::doDisconnect()
@@ -683,4 +647,9 @@ void MainWindow::onShowTestings()
 QString MainWindow::portName() const
 {
     return m_session->port().kindText();
+}
+
+QWidget *MainWindow::homePage() const
+{
+    return m_homePage;
 }

@@ -16,14 +16,12 @@ class ConnectConfig;
 class ConnectPanel;
 class ConnectionStrip;
 class FirmwareFlow;
+class HomePage;
 class ListWidget;
-class LogoBar;
 class OptionBar;
 class PrinterInfo;
 class PrintersPage;
-class QHBoxLayout;
 class QStackedWidget;
-class QVBoxLayout;
 class SettingsFlow;
 class SideSheets;
 class TipWidget;
@@ -78,7 +76,7 @@ public:
     AboutPanleWidget *aboutPage();
     PrintersPage *printersPage();
     QStackedWidget *pageStack() const { return m_pageStack; }
-    QWidget *homePage() const { return m_homePage; }
+    QWidget *homePage() const;
     TipWidget *sharedTip();
     WaittingDlg *busyDialog() const { return m_busy; }
     ListWidget *deviceList() const { return m_deviceList; }
@@ -150,7 +148,6 @@ private:
 
     void placeTip(QWidget *tip) const;
     void closeSidePanels();
-    void setHomeTabOrder();
 
     PrinterSession *m_session = nullptr;
     ConnectPanel *m_connectPanel = nullptr;
@@ -159,15 +156,12 @@ private:
     QStackedWidget *m_pageStack = nullptr;
     SideSheets *m_sheets = nullptr;
     ConnectionStrip *m_statusStrip = nullptr;
-    QWidget *m_homePage = nullptr;
-    QVBoxLayout *m_homeLayout = nullptr;
-    QHBoxLayout *m_homeCentering = nullptr;
+    HomePage *m_homePage = nullptr;
     AboutPanleWidget *m_aboutPage = nullptr;
     PrintersPage *m_printersPage = nullptr;
     TipWidget *m_tip = nullptr;
     WaittingDlg *m_busy = nullptr;
     WindowHandler *m_titleBar = nullptr;
-    LogoBar *m_logoBar = nullptr;
     OptionBar *m_optionBar = nullptr;
     PrinterInfo *m_printerInfo = nullptr;
     ConnectConfig *m_connectConfig = nullptr;

@@ -11,9 +11,11 @@
 #include "connectionstrip.h"
 #include "connectpanel.h"
 #include "datadispatcher.h"
+#include "defaulttransports.h"
 #include "filemode.h"
 #include "firmwareimage.h"
 #include "fleetrunner.h"
+#include "listwidget.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "optionbar.h"
@@ -25,6 +27,7 @@
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "simulatedtransport.h"
 #include "updatefirmware.h"
 #include "widgetengine.h"
 #include "windowrig.h"
@@ -34,7 +37,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -990,6 +995,74 @@ private slots:
         QCOMPARE(pilot.texts(),
                  QStringList{QStringLiteral("The printer took the label positioning command.")});
         QCOMPARE(sim.printer->stats().labelPositions, 1);
+    }
+    // Several USB printers attached and none chosen: the window asks with its device list and
+    // connects to the printer chosen; Cancel connects to none and says nothing.
+    void severalUsbPrintersAreChosenFromTheList_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("the second printer") << 1;
+        QTest::newRow("cancelled") << -1;
+    }
+    void severalUsbPrintersAreChosenFromTheList()
+    {
+        QFETCH(int, row);
+        auto printer = std::make_shared<SimulatedPrinter>();
+        DataChannel *channel = DataChannel::instance();
+        SimulatedTransport::attach(*channel, DataChannel::USB, printer);
+        const QString second = QStringLiteral("sim:/dev/usb/lp1");
+        channel->setUsbLister([printer, second] {
+            return QList<USBDeviceInfo>{USBDeviceInfo(QStringLiteral("sim:/dev/usb/lp0"),
+                                                      QStringLiteral("Front Desk"),
+                                                      QStringLiteral("SN1")),
+                                        printer->usbDeviceInfo(second)};
+        });
+        const auto restore = qScopeGuard([channel] {
+            channel->setTransport(DataChannel::USB, nullptr);
+            channel->setUsbLister(&listUsbPrinters);
+        });
+        MainWindow window;
+        ScaledPacer pacer(FastPace);
+        window.session()->dispatcher()->setPacer(&pacer);
+        PortChoice usb;
+        usb.kind = PortSettings::Usb;
+        window.session()->setPort(usb);
+        window.session()->setPipeName(uniqueName("rrv_nopipe_"));
+        window.session()->setAfterConnectWait(20);
+        window.show();
+
+        // The device list is answered; the busy dialog closes by itself.
+        constexpr int MaxDialogs = 8;
+        QStringList offered;
+        int lists = 0;
+        ModalAnswerer answerer(
+            [&](QWidget *dialog) {
+                auto *list = qobject_cast<ListWidget *>(dialog);
+                if (list == nullptr)
+                    return;
+                ++lists;
+                offered = list->deviceNames();
+                if (row < 0) {
+                    list->cancelButton()->click();
+                    return;
+                }
+                list->list()->setCurrentRow(row);
+                list->confirmButton()->click();
+            },
+            MaxDialogs);
+        window.onConnect();
+        QTRY_COMPARE(lists, 1);
+        settle(window);
+        QCOMPARE(offered, (QStringList{"Front Desk", "LP-4T Label Printer"}));
+        QCOMPARE(answerer.classNames().count("ListWidget"), 1);
+        if (row < 0) {
+            QCOMPARE(window.session()->state(), PrinterSession::State::NotConnected);
+            QVERIFY(printer->stats().commandLog.isEmpty());
+        } else {
+            QCOMPARE(window.session()->state(), PrinterSession::State::Connected);
+            QCOMPARE(window.printerPanel()->printerName(), QStringLiteral("LP-4T Label Printer"));
+            QCOMPARE(window.session()->dispatcher()->defaultPrinter(), row);
+        }
     }
 };
 

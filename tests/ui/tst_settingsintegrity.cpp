@@ -247,34 +247,46 @@ private slots:
         }
     }
 
-    // Reading again with unsaved edits asks first: Cancel lets them go, Confirm saves them.
+    // Reading again with unsaved edits asks first: Save writes them, Discard lets them go, and
+    // Cancel keeps them on the page, read nothing again.
     void readAgainAsksAboutUnsavedEdits_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("cancel discards") << int(ModalAnswerer::Cancel) << "JOB";
-        QTest::newRow("confirm saves") << int(ModalAnswerer::Confirm) << "NEW";
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("save") << int(ModalAnswerer::Confirm) << "NEW" << true;
+        QTest::newRow("discard") << int(ModalAnswerer::Discard) << "JOB" << true;
+        QTest::newRow("cancel stays") << int(ModalAnswerer::Cancel) << "JOB" << false;
     }
 
     void readAgainAsksAboutUnsavedEdits()
     {
         QFETCH(int, answer);
         QFETCH(QString, stored);
+        QFETCH(bool, readAgain);
         SimPrinterHost sim;
         ModalAnswerer pilot;
         auto window = openFixture(sim);
         control<AdOptionEdit>(*window, "prefix")->setText("NEW");
         pilot.clear();
+        const int reads = sim.printer->stats().keyExchanges;
         // The question, then (after a save) "Continue setting", then the setup-mode notice.
         pilot.script({ModalAnswerer::Answer(answer), ModalAnswerer::Cancel, ModalAnswerer::Close});
         window->settingsFlow()->onRefreshSettings();
         settle(*window);
         QVERIFY(pilot.saw("Some paramter not be saved"));
         QCOMPARE(sim.printer->value("prefix"), stored);
-        // The form was read again: it shows what the printer holds, unchanged.
+        QCOMPARE(sim.printer->stats().keyExchanges > reads, readAgain);
         auto *prefix = control<AdOptionEdit>(*window, "prefix");
-        QCOMPARE(prefix->text(), stored);
-        QVERIFY(!prefix->isChanged());
+        if (readAgain) {
+            // The form was read again: it shows what the printer holds, unchanged.
+            QCOMPARE(prefix->text(), stored);
+            QVERIFY(!prefix->isChanged());
+        } else {
+            // The edit is still there, and still unsaved.
+            QCOMPARE(prefix->text(), QStringLiteral("NEW"));
+            QVERIFY(prefix->isChanged());
+        }
     }
 
     // A read that gives no pages clears the earlier form and turns off what cannot work.
