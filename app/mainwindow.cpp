@@ -59,16 +59,7 @@ const QString SiblingToolPipe = QString::fromLatin1(SiblingPipe::DefaultServerNa
 MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *parent)
     : QMainWindow(parent)
 {
-    // The font database is read from the system (fontconfig) on first use, a good part of the
-    // start-up. Its functions are thread-safe: a worker reads it while the pages are built, and
-    // the first text measured on this thread waits only for what is left.
-    QThreadPool::globalInstance()->start([] {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        QFontDatabase::families();
-#else
-        QFontDatabase().families();
-#endif
-    });
+    readFontsAhead();
     initComponentResources();
     initDialogResources();
     initSettingsFormResources();
@@ -108,6 +99,25 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
         m_session->setPort(port);
         QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
     }
+}
+
+void MainWindow::readFontsAhead()
+{
+    // The font database is read from the system (fontconfig) on first use: the largest part of
+    // the window's start-up (the first button's text waits for it). Its functions are
+    // thread-safe: a worker reads it while the program starts and the pages are built, and the
+    // first text measured on this thread waits only for what is left. Once per process.
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    QThreadPool::globalInstance()->start([] {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        QFontDatabase::families();
+#else
+        QFontDatabase().families();
+#endif
+    });
 }
 
 MainWindow::~MainWindow()

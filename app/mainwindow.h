@@ -57,6 +57,10 @@ public:
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // Starts reading the system's fonts on a worker (the program calls it as soon as the
+    // application object exists; the window's constructor does too).
+    static void readFontsAhead();
+
     void connectSerial(const SerialLine &line);
     void connectNetwork(const QString &address);
 
