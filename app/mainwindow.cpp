@@ -537,7 +537,9 @@ void MainWindow::applyExtraButtons(const QString &json)
 
 void MainWindow::doDisconnect()
 {
-    m_session->disconnectPrinter();
+    // Asked for while an action runs (a restart after a save or a reset, say): it follows that
+    // action instead of being dropped.
+    m_session->whenIdle([this] { m_session->disconnectPrinter(); });
 }
 
 void MainWindow::connectSerial(const SerialLine &line)

@@ -12,7 +12,10 @@ PrinterSession::PrinterSession(DataChannel *channel, LinkPacer *pacer, QObject *
     : QObject(parent), m_dispatcher(new DataDispatcher(channel, pacer)),
       m_runner(std::make_unique<OperationRunner>(m_dispatcher))
 {
+    // Named for queued connections and signal spies (Qt 5 does not register them by itself).
     qRegisterMetaType<PrinterSession::State>();
+    qRegisterMetaType<PrinterSession::Write>();
+    qRegisterMetaType<DataDispatcher::DISPATCH_MODE>();
     qRegisterMetaType<PortChoice>();
     connect(m_runner.get(), &OperationRunner::finished, this,
             [this](DataDispatcher::DISPATCH_MODE, bool, const DispatchResult &result) {
