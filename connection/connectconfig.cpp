@@ -298,7 +298,7 @@ void ConnectConfig::connectPortSwitch(QString currentPort)
     const int code = known >= 0 ? known : codeOf(currentPort);
     emit connectPortChanged(transportFor(code));
     emit resetConfig();
-    // Each kind's page opens on its own signal (the spec'd names).
+    // Each kind's page opens on its own signal (the panel's interface names them).
     const auto show = m_showSignals.value(code, nullptr);
     if (show != nullptr)
         emit(this->*show)();
