@@ -3,6 +3,7 @@
 #include "journalcontent.h"
 #include "journalschema.h"
 #include "protocoltrace.h"
+#include "versiondiff.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,7 +149,7 @@ struct Journal::Packed
     QByteArray values; // compressed
     bool hasTemplate = false;
     QString templateHash;
-    QByteArray templateData; // compressed
+    QByteArray templateData; // compact and compressed; empty when the journal has it already
 };
 
 Journal::Journal() : m_user(loginName()), m_host(QSysInfo::machineHostName()) {}
@@ -492,24 +493,48 @@ void Journal::close()
 
 bool Journal::packSnapshot(const Snapshot &snapshot, Packed *out)
 {
-    QByteArray values;
-    if (!JournalContent::canonicalValues(snapshot.valuesReply, &values))
+    const QByteArray values = snapshot.valuesReply.toUtf8();
+    if (!JournalContent::looksLikeValues(values))
         return fail(ErrorKind::BadInput,
                     tr("The printer's settings could not be kept in the history journal: its "
                        "values are not a JSON list."));
     out->valuesHash = JournalContent::sha256(values);
     out->values = JournalContent::pack(values);
-    out->hasTemplate = false;
-    if (snapshot.templateText.isEmpty())
+    out->hasTemplate = !snapshot.templateText.isEmpty();
+    out->templateData.clear();
+    if (!out->hasTemplate)
+        return !out->valuesHash.isEmpty() ||
+               fail(ErrorKind::Failed, tr("The history journal cannot hash what it keeps."));
+    // A session writes to one printer again and again: its template is hashed once.
+    if (snapshot.templateText != m_knownTemplate) {
+        const QByteArray menu = snapshot.templateText.toUtf8();
+        if (!JournalContent::looksLikeTemplate(menu))
+            return fail(ErrorKind::BadInput,
+                        tr("The printer's settings could not be kept in the history journal: "
+                           "its menu template is not a JSON object."));
+        m_knownTemplate = snapshot.templateText;
+        m_knownTemplateHash = JournalContent::sha256(menu);
+    }
+    out->templateHash = m_knownTemplateHash;
+    if (out->valuesHash.isEmpty() || out->templateHash.isEmpty())
+        return fail(ErrorKind::Failed, tr("The history journal cannot hash what it keeps."));
+    // A template new to the journal is made compact before the write lock is taken; one it
+    // has (nearly always) costs a look-up.
+    QSqlQuery known(m_db);
+    known.prepare(QStringLiteral("SELECT 1 FROM templates WHERE sha256 = ?"));
+    known.addBindValue(out->templateHash);
+    if (!exec(known, QStringLiteral("store")))
+        return false;
+    if (known.next())
         return true;
-    QByteArray menu;
-    if (!JournalContent::canonicalTemplate(snapshot.templateText, &menu))
+    QByteArray compact;
+    if (!JournalContent::compactTemplate(snapshot.templateText.toUtf8(), &compact)) {
+        m_knownTemplate.clear();
         return fail(ErrorKind::BadInput,
                     tr("The printer's settings could not be kept in the history journal: its "
                        "menu template is not a JSON object."));
-    out->hasTemplate = true;
-    out->templateHash = JournalContent::sha256(menu);
-    out->templateData = JournalContent::pack(menu);
+    }
+    out->templateData = JournalContent::pack(compact);
     return true;
 }
 
@@ -563,6 +588,11 @@ qint64 Journal::storedBlob(const char *table, const QString &hash, const QByteAr
     if (find.next())
         return find.value(0).toLongLong();
     find.finish();
+    if (bytes.isEmpty()) {
+        // Looked up before the lock was taken; another program's prune took it meanwhile.
+        fail(ErrorKind::Failed, tr("The history journal changed during a write; try again."));
+        return 0;
+    }
     QSqlQuery insert(m_db);
     insert.prepare(contents ? QStringLiteral("INSERT INTO contents (sha256, data) VALUES (?, ?)")
                             : QStringLiteral("INSERT INTO templates (sha256, data) VALUES (?, ?)"));
@@ -696,25 +726,34 @@ qint64 Journal::recordBackup(const PrinterIdentity &printer, const Snapshot &val
     }
     QSqlQuery last(m_db);
     last.prepare(QStringLiteral(
-        "SELECT v.id, c.sha256, t.sha256 FROM versions v JOIN contents c ON c.id = v.content_id"
-        " LEFT JOIN templates t ON t.id = v.template_id"
+        "SELECT v.id, c.sha256, c.data, t.sha256 FROM versions v"
+        " JOIN contents c ON c.id = v.content_id LEFT JOIN templates t ON t.id = v.template_id"
         " WHERE v.printer_id = ? ORDER BY v.id DESC LIMIT 1"));
     last.addBindValue(printerRow);
     if (!exec(last, QStringLiteral("backup"))) {
         rollback();
         return 0;
     }
-    if (last.next() && last.value(1).toString() == packed.valuesHash &&
-        last.value(2).toString() == (packed.hasTemplate ? packed.templateHash : QString())) {
+    if (last.next() &&
+        last.value(3).toString() == (packed.hasTemplate ? packed.templateHash : QString())) {
         const qint64 id = last.value(0).toLongLong();
-        last.finish();
-        // Only the printer's last_seen changed.
-        if (!commit()) {
-            rollback();
-            return 0;
+        // The same menu: the same settings unless a value or a default of one of them changed.
+        // Readings (counters, read-only items) change on their own and make no version.
+        QByteArray lastValues;
+        const bool same = last.value(1).toString() == packed.valuesHash ||
+                          (JournalContent::unpack(last.value(2).toByteArray(), &lastValues) &&
+                           VersionDiff::sameSettings(QString::fromUtf8(lastValues),
+                                                     values.valuesReply, values.templateText));
+        if (same) {
+            last.finish();
+            // Only the printer's last_seen changed.
+            if (!commit()) {
+                rollback();
+                return 0;
+            }
+            *unchanged = true;
+            return id;
         }
-        *unchanged = true;
-        return id;
     }
     last.finish();
     const qint64 contentId = storedBlob("contents", packed.valuesHash, packed.values);
@@ -810,26 +849,28 @@ bool Journal::version(qint64 id, Version *out)
         return fail(ErrorKind::NotFound, tr("The history journal holds no version %1.").arg(id));
     out->entry = entryAt(query);
     QString written;
-    // What was stored was checked then; what is read back may have been damaged since.
-    const auto is = [](const QString &text, bool array) {
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-        return array ? doc.isArray() : doc.isObject();
-    };
+    // The texts are handed on as they were kept; whoever reads them parses them with its own
+    // checks (a damaged journal may hold anything). What a write sent is read here.
     if (!unpackText(query.value(EntryColumnCount), &out->values.valuesReply) ||
         !unpackText(query.value(EntryColumnCount + 1), &out->values.templateText) ||
         !unpackText(query.value(EntryColumnCount + 2), &written) ||
-        (out->entry.hasValues && !is(out->values.valuesReply, true)) ||
-        (!out->values.templateText.isEmpty() && !is(out->values.templateText, false)) ||
-        (!written.isEmpty() && !is(written, false))) {
+        (out->entry.hasValues && out->values.valuesReply.isEmpty()) ||
+        (!written.isEmpty() && !QJsonDocument::fromJson(written.toUtf8()).isObject())) {
         *out = Version();
-        return fail(ErrorKind::Damaged,
-                    tr("The history journal %1 is damaged: version %2 cannot be read.")
-                        .arg(QDir::toNativeSeparators(m_path))
-                        .arg(id));
+        m_error = damagedVersion(id);
+        return false;
     }
     out->written = QJsonDocument::fromJson(written.toUtf8()).object();
     out->secretsMasked = m_secretsMasked;
     return true;
+}
+
+Journal::Error Journal::damagedVersion(qint64 id) const
+{
+    return Error{ErrorKind::Damaged,
+                 tr("The history journal %1 is damaged: version %2 cannot be read.")
+                     .arg(QDir::toNativeSeparators(m_path))
+                     .arg(id)};
 }
 
 int Journal::prune(int keep)

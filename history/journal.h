@@ -163,6 +163,9 @@ public:
     QString path() const { return m_path; }
     // What went wrong in the last call (kind None after one that succeeded).
     Error lastError() const { return m_error; }
+    // The error of a version whose kept values cannot be read (a damaged journal), for those who
+    // read them.
+    Error damagedVersion(qint64 id) const;
     // Whether this journal is a copy whose passwords and passphrases were replaced by "***".
     bool secretsMasked() const { return m_secretsMasked; }
 
@@ -231,6 +234,8 @@ private:
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     QString m_user;
     QString m_host;
+    QString m_knownTemplate; // the last template kept, and its hash
+    QString m_knownTemplateHash;
     Error m_error;
     std::function<void(const char *)> m_stepHook;
 };

@@ -1,67 +1,69 @@
 #include "journalcontent.h"
 
-#include <QCryptographicHash>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QtEndian>
 
-#include <algorithm>
-#include <vector>
+#include <openssl/evp.h>
 
 namespace JournalContent {
 
 namespace {
 
-// Values repeat their keys and captions: the fastest zlib level already takes most of that, and
-// a write of thousands of values must not wait on the compressor.
+// Values repeat their keys: the fastest zlib level already takes most of that, and a write of
+// thousands of values must not wait on the compressor.
 constexpr int CompressionLevel = 1;
 
 // qCompress() puts the uncompressed size in front, as a 32-bit big-endian number.
 constexpr int SizePrefix = 4;
 
-bool parsed(const QString &text, QJsonDocument *doc)
+// The first and last characters that are not JSON white space.
+bool enclosedIn(const QByteArray &utf8, char open, char close)
 {
-    if (text.size() > MaxSize)
+    if (utf8.size() > MaxSize)
         return false;
-    QJsonParseError error{};
-    *doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    return error.error == QJsonParseError::NoError;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype first = 0;
+    qsizetype last = utf8.size() - 1;
+    while (first <= last && space(utf8.at(first)))
+        ++first;
+    while (last >= first && space(utf8.at(last)))
+        --last;
+    return first < last && utf8.at(first) == open && utf8.at(last) == close;
 }
 
 } // namespace
 
-bool canonicalValues(const QString &reply, QByteArray *out)
+bool looksLikeValues(const QByteArray &utf8)
 {
-    QJsonDocument doc;
-    if (!parsed(reply, &doc) || !doc.isArray())
-        return false;
-    const QJsonArray entries = doc.array();
-    std::vector<QJsonValue> sorted(entries.begin(), entries.end());
-    // Stable: a printer that repeats a key keeps its entries in the order it sent them.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue &a, const QJsonValue &b) {
-        return a.toObject().value(QLatin1String("key")).toString() <
-               b.toObject().value(QLatin1String("key")).toString();
-    });
-    QJsonArray canonical;
-    for (const QJsonValue &entry : sorted)
-        canonical.append(entry);
-    *out = QJsonDocument(canonical).toJson(QJsonDocument::Compact);
-    return out->size() <= MaxSize;
+    return enclosedIn(utf8, '[', ']');
 }
 
-bool canonicalTemplate(const QString &text, QByteArray *out)
+bool looksLikeTemplate(const QByteArray &utf8)
 {
-    QJsonDocument doc;
-    if (!parsed(text, &doc) || !doc.isObject())
+    return enclosedIn(utf8, '{', '}');
+}
+
+bool compactTemplate(const QByteArray &utf8, QByteArray *out)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     *out = doc.toJson(QJsonDocument::Compact);
-    return out->size() <= MaxSize;
+    return true;
 }
 
 QString sha256(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // OpenSSL's digest: a template of several hundred kilobytes is hashed on every write, and
+    // Qt's own implementation takes milliseconds for it.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(),
+                   nullptr) != 1)
+        return QString();
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }
 
 QByteArray pack(const QByteArray &bytes)

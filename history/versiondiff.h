@@ -2,27 +2,31 @@
 
 #include "journal.h"
 #include "templatemodel.h"
+#include "valuecompare.h"
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 // The difference of two versions of a printer's settings: which settings they hold differently,
 // each with its page and caption from the versions' own templates (the newer one's first), in
 // form order. One notion of "the same value" with the window's import preview and the command
 // line's diff (TemplateModel::sameValue, at the item's decimals for a number).
+//
+// Versions share their template nearly always, and differ in a few values: the template is
+// looked at only when values differ, and only the differing items' rules are made.
 namespace VersionDiff {
 
-// One version's values as the template model reads them.
+// One version's values as the printer reported them.
 struct Side
 {
-    TemplateModel::ValueTable values;
-    QSet<QString> unreadable; // keys whose value the printer reported without text
-    QString templateText;     // empty: no template was kept
+    QJsonArray entries;   // the values reply: {key, val, dflt, showOption} each
+    QString templateText; // empty: no template was kept
 };
 
-// False when the version's values are not a values reply (a damaged journal).
+// False when the text is not a values reply (a JSON list): a damaged journal.
 bool readSide(const Journal::Snapshot &snapshot, Side *side);
 
 struct Row
@@ -44,8 +48,18 @@ QList<Row> compare(const Side &older, const Side &newer);
 // Secrets read "***" where a side has a value.
 QList<Row> masked(const QList<Row> &rows);
 
+// Whether two values replies of a printer hold the same settings under this template: the same
+// value and default for every item that can be set. Readings (read-only items such as counters)
+// are left out: they change by themselves. Without a template every value counts.
+bool sameSettings(const QString &olderReply, const QString &newerReply,
+                  const QString &templateText);
+
+// Where every item of a template stands in the form (TemplateModel::placesByKey's order), read
+// from the template's JSON without building the form's tables.
+QHash<QString, TemplateModel::ItemPlace> places(const QString &templateText);
+
 // Reads both versions from the journal and compares them (older = a, newer = b). False with
-// the journal's error (no such version, a damaged one).
-bool between(Journal &journal, qint64 a, qint64 b, QList<Row> *rows);
+// *error (no such version, a damaged one).
+bool between(Journal &journal, qint64 a, qint64 b, QList<Row> *rows, Journal::Error *error);
 
 } // namespace VersionDiff

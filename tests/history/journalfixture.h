@@ -27,10 +27,13 @@ inline QString menu(const QString &firstTitle = QStringLiteral("Media"))
                             {"label", "Media"},
                             {"option", QJsonArray{"Gap", "Continuous"}},
                             {"children", QJsonObject{{"Gap", QJsonArray{gap}}}}};
+    // A reading: it changes by itself.
+    const QJsonObject counter{
+        {"key", "print_count"}, {"ctrl", "number"}, {"label", "Printed"}, {"rw", "r"}};
     const QJsonObject address{{"key", "HostIpAddr"}, {"ctrl", "ipv4"}, {"label", "Address"}};
     const QJsonObject secret{{"key", "wlan.passphrase"}, {"ctrl", "text"}, {"label", "Passphrase"}};
     const QJsonArray pages{
-        QJsonObject{{"section", firstTitle}, {"params", QJsonArray{media, speed}}},
+        QJsonObject{{"section", firstTitle}, {"params", QJsonArray{media, speed, counter}}},
         QJsonObject{{"section", "Network"}, {"params", QJsonArray{address, secret}}}};
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{"template", pages}}).toJson(QJsonDocument::Indented));
@@ -48,13 +51,12 @@ inline QString reply(const QMap<QString, QString> &values,
     return QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Indented));
 }
 
-inline QMap<QString, QString> values(const QString &speed = QStringLiteral("4.0"))
+inline QMap<QString, QString> values(const QString &speed = QStringLiteral("4.0"),
+                                     const QString &printed = QStringLiteral("1200"))
 {
-    return {{"media_kind", "Gap"},
-            {"gap_len", "3"},
-            {"Print-Speed", speed},
-            {"HostIpAddr", "10.1.2.3"},
-            {"wlan.passphrase", "correct horse"}};
+    return {{"media_kind", "Gap"},      {"print_count", printed},
+            {"gap_len", "3"},           {"Print-Speed", speed},
+            {"HostIpAddr", "10.1.2.3"}, {"wlan.passphrase", "correct horse"}};
 }
 
 inline Journal::Snapshot snapshot(const QString &speed = QStringLiteral("4.0"))

@@ -162,16 +162,10 @@ private slots:
     {
         Journal journal;
         QVERIFY(journal.open(path()));
-        // The same template spaced otherwise, the same reply in another order: the same.
-        Journal::Snapshot reordered = snapshot();
-        const QJsonArray entries =
-            reversed(QJsonDocument::fromJson(reordered.valuesReply.toUtf8()).array());
-        reordered.valuesReply = QString::fromUtf8(QJsonDocument(entries).toJson());
-        reordered.templateText = QString::fromUtf8(
-            QJsonDocument::fromJson(menu().toUtf8()).toJson(QJsonDocument::Compact));
+        // Two printers of one model with the same settings, a value changed, another template.
         QVERIFY(journal.beginWrite(printer(), Journal::Operation::Save, snapshot()) > 0);
         QVERIFY(journal.beginWrite(printer(QStringLiteral("SN-0002")), Journal::Operation::Save,
-                                   reordered) > 0);
+                                   snapshot()) > 0);
         QVERIFY(journal.beginWrite(printer(), Journal::Operation::Save,
                                    snapshot(QStringLiteral("5.5"))) > 0);
         QVERIFY(journal.beginWrite(printer(), Journal::Operation::Save,
@@ -180,6 +174,10 @@ private slots:
         QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM versions")).toInt(), 4);
         QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM templates")).toInt(), 2);
         QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM contents")).toInt(), 2);
+        // Every version still reads its own.
+        Journal::Version paper;
+        QVERIFY(journal.version(4, &paper));
+        QVERIFY(paper.values.templateText.contains(QLatin1String("Paper")));
     }
 
     void printerIdentity_data()
@@ -276,6 +274,12 @@ private slots:
             reversed(QJsonDocument::fromJson(same.valuesReply.toUtf8()).array());
         same.valuesReply = QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
         QCOMPARE(journal.recordBackup(printer(), same, &unchanged), first);
+        QVERIFY(unchanged);
+
+        // A reading changed by itself (a counter): still the same settings.
+        QCOMPARE(
+            journal.recordBackup(printer(), {reply(values("4.0", "1300")), menu()}, &unchanged),
+            first);
         QVERIFY(unchanged);
 
         // A value, a default or the template changed: a version each.

@@ -5,8 +5,11 @@
 #include "journalfixture.h"
 #include "versiondiff.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
 #include <QtTest>
+#include <functional>
 
 using namespace JournalFixture;
 
@@ -127,6 +130,130 @@ private slots:
         QCOMPARE(rowsText(VersionDiff::compare(older, newer)), QStringList{"gap_len|||-|"});
     }
 
+    void sameSettings_data()
+    {
+        QTest::addColumn<QString>("newer");
+        QTest::addColumn<bool>("withTemplate");
+        QTest::addColumn<bool>("same");
+        const ValueMap base = values();
+        QTest::newRow("identical") << reply(base) << true << true;
+        QJsonArray entries = QJsonDocument::fromJson(reply(base).toUtf8()).array();
+        QJsonArray reordered;
+        for (auto it = entries.end(); it != entries.begin();)
+            reordered.append(*--it);
+        QTest::newRow("another order")
+            << QString::fromUtf8(QJsonDocument(reordered).toJson()) << true << true;
+        QTest::newRow("a reading changed") << reply(values("4.0", "1301")) << true << true;
+        QTest::newRow("a reading changed, no template")
+            << reply(values("4.0", "1301")) << false << false;
+        QTest::newRow("a setting changed") << reply(values("5.5")) << true << false;
+        QTest::newRow("the same number written otherwise") << reply(values("4")) << true << true;
+        QTest::newRow("a setting's default changed")
+            << reply(base, {{"Print-Speed", "3.0"}}) << true << false;
+        QTest::newRow("a reading's default changed")
+            << reply(base, {{"print_count", "7"}}) << true << true;
+        ValueMap more = base;
+        more.insert("gap_offset", "1");
+        QTest::newRow("a setting came") << reply(more) << true << false;
+        QJsonArray offered = entries;
+        QJsonObject first = offered.at(0).toObject();
+        first.insert("showOption", QJsonArray{"A", "B"});
+        offered.replace(0, first);
+        QTest::newRow("other choices offered")
+            << QString::fromUtf8(QJsonDocument(offered).toJson()) << true << true;
+        QTest::newRow("not a reply") << QStringLiteral("{}") << true << false;
+    }
+
+    void sameSettings()
+    {
+        QFETCH(QString, newer);
+        QFETCH(bool, withTemplate);
+        QFETCH(bool, same);
+        QCOMPARE(
+            VersionDiff::sameSettings(reply(values()), newer, withTemplate ? menu() : QString()),
+            same);
+    }
+
+    // The order, pages and captions read from a template's JSON are those of the form's own
+    // tables, for templates of every shape.
+    void placesFollowTheForm()
+    {
+        QRandomGenerator random(20261213);
+        for (int round = 0; round < 200; ++round) {
+            int next = 0;
+            QSet<QString> keys{QString()};
+            std::function<QJsonObject(int)> makeItem = [&](int depth) {
+                // Now and then a key seen before, or none.
+                const int pick = int(random.bounded(20));
+                const QString key = pick == 0 ? QString()
+                                    : pick == 1
+                                        ? QStringLiteral("k%1").arg(random.bounded(next + 1))
+                                        : QStringLiteral("k%1").arg(next++);
+                keys.insert(key);
+                QJsonObject item{{"label", QStringLiteral("L%1").arg(random.bounded(1000))}};
+                if (!key.isEmpty() || random.bounded(2))
+                    item.insert("key", key);
+                if (depth < 3 && random.bounded(3) == 0) {
+                    QJsonArray options;
+                    QJsonObject groups;
+                    for (const char *value : {"b", "a", "c"}) {
+                        if (random.bounded(2))
+                            options.append(QLatin1String(value));
+                        if (random.bounded(2)) {
+                            QJsonArray children;
+                            for (int c = int(random.bounded(3)); c >= 0; --c)
+                                children.append(makeItem(depth + 1));
+                            groups.insert(QLatin1String(value), children);
+                        }
+                    }
+                    item.insert("option", options);
+                    item.insert("children", groups);
+                }
+                return item;
+            };
+            QJsonArray pages;
+            for (int p = int(random.bounded(4)); p >= 0; --p) {
+                QJsonObject page;
+                if (random.bounded(5))
+                    page.insert("section", QStringLiteral("Page %1").arg(p));
+                if (random.bounded(6)) {
+                    QJsonArray params;
+                    for (int i = int(random.bounded(6)); i >= 0; --i)
+                        params.append(makeItem(0));
+                    page.insert("params", params);
+                }
+                pages.append(page);
+            }
+            const QString text =
+                QString::fromUtf8(QJsonDocument(QJsonObject{{"template", pages}}).toJson());
+            TemplateModel::ValueTable all;
+            for (const QString &key : std::as_const(keys))
+                all.insert(key, QString());
+            TemplateModel::SectionTable sections;
+            TemplateModel::ItemTable items;
+            QVERIFY(TemplateModel::readMenu(text, sections, items, all));
+            const auto form = TemplateModel::placesByKey(sections, items);
+            const auto read = VersionDiff::places(text);
+            QCOMPARE(read.keys().size(), form.keys().size());
+            QStringList formOrder = form.keys();
+            QStringList readOrder = read.keys();
+            std::sort(formOrder.begin(), formOrder.end(),
+                      [&form](const QString &a, const QString &b) {
+                          return form[a].order < form[b].order;
+                      });
+            std::sort(readOrder.begin(), readOrder.end(),
+                      [&read](const QString &a, const QString &b) {
+                          return read[a].order < read[b].order;
+                      });
+            QCOMPARE(readOrder, formOrder);
+            for (const QString &key : formOrder) {
+                QCOMPARE(read[key].page, form[key].page);
+                QCOMPARE(read[key].pageTitle, form[key].pageTitle);
+                QCOMPARE(read[key].label, form[key].label);
+            }
+        }
+    }
+
     void betweenVersionsOfTheJournal()
     {
         QTemporaryDir dir;
@@ -135,10 +262,11 @@ private slots:
         const qint64 a = journal.beginWrite(printer(), Journal::Operation::Save, snapshot("4.0"));
         const qint64 b = journal.beginWrite(printer(), Journal::Operation::Save, snapshot("5.0"));
         QList<VersionDiff::Row> rows;
-        QVERIFY(VersionDiff::between(journal, a, b, &rows));
+        Journal::Error error;
+        QVERIFY(VersionDiff::between(journal, a, b, &rows, &error));
         QCOMPARE(rowsText(rows), QStringList{"Print-Speed|Media|Speed|4.0|5.0"});
-        QVERIFY(!VersionDiff::between(journal, a, b + 1, &rows));
-        QCOMPARE(journal.lastError().kind, Journal::ErrorKind::NotFound);
+        QVERIFY(!VersionDiff::between(journal, a, b + 1, &rows, &error));
+        QCOMPARE(error.kind, Journal::ErrorKind::NotFound);
         QVERIFY(rows.isEmpty());
     }
 };

@@ -65,13 +65,17 @@ int usage(const QString &text)
     return CliSession::ExitUsage;
 }
 
-int journalFailed(const Journal &journal)
+int journalFailed(const Journal::Error &error)
 {
-    const Journal::Error error = journal.lastError();
     CliSession::printError(error.text);
     // An unknown version is a wrong argument, not a journal that cannot be used.
     return error.kind == Journal::ErrorKind::NotFound ? CliSession::ExitUsage
                                                       : CliHistory::ExitJournal;
+}
+
+int journalFailed(const Journal &journal)
+{
+    return journalFailed(journal.lastError());
 }
 
 QString journalPath(const QCommandLineParser &parser)
@@ -122,8 +126,11 @@ int show(Journal &journal, qint64 id, bool showSecrets)
         return journalFailed(journal);
     // The values as the printer reported them: its text, or null for a value it gave none.
     QJsonObject values;
-    const QJsonArray reply = QJsonDocument::fromJson(version.values.valuesReply.toUtf8()).array();
-    for (const QJsonValue &entry : reply) {
+    const QJsonDocument reply = QJsonDocument::fromJson(version.values.valuesReply.toUtf8());
+    if (!reply.isArray())
+        return journalFailed(journal.damagedVersion(id));
+    const QJsonArray entries = reply.array();
+    for (const QJsonValue &entry : entries) {
         const QJsonObject item = entry.toObject();
         QString text;
         const bool readable = ValueRule::textOf(item.value(QStringLiteral("val")), &text);
@@ -149,8 +156,9 @@ int diff(Journal &journal, const QStringList &ids, bool showSecrets, bool json)
     if (!readId(ids.at(0), &a) || !readId(ids.at(1), &b))
         return usage(tr("history diff needs two version ids."));
     QList<VersionDiff::Row> rows;
-    if (!VersionDiff::between(journal, a, b, &rows))
-        return journalFailed(journal);
+    Journal::Error error;
+    if (!VersionDiff::between(journal, a, b, &rows, &error))
+        return journalFailed(error);
     const int result = rows.isEmpty() ? CliSession::ExitOk : CliSession::ExitDifferent;
     if (!showSecrets)
         rows = VersionDiff::masked(rows);
