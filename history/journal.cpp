@@ -59,15 +59,15 @@ QString loginName()
     return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
 }
 
+// What makes a printer one printer, as a JSON list: readable in the file, and no text of a
+// printer can run into the next.
 QString identityKey(const Journal::PrinterIdentity &printer)
 {
-    // Fields joined with a character no printer's text carries.
-    const QChar separator(0x1f);
-    if (!printer.serialNumber.isEmpty())
-        return QStringLiteral("serial") + separator + printer.model + separator +
-               printer.serialNumber;
-    return QStringLiteral("port") + separator + printer.model + separator + printer.portKind +
-           separator + printer.address;
+    const QJsonArray identity =
+        printer.serialNumber.isEmpty()
+            ? QJsonArray{QStringLiteral("port"), printer.model, printer.portKind, printer.address}
+            : QJsonArray{QStringLiteral("serial"), printer.model, printer.serialNumber};
+    return QString::fromUtf8(QJsonDocument(identity).toJson(QJsonDocument::Compact));
 }
 
 // A text column's value: never NULL, which the schema refuses for texts (a null QString binds as
