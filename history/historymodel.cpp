@@ -72,6 +72,7 @@ QString HistoryModel::operationText(const QString &operation)
          QT_TR_NOOP("Restore defaults")},
         {Journal::operationName(Journal::Operation::Restore), QT_TR_NOOP("Restore")},
         {Journal::operationName(Journal::Operation::Backup), QT_TR_NOOP("Backup")},
+        {Journal::operationName(Journal::Operation::Firmware), QT_TR_NOOP("Firmware")},
     };
     const auto text = texts.constFind(operation);
     // A journal of a later program may name operations this one does not know.

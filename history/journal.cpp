@@ -178,6 +178,8 @@ QString Journal::operationName(Operation operation)
         return QStringLiteral("restore");
     case Operation::Backup:
         return QStringLiteral("backup");
+    case Operation::Firmware:
+        return QStringLiteral("firmware");
     }
     return QString();
 }
@@ -682,13 +684,14 @@ bool Journal::finishWrite(qint64 id, const QJsonObject &written, Outcome outcome
         return false;
     QSqlQuery update(m_db);
     update.prepare(QStringLiteral("UPDATE versions SET outcome = ?, reason = ?, written = ?,"
-                                  " finished = ? WHERE id = ? AND outcome = ?"));
+                                  " finished = ? WHERE id = ? AND outcome = ? AND operation <> ?"));
     update.addBindValue(outcomeName(outcome));
     update.addBindValue(text(reason));
     update.addBindValue(data.isEmpty() ? QVariant() : data);
     update.addBindValue(QDateTime::currentMSecsSinceEpoch());
     update.addBindValue(id);
     update.addBindValue(outcomeName(Outcome::Pending));
+    update.addBindValue(operationName(Operation::Firmware));
     if (!exec(update, QStringLiteral("finish"))) {
         rollback();
         return false;
@@ -700,6 +703,77 @@ bool Journal::finishWrite(qint64 id, const QJsonObject &written, Outcome outcome
     }
     step("finish");
     if (!commit()) {
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+qint64 Journal::beginFirmware(const PrinterIdentity &printer, const Firmware &firmware)
+{
+    m_error = Error();
+    if (!m_open || !m_exists)
+        return notOpen();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!begin())
+        return 0;
+    const qint64 printerRow = printerId(printer, now);
+    const qint64 id = printerRow > 0
+                          ? insertVersion(printer, printerRow, operationName(Operation::Firmware),
+                                          0, 0, Outcome::Pending, now)
+                          : 0;
+    QSqlQuery insert(m_db);
+    insert.prepare(QStringLiteral("INSERT INTO firmware (version_id, file_name, size, sha256,"
+                                  " target, version_before) VALUES (?, ?, ?, ?, ?, ?)"));
+    insert.addBindValue(id);
+    insert.addBindValue(text(firmware.fileName));
+    insert.addBindValue(firmware.size);
+    insert.addBindValue(text(firmware.sha256));
+    insert.addBindValue(text(firmware.target));
+    insert.addBindValue(text(firmware.versionBefore));
+    if (id <= 0 || !exec(insert, QStringLiteral("firmware"))) {
+        rollback();
+        return 0;
+    }
+    step("commit");
+    if (!commit()) {
+        rollback();
+        return 0;
+    }
+    return id;
+}
+
+bool Journal::finishFirmware(qint64 id, const QString &versionAfter, Outcome outcome,
+                             const QString &reason)
+{
+    m_error = Error();
+    if (!m_open || !m_exists)
+        return notOpen() != 0;
+    if (!begin())
+        return false;
+    QSqlQuery version(m_db);
+    version.prepare(QStringLiteral("UPDATE versions SET outcome = ?, reason = ?, finished = ?"
+                                   " WHERE id = ? AND outcome = ? AND operation = ?"));
+    version.addBindValue(outcomeName(outcome));
+    version.addBindValue(text(reason));
+    version.addBindValue(QDateTime::currentMSecsSinceEpoch());
+    version.addBindValue(id);
+    version.addBindValue(outcomeName(Outcome::Pending));
+    version.addBindValue(operationName(Operation::Firmware));
+    QSqlQuery record(m_db);
+    record.prepare(QStringLiteral("UPDATE firmware SET version_after = ? WHERE version_id = ?"));
+    record.addBindValue(text(versionAfter));
+    record.addBindValue(id);
+    if (!exec(version, QStringLiteral("firmware"))) {
+        rollback();
+        return false;
+    }
+    if (version.numRowsAffected() != 1) {
+        rollback();
+        return fail(ErrorKind::NotFound,
+                    tr("The history journal holds no unfinished firmware update %1.").arg(id));
+    }
+    if (!exec(record, QStringLiteral("firmware")) || !commit()) {
         rollback();
         return false;
     }
@@ -838,9 +912,12 @@ bool Journal::version(qint64 id, Version *out)
         return fail(ErrorKind::NotFound, tr("The history journal holds no version %1.").arg(id));
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1, c.data, t.data, v.written FROM versions v"
+    query.prepare(QStringLiteral("SELECT %1, c.data, t.data, v.written, f.version_id, f.file_name,"
+                                 " f.size, f.sha256, f.target, f.version_before, f.version_after"
+                                 " FROM versions v"
                                  " LEFT JOIN contents c ON c.id = v.content_id"
-                                 " LEFT JOIN templates t ON t.id = v.template_id WHERE v.id = ?")
+                                 " LEFT JOIN templates t ON t.id = v.template_id"
+                                 " LEFT JOIN firmware f ON f.version_id = v.id WHERE v.id = ?")
                       .arg(QLatin1String(EntryColumns)));
     query.addBindValue(id);
     if (!exec(query, QStringLiteral("read")))
@@ -861,6 +938,16 @@ bool Journal::version(qint64 id, Version *out)
         return false;
     }
     out->written = QJsonDocument::fromJson(written.toUtf8()).object();
+    constexpr int FirmwareColumns = EntryColumnCount + 3;
+    out->hasFirmware = !query.value(FirmwareColumns).isNull();
+    if (out->hasFirmware) {
+        out->firmware.fileName = query.value(FirmwareColumns + 1).toString();
+        out->firmware.size = query.value(FirmwareColumns + 2).toLongLong();
+        out->firmware.sha256 = query.value(FirmwareColumns + 3).toString();
+        out->firmware.target = query.value(FirmwareColumns + 4).toString();
+        out->firmware.versionBefore = query.value(FirmwareColumns + 5).toString();
+        out->firmware.versionAfter = query.value(FirmwareColumns + 6).toString();
+    }
     out->secretsMasked = m_secretsMasked;
     return true;
 }
@@ -871,6 +958,13 @@ Journal::Error Journal::damagedVersion(qint64 id) const
                  tr("The history journal %1 is damaged: version %2 cannot be read.")
                      .arg(QDir::toNativeSeparators(m_path))
                      .arg(id)};
+}
+
+Journal::Error Journal::noSettings(qint64 id) const
+{
+    return Error{
+        ErrorKind::NotFound,
+        tr("Entry %1 of the history journal holds no settings (a firmware update).").arg(id)};
 }
 
 int Journal::prune(int keep)

@@ -39,7 +39,7 @@ class Journal
 
 public:
     // The schema this code writes; older files are brought up to it when opened.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     // Marks a SQLite file as a Rureruvud journal (PRAGMA application_id; "RRVJ").
     static constexpr int ApplicationId = 0x5252564a;
     // How long a write waits for another program's write to end before it gives up: several
@@ -100,6 +100,7 @@ public:
         RestoreDefault, // the form's restore of defaults
         Restore,        // a version of this journal written back
         Backup,         // a version taken without a write
+        Firmware,       // a firmware image loaded (an entry without values)
     };
     static QString operationName(Operation operation);
 
@@ -135,12 +136,25 @@ public:
         int versions = 0;
     };
 
+    // A firmware update: the image and where it went.
+    struct Firmware
+    {
+        QString fileName; // the image's file name, without its folder
+        qint64 size = 0;
+        QString sha256; // lower-case hexadecimal
+        QString target; // "printer", "wifi", "ethernet"
+        QString versionBefore;
+        QString versionAfter; // empty until the update finished and the printer told it
+    };
+
     // One version in full.
     struct Version
     {
         Entry entry;
-        Snapshot values;            // the printer's values before the operation
-        QJsonObject written;        // what a write sent (empty for a backup or a pending write)
+        Snapshot values;          // the printer's values before the operation
+        QJsonObject written;      // what a write sent (empty for a backup or a pending write)
+        bool hasFirmware = false; // a firmware update's entry
+        Firmware firmware;
         bool secretsMasked = false; // a copy made without secrets: they read "***"
     };
 
@@ -166,6 +180,9 @@ public:
     // The error of a version whose kept values cannot be read (a damaged journal), for those who
     // read them.
     Error damagedVersion(qint64 id) const;
+    // The error of an entry that holds no settings (a firmware update's) where settings are
+    // asked for.
+    Error noSettings(qint64 id) const;
     // Whether this journal is a copy whose passwords and passphrases were replaced by "***".
     bool secretsMasked() const { return m_secretsMasked; }
 
@@ -179,6 +196,13 @@ public:
     qint64 beginWrite(const PrinterIdentity &printer, Operation operation, const Snapshot &before);
     bool finishWrite(qint64 id, const QJsonObject &written, Outcome outcome,
                      const QString &reason = QString());
+
+    // A firmware update on the printer's time line: begun before the image is sent (its
+    // versionAfter empty), finished with the version the printer reports afterwards. Returns
+    // the entry's id, 0 on failure.
+    qint64 beginFirmware(const PrinterIdentity &printer, const Firmware &firmware);
+    bool finishFirmware(qint64 id, const QString &versionAfter, Outcome outcome,
+                        const QString &reason = QString());
 
     // A version taken without a write. When the printer's latest version holds the same values
     // and template, no version is made: *unchanged is set and that version's id returned.

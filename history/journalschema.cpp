@@ -39,6 +39,18 @@ const QList<Step> &steps()
              "CREATE INDEX versions_by_printer ON versions (printer_id, id)",
              "PRAGMA user_version = 1",
          }},
+        // Schema 2: firmware updates on the time line, each with its image (file name, size,
+        // SHA-256), its target and the printer's firmware version before and after. An entry of
+        // the versions table without values; its record goes with it when it is pruned.
+        {2,
+         {
+             "CREATE TABLE firmware ("
+             " version_id INTEGER PRIMARY KEY REFERENCES versions(id) ON DELETE CASCADE,"
+             " file_name TEXT NOT NULL, size INTEGER NOT NULL, sha256 TEXT NOT NULL,"
+             " target TEXT NOT NULL,"
+             " version_before TEXT NOT NULL, version_after TEXT NOT NULL DEFAULT '')",
+             "PRAGMA user_version = 2",
+         }},
     };
     return all;
 }

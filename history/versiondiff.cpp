@@ -333,6 +333,12 @@ bool between(Journal &journal, qint64 a, qint64 b, QList<Row> *rows, Journal::Er
         *error = journal.lastError();
         return false;
     }
+    for (const Journal::Version *version : {&older, &newer}) {
+        if (!version->entry.hasValues) {
+            *error = journal.noSettings(version->entry.id);
+            return false;
+        }
+    }
     Side olderSide;
     Side newerSide;
     if (!readSide(older.values, &olderSide)) {

@@ -68,6 +68,7 @@ private:
     qint64 m_first = 0;
     qint64 m_second = 0;
     qint64 m_other = 0;
+    qint64 m_firmware = 0;
 
     Run history(const QStringList &args) const
     {
@@ -98,17 +99,20 @@ private slots:
         m_second =
             journal.recordBackup(a, {reply("6", "x1"), QString::fromLatin1(Menu)}, &unchanged);
         QVERIFY(m_second > m_other);
+        m_firmware = journal.beginFirmware(b, {"lx400-2.1.bin", 4096, "ab12", "wifi", "2.0", {}});
+        QVERIFY(
+            journal.finishFirmware(m_firmware, QStringLiteral("2.1"), Journal::Outcome::Succeeded));
     }
 
     void timeLine_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("all") << QStringList() << QList<qint64>{1, 2, 3};
+        QTest::newRow("all") << QStringList() << QList<qint64>{1, 2, 3, 4};
         QTest::newRow("one printer by serial")
             << QStringList{"--printer", "SN-A"} << QList<qint64>{1, 3};
         QTest::newRow("one printer by address")
-            << QStringList{"--printer", "10.0.0.2"} << QList<qint64>{2};
+            << QStringList{"--printer", "10.0.0.2"} << QList<qint64>{2, 4};
     }
 
     void timeLine()
@@ -205,12 +209,32 @@ private slots:
         QVERIFY(table.out.contains("correct horse"));
     }
 
+    void firmwareEntry()
+    {
+        const Run run = history({QStringLiteral("show"), QString::number(m_firmware)});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject entry = run.json().object();
+        QCOMPARE(entry[QStringLiteral("operation")].toString(), QStringLiteral("firmware"));
+        const QJsonObject firmware = entry[QStringLiteral("firmware")].toObject();
+        QCOMPARE(firmware[QStringLiteral("file")].toString(), QStringLiteral("lx400-2.1.bin"));
+        QCOMPARE(firmware[QStringLiteral("size")].toInt(), 4096);
+        QCOMPARE(firmware[QStringLiteral("target")].toString(), QStringLiteral("wifi"));
+        QCOMPARE(firmware[QStringLiteral("versionBefore")].toString(), QStringLiteral("2.0"));
+        QCOMPARE(firmware[QStringLiteral("versionAfter")].toString(), QStringLiteral("2.1"));
+        QVERIFY(!entry.contains(QStringLiteral("values")));
+        // It holds no settings to compare.
+        const Run diff = history(
+            {QStringLiteral("diff"), QString::number(m_other), QString::number(m_firmware)});
+        QCOMPARE(diff.exitCode, int(CliSession::ExitUsage));
+        QVERIFY2(diff.err.contains("holds no settings"), diff.err.constData());
+    }
+
     void exportedCopyWithoutSecrets()
     {
         const QString copy = m_home.filePath(QStringLiteral("backup.sqlite"));
         const Run run = history({QStringLiteral("export"), copy});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.json()[QStringLiteral("versions")].toInt(), 3);
+        QCOMPARE(run.json()[QStringLiteral("versions")].toInt(), 4);
         QCOMPARE(run.json()[QStringLiteral("secretsMasked")].toBool(), true);
         // The copy reads like the journal, and has no secret to give even when asked.
         const Run shown = cli({QStringLiteral("history"), QStringLiteral("--journal"), copy,
@@ -238,12 +262,13 @@ private slots:
                  QStringLiteral("prune"), QStringLiteral("--keep"), QStringLiteral("1")},
                 m_home.path());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.json()[QStringLiteral("removed")].toInt(), 1);
+        QCOMPARE(run.json()[QStringLiteral("removed")].toInt(), 2);
         QCOMPARE(run.json()[QStringLiteral("kept")].toInt(), 2);
         const Run left =
             cli({QStringLiteral("history"), QStringLiteral("--journal"), copy}, m_home.path());
         QCOMPARE(left.json().array().size(), 2);
-        QCOMPARE(left.json().array().at(0)[QStringLiteral("id")].toInteger(), m_other);
+        QCOMPARE(left.json().array().at(0)[QStringLiteral("id")].toInteger(), m_second);
+        QCOMPARE(left.json().array().at(1)[QStringLiteral("id")].toInteger(), m_firmware);
     }
 
     void theUsersOwnJournal()

@@ -142,6 +142,52 @@ private slots:
         QCOMPARE(journal.lastError().kind, Journal::ErrorKind::NotFound);
     }
 
+    void firmwareUpdateOnTheTimeLine()
+    {
+        Journal journal;
+        QVERIFY(journal.open(path()));
+        const qint64 before = journal.beginWrite(printer(), Journal::Operation::Save, snapshot());
+        const Journal::Firmware image{QStringLiteral("LX400_V2.1.bin"),
+                                      1048576,
+                                      QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b"
+                                                     "822cd15d6c15b0f00a08"),
+                                      QStringLiteral("printer"),
+                                      QStringLiteral("V2.0"),
+                                      QString()};
+        const qint64 id = journal.beginFirmware(printer(), image);
+        QVERIFY2(id > before, qPrintable(journal.lastError().text));
+        Journal::Version pending;
+        QVERIFY(journal.version(id, &pending));
+        QCOMPARE(pending.entry.operation, QStringLiteral("firmware"));
+        QCOMPARE(pending.entry.outcome, QStringLiteral("pending"));
+        QVERIFY(!pending.entry.hasValues);
+        QVERIFY(pending.hasFirmware);
+        QCOMPARE(pending.firmware.fileName, image.fileName);
+        QCOMPARE(pending.firmware.size, image.size);
+        QCOMPARE(pending.firmware.sha256, image.sha256);
+        QCOMPARE(pending.firmware.target, image.target);
+        QCOMPARE(pending.firmware.versionBefore, image.versionBefore);
+        QVERIFY(pending.firmware.versionAfter.isEmpty());
+        // A write's finish does not finish a firmware update, nor the other way round.
+        QVERIFY(!journal.finishWrite(id, {}, Journal::Outcome::Succeeded));
+        QVERIFY(
+            !journal.finishFirmware(before, QStringLiteral("V2.1"), Journal::Outcome::Succeeded));
+        QVERIFY(journal.finishFirmware(id, QStringLiteral("V2.1"), Journal::Outcome::Succeeded));
+        Journal::Version done;
+        QVERIFY(journal.version(id, &done));
+        QCOMPARE(done.entry.outcome, QStringLiteral("ok"));
+        QCOMPARE(done.firmware.versionAfter, QStringLiteral("V2.1"));
+        // It is no version of the settings: a backup compares with the write's values.
+        bool unchanged = false;
+        QCOMPARE(journal.recordBackup(printer(), snapshot(), &unchanged), before);
+        QVERIFY(unchanged);
+        // Pruned with its entry.
+        QVERIFY(journal.beginWrite(printer(), Journal::Operation::Save, snapshot("7.0")) > id);
+        QCOMPARE(journal.prune(1), 2);
+        Raw raw(path());
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM firmware")).toInt(), 0);
+    }
+
     void failedWriteKeepsItsReason()
     {
         Journal journal;

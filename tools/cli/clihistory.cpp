@@ -124,6 +124,21 @@ int show(Journal &journal, qint64 id, bool showSecrets)
     Journal::Version version;
     if (!journal.version(id, &version))
         return journalFailed(journal);
+    QJsonObject out = entryJson(version.entry);
+    if (version.hasFirmware) {
+        const Journal::Firmware &firmware = version.firmware;
+        out.insert(QStringLiteral("firmware"),
+                   QJsonObject{{QStringLiteral("file"), firmware.fileName},
+                               {QStringLiteral("size"), firmware.size},
+                               {QStringLiteral("sha256"), firmware.sha256},
+                               {QStringLiteral("target"), firmware.target},
+                               {QStringLiteral("versionBefore"), firmware.versionBefore},
+                               {QStringLiteral("versionAfter"), firmware.versionAfter}});
+    }
+    if (!version.entry.hasValues) {
+        CliSession::printJson(out);
+        return CliSession::ExitOk;
+    }
     // The values as the printer reported them: its text, or null for a value it gave none.
     QJsonObject values;
     const QJsonDocument reply = QJsonDocument::fromJson(version.values.valuesReply.toUtf8());
@@ -137,7 +152,6 @@ int show(Journal &journal, qint64 id, bool showSecrets)
         values.insert(item.value(QStringLiteral("key")).toString(),
                       readable ? QJsonValue(text) : QJsonValue(QJsonValue::Null));
     }
-    QJsonObject out = entryJson(version.entry);
     out.insert(QStringLiteral("values"), showSecrets ? values : ProtocolTrace::masked(values));
     if (version.entry.hasWritten)
         out.insert(QStringLiteral("written"),
