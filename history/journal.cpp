@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include "journalcontent.h"
+#include "journalcopy.h"
 #include "journalschema.h"
 #include "protocoltrace.h"
 #include "versiondiff.h"
@@ -30,8 +31,6 @@
 namespace {
 
 const QString Driver = QStringLiteral("QSQLITE");
-const QString MetaSecretsMasked = QStringLiteral("secretsMasked");
-const QString Masked = QStringLiteral("***");
 
 // SQLite's primary result codes (the low byte of an extended one).
 enum SqliteCode {
@@ -435,7 +434,7 @@ bool Journal::open(const QString &path, OpenMode mode, int busyTimeoutMs)
 
     QSqlQuery meta(m_db);
     meta.prepare(QStringLiteral("SELECT value FROM meta WHERE name = ?"));
-    meta.addBindValue(MetaSecretsMasked);
+    meta.addBindValue(QLatin1String(JournalCopy::SecretsMasked));
     if (!exec(meta, QStringLiteral("open"))) {
         close();
         return false;
@@ -1035,7 +1034,7 @@ bool Journal::exportTo(const QString &path, bool withSecrets)
     if (!exec(vacuum, QStringLiteral("export")))
         return false;
     vacuum.finish();
-    if (!withSecrets && !maskCopy(copyName))
+    if (!withSecrets && !JournalCopy::maskSecrets(copyName, m_path, &m_error))
         return false;
     if (!syncFile(copyName) ||
         ::rename(QFile::encodeName(copyName).constData(), QFile::encodeName(path).constData()) != 0)
@@ -1044,109 +1043,4 @@ bool Journal::exportTo(const QString &path, bool withSecrets)
                         .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
     copy.setAutoRemove(false);
     return true;
-}
-
-bool Journal::maskCopy(const QString &path)
-{
-    // The copy is this process's own file: no other program uses it.
-    const QString name = m_connection + QStringLiteral("-copy");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, name);
-        db.setDatabaseName(path);
-        const auto run = [this, &db](const QString &sql, const QVariantList &values = {}) {
-            QSqlQuery query(db);
-            query.prepare(sql);
-            for (const QVariant &value : values)
-                query.addBindValue(value);
-            if (!query.exec())
-                failSql(query, QStringLiteral("export"));
-            return query;
-        };
-        const auto damaged = [this]() {
-            return fail(ErrorKind::Damaged,
-                        tr("The history journal %1 is damaged: a version cannot be read to "
-                           "mask its passwords, so no copy without them can be made.")
-                            .arg(QDir::toNativeSeparators(m_path)));
-        };
-        ok = db.open();
-        if (!ok)
-            failSql(QStringLiteral("export"), db.lastError().databaseText(),
-                    db.lastError().nativeErrorCode());
-        // What is masked must not stay behind in the file's free pages either.
-        ok = ok && run(QStringLiteral("PRAGMA secure_delete = ON")).isActive() &&
-             run(QStringLiteral("BEGIN")).isActive();
-        if (ok) {
-            QSqlQuery contents = run(QStringLiteral("SELECT id, data FROM contents"));
-            QList<QPair<qint64, QByteArray>> rows;
-            while (contents.next())
-                rows.append({contents.value(0).toLongLong(), contents.value(1).toByteArray()});
-            ok = contents.isActive();
-            contents.finish();
-            for (const auto &row : std::as_const(rows)) {
-                QByteArray bytes;
-                QJsonDocument reply;
-                if (!ok || !JournalContent::unpack(row.second, &bytes) ||
-                    !(reply = QJsonDocument::fromJson(bytes)).isArray()) {
-                    ok = ok && damaged();
-                    break;
-                }
-                const QByteArray masked = QJsonDocument(ProtocolTrace::maskedReply(reply.array()))
-                                              .toJson(QJsonDocument::Compact);
-                const QString hash = JournalContent::sha256(masked);
-                // Two replies that differ only in their secrets become one.
-                QSqlQuery same = run(QStringLiteral("SELECT id FROM contents WHERE sha256 = ?"
-                                                    " AND id <> ?"),
-                                     {hash, row.first});
-                if (same.next()) {
-                    const qint64 other = same.value(0).toLongLong();
-                    same.finish();
-                    ok = run(QStringLiteral("UPDATE versions SET content_id = ? WHERE"
-                                            " content_id = ?"),
-                             {other, row.first})
-                             .isActive() &&
-                         run(QStringLiteral("DELETE FROM contents WHERE id = ?"), {row.first})
-                             .isActive();
-                } else {
-                    ok =
-                        same.isActive() &&
-                        run(QStringLiteral("UPDATE contents SET sha256 = ?, data = ? WHERE id = ?"),
-                            {hash, JournalContent::pack(masked), row.first})
-                            .isActive();
-                }
-            }
-        }
-        if (ok) {
-            QSqlQuery writes = run(QStringLiteral("SELECT id, written FROM versions"
-                                                  " WHERE written IS NOT NULL"));
-            QList<QPair<qint64, QByteArray>> rows;
-            while (writes.next())
-                rows.append({writes.value(0).toLongLong(), writes.value(1).toByteArray()});
-            ok = writes.isActive();
-            writes.finish();
-            for (const auto &row : std::as_const(rows)) {
-                QByteArray bytes;
-                QJsonDocument written;
-                if (!ok || !JournalContent::unpack(row.second, &bytes) ||
-                    !(written = QJsonDocument::fromJson(bytes)).isObject()) {
-                    ok = ok && damaged();
-                    break;
-                }
-                const QJsonObject masked = ProtocolTrace::masked(written.object());
-                ok =
-                    run(QStringLiteral("UPDATE versions SET written = ? WHERE id = ?"),
-                        {JournalContent::pack(QJsonDocument(masked).toJson(QJsonDocument::Compact)),
-                         row.first})
-                        .isActive();
-            }
-        }
-        ok = ok &&
-             run(QStringLiteral("INSERT OR REPLACE INTO meta (name, value) VALUES (?, '1')"),
-                 {MetaSecretsMasked})
-                 .isActive() &&
-             run(QStringLiteral("COMMIT")).isActive() && run(QStringLiteral("VACUUM")).isActive();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
 }

@@ -247,7 +247,6 @@ private:
                          Outcome outcome, qint64 now);
     struct Packed;
     bool packSnapshot(const Snapshot &snapshot, Packed *out);
-    bool maskCopy(const QString &path);
 
     QSqlDatabase m_db;
     QString m_connection;

@@ -124,7 +124,7 @@ private slots:
         const QJsonArray entries = run.json().array();
         QList<qint64> got;
         for (const QJsonValue &entry : entries)
-            got.append(entry[QStringLiteral("id")].toInteger());
+            got.append(entry[QStringLiteral("id")].toVariant().toLongLong());
         QCOMPARE(got, ids);
         const QJsonObject first = entries.first().toObject();
         for (const char *field : {"id", "time", "serial", "model", "address", "portKind",
@@ -164,7 +164,7 @@ private slots:
         const Run run = history(args);
         QCOMPARE(run.exitCode, 0);
         const QJsonObject version = run.json().object();
-        QCOMPARE(version[QStringLiteral("id")].toInteger(), m_first);
+        QCOMPARE(version[QStringLiteral("id")].toVariant().toLongLong(), m_first);
         const QJsonObject values = version[QStringLiteral("values")].toObject();
         QCOMPARE(values[QStringLiteral("print_speed")].toString(), QStringLiteral("4"));
         QCOMPARE(values[QStringLiteral("Label Width")].toString(), QStringLiteral("60"));
@@ -267,8 +267,10 @@ private slots:
         const Run left =
             cli({QStringLiteral("history"), QStringLiteral("--journal"), copy}, m_home.path());
         QCOMPARE(left.json().array().size(), 2);
-        QCOMPARE(left.json().array().at(0)[QStringLiteral("id")].toInteger(), m_second);
-        QCOMPARE(left.json().array().at(1)[QStringLiteral("id")].toInteger(), m_firmware);
+        QCOMPARE(left.json().array().at(0)[QStringLiteral("id")].toVariant().toLongLong(),
+                 m_second);
+        QCOMPARE(left.json().array().at(1)[QStringLiteral("id")].toVariant().toLongLong(),
+                 m_firmware);
     }
 
     void theUsersOwnJournal()

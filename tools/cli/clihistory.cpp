@@ -178,7 +178,7 @@ int diff(Journal &journal, const QStringList &ids, bool showSecrets, bool json)
         rows = VersionDiff::masked(rows);
     // Printed as diff prints two sources.
     QList<CliDiff::Row> table;
-    for (const VersionDiff::Row &row : qAsConst(rows))
+    for (const VersionDiff::Row &row : std::as_const(rows))
         table.append(CliDiff::Row{row.key, row.pageTitle, row.label, row.older, row.newer});
     if (json) {
         CliSession::printJson(CliDiff::toJson(ids.at(0), ids.at(1), table));
