@@ -811,6 +811,13 @@ The printer will restart.</translation>
         <source>%1 cannot be written: %2</source>
         <translation>%1 cannot be written: %2</translation>
     </message>
+</context>
+<context>
+    <name>JournalCopy</name>
+    <message>
+        <source>No copy of the history journal without its passwords could be made at %1: %2</source>
+        <translation>No copy of the history journal without its passwords could be made at %1: %2</translation>
+    </message>
     <message>
         <source>The history journal %1 is damaged: a version cannot be read to mask its passwords, so no copy without them can be made.</source>
         <translation>The history journal %1 is damaged: a version cannot be read to mask its passwords, so no copy without them can be made.</translation>

@@ -806,6 +806,13 @@ Printer will be restarted</source>
         <source>%1 cannot be written: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
+</context>
+<context>
+    <name>JournalCopy</name>
+    <message>
+        <source>No copy of the history journal without its passwords could be made at %1: %2</source>
+        <translation>无法在 %1 生成不含密码的历史日志副本：%2</translation>
+    </message>
     <message>
         <source>The history journal %1 is damaged: a version cannot be read to mask its passwords, so no copy without them can be made.</source>
         <translation>历史日志 %1 已损坏：有版本无法读取以遮盖其中的密码，因此无法生成不含密码的副本。</translation>
