@@ -21,7 +21,8 @@ class QSqlQuery;
 //    template as they were read. Before a write it holds the values the write replaces; after
 //    it, what was written and the outcome are added to it. A backup is a version of its own,
 //    made only when something changed since the printer's last one.
-//  - every distinct template and every distinct values reply once, by SHA-256, compressed.
+//  - every distinct template and every distinct values reply once, known by the SHA-256 of the
+//    text the printer sent, compressed.
 //
 // Passwords and passphrases are kept as they are (a restore needs them); the file is readable
 // by its owner only, and nothing of a value is ever logged.
@@ -32,7 +33,9 @@ class QSqlQuery;
 // (lastError()), never waited on without bound, and never written over to repair it.
 //
 // One Journal belongs to the thread that opened it (a Qt SQL connection is used from one thread
-// only); SQL is never built from values: every value is a bound parameter.
+// only). Every call waits at most the busy time-out for another program's write: a caller on
+// the GUI thread opens it with a short one, or calls it from a worker. SQL is never built from
+// values: every value is a bound parameter.
 class Journal
 {
     Q_DECLARE_TR_FUNCTIONS(Journal)
@@ -63,7 +66,7 @@ public:
         Newer,    // a journal of a later schema than this program knows
         Locked,   // another program held it longer than the busy time-out
         Full,     // the disk (or the file's size limit) is full
-        NotFound, // no such version
+        NotFound, // no such version, or an entry without settings where they are asked for
         BadInput, // what was to be kept is not what a printer sends (not JSON, too large)
         Failed,   // any other failure of SQLite
     };
@@ -204,8 +207,10 @@ public:
     bool finishFirmware(qint64 id, const QString &versionAfter, Outcome outcome,
                         const QString &reason = QString());
 
-    // A version taken without a write. When the printer's latest version holds the same values
-    // and template, no version is made: *unchanged is set and that version's id returned.
+    // A version taken without a write. When the printer's latest version has the same template
+    // and the same settings (the value and default of every item that can be set; readings such
+    // as counters change by themselves and do not count), no version is made: *unchanged is set
+    // and that version's id returned.
     qint64 recordBackup(const PrinterIdentity &printer, const Snapshot &values, bool *unchanged);
 
     // Reads. Failures give an empty result and lastError().
@@ -215,8 +220,9 @@ public:
     QList<Entry> entries(const QString &printer = QString());
     bool version(qint64 id, Version *out);
 
-    // Keeps the newest `keep` versions of every printer (at least 1) and removes the rest and
-    // what only they used. Returns the number of versions removed, -1 on failure.
+    // Keeps the newest `keep` entries (versions and firmware updates) of every printer, at least
+    // 1, and removes the rest and what only they used. Returns the number of entries removed,
+    // -1 on failure.
     int prune(int keep);
 
     // Writes a consistent copy of the journal to `path` (replacing a file there only once the
@@ -224,8 +230,9 @@ public:
     // of the copy reads "***" and the copy is marked so: a restore from it leaves them out.
     bool exportTo(const QString &path, bool withSecrets);
 
-    // Tests only: called at named points inside a write's transaction ("printer", "content",
-    // "version", "commit"), so that a test program can end itself there.
+    // Tests only: called at named points inside a write's transactions ("printer", "content",
+    // "version", "commit" in beginWrite, "commit" in beginFirmware and recordBackup, "finish" in
+    // finishWrite), so that a test program can end itself there.
     void setStepHook(std::function<void(const char *step)> hook) { m_stepHook = std::move(hook); }
 
 private:
@@ -239,8 +246,9 @@ private:
     bool commit();
     void rollback();
     void step(const char *name);
-    bool prepareSchema(bool created);
+    bool prepareSchema(bool fresh);
     qint64 printerId(const PrinterIdentity &printer, qint64 now);
+    // The row of a template or values reply, stored when new (`bytes` empty: known to be there).
     qint64 storedBlob(const char *table, const QString &hash, const QByteArray &bytes);
     qint64 insertVersion(const PrinterIdentity &printer, qint64 printerRow,
                          const QString &operation, qint64 contentId, qint64 templateId,
