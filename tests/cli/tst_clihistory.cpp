@@ -365,6 +365,9 @@ private slots:
             << QStringList{"history", "show", "1", "--json"} << QStringLiteral("--json belongs");
         QTest::newRow("secrets with the list")
             << QStringList{"history", "--show-secrets"} << QStringLiteral("--show-secrets belongs");
+        QTest::newRow("a journal that is not there")
+            << QStringList{"history", "--journal", "/nonexistent/journal.sqlite"}
+            << QStringLiteral("does not exist");
         QTest::newRow("printer without history")
             << QStringList{"info", "--tcp", "127.0.0.1:1", "--printer", "A"}
             << QStringLiteral("--printer belongs to the history command");

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -315,7 +316,10 @@ int run(const QCommandLineParser &parser)
     if (showSecrets && (listing || sub == QLatin1String("prune")))
         return usage(tr("--show-secrets belongs to history show, diff and export."));
 
-    // Reading makes no journal where there is none: a missing one is empty.
+    // Reading makes no journal where there is none: the user's own is empty until something is
+    // kept in it; one named on the command line must be there.
+    if (parser.isSet(journalOption()) && !QFileInfo::exists(parser.value(journalOption())))
+        return usage(tr("--journal: %1 does not exist.").arg(parser.value(journalOption())));
     Journal journal;
     if (!journal.open(journalPath(parser), Journal::OpenMode::ExistingOnly))
         return journalFailed(journal);
