@@ -349,7 +349,8 @@ bool Journal::open(const QString &path, OpenMode mode, int busyTimeoutMs)
             ::close(fd);
     } else if (!info.isFile()) {
         return fail(ErrorKind::Unusable, tr("The history journal %1 is not a file.").arg(file));
-    } else {
+    } else if (mode == OpenMode::CreateIfMissing) {
+        // The user's journal, to be written; a file only read (a copy elsewhere) is left alone.
         tighten(path);
     }
     m_exists = true;
@@ -405,19 +406,22 @@ bool Journal::open(const QString &path, OpenMode mode, int busyTimeoutMs)
         close();
         return false;
     }
-    QSqlQuery journalMode(m_db);
-    if (!journalMode.exec(QStringLiteral("PRAGMA journal_mode")) || !journalMode.next()) {
-        failSql(journalMode, QStringLiteral("open"));
-        close();
-        return false;
-    }
-    const bool wal =
-        journalMode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    journalMode.finish();
     // Readers and one writer at a time without blocking each other; a commit is one append.
-    if (!wal && !execText("PRAGMA journal_mode = WAL", QStringLiteral("open"))) {
-        close();
-        return false;
+    // Set by those who write: a reader (of an exported copy, say) changes nothing of the file.
+    if (mode == OpenMode::CreateIfMissing) {
+        QSqlQuery journalMode(m_db);
+        if (!journalMode.exec(QStringLiteral("PRAGMA journal_mode")) || !journalMode.next()) {
+            failSql(journalMode, QStringLiteral("open"));
+            close();
+            return false;
+        }
+        const bool wal =
+            journalMode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        journalMode.finish();
+        if (!wal && !execText("PRAGMA journal_mode = WAL", QStringLiteral("open"))) {
+            close();
+            return false;
+        }
     }
     // In WAL mode NORMAL keeps every committed version through a crash of the program (what is
     // committed is in the WAL file); only a power cut may lose the last ones, never the file.

@@ -508,6 +508,7 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".copy").size(),
                  0);
 
+        const QByteArray copied = fileHash(copyPath);
         Journal copy;
         QVERIFY2(copy.open(copyPath, Journal::OpenMode::ExistingOnly),
                  qPrintable(copy.lastError().text));
@@ -532,6 +533,11 @@ private slots:
         QVERIFY(!bytes.contains("an earlier backup"));
         // Compressed, so the words themselves are not to be seen either way; the masked copy
         // must not hold them compressed alone either, which the values above show.
+
+        // Reading the copy changed nothing of it.
+        copy.close();
+        QCOMPARE(fileHash(copyPath), copied);
+        QVERIFY(!QFile::exists(copyPath + QStringLiteral("-wal")));
 
         // The original is untouched.
         Journal::Version original;

@@ -135,7 +135,7 @@ private slots:
         journal.close();
         const QByteArray before = fileHash(path);
         Journal again;
-        QVERIFY(again.open(path));
+        QVERIFY(again.open(path, Journal::OpenMode::ExistingOnly));
         again.close();
         QCOMPARE(fileHash(path), before);
     }
