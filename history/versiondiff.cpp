@@ -6,8 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QPair>
 
 #include <algorithm>
+#include <memory>
 
 namespace VersionDiff {
 
@@ -18,39 +21,141 @@ const QString Masked = QStringLiteral("***");
 // Templates nest a few levels; a damaged one must not recurse without end.
 constexpr int MaxDepth = 64;
 
-// The items of one template by key (the first wins, as in the form), with their places; only
-// those of the keys asked for when a set is given (every item is still counted for the order).
+// The items of one template by key (the first wins, as in the form), each with its place in
+// form order; captions are read from an item only when it is shown.
+struct PlannedItem
+{
+    int order = 0;
+    int page = 0;
+    QJsonObject item;
+};
+struct TemplatePlan
+{
+    int count = 0; // items in all: places of another template go after them
+    QHash<int, QString> titles;
+    QHash<QString, PlannedItem> items;
+
+    TemplateModel::ItemPlace placeOf(const PlannedItem &planned) const
+    {
+        return TemplateModel::ItemPlace{
+            planned.page, titles.value(planned.page),
+            TemplateModel::jsonText(planned.item.value(QLatin1String("label"))), planned.order};
+    }
+};
+
+// As the form orders items: an item, then its children group by group in the order of the
+// item's choices, groups under other values after them by name.
+void place(TemplatePlan &plan, const QJsonObject &item, int page, int depth)
+{
+    if (depth > MaxDepth)
+        return;
+    // One pass over the item's members: a JSON object looks a member up by walking them.
+    QString key;
+    QJsonArray options;
+    QJsonObject groups;
+    for (auto it = item.constBegin(); it != item.constEnd(); ++it) {
+        const QString name = it.key();
+        if (name == QLatin1String("key"))
+            key = TemplateModel::jsonText(it.value());
+        else if (name == QLatin1String("option"))
+            options = it.value().toArray();
+        else if (name == QLatin1String("children"))
+            groups = it.value().toObject();
+    }
+    if (!key.isEmpty() && !plan.items.contains(key))
+        plan.items.insert(key, PlannedItem{plan.count, page, item});
+    ++plan.count;
+    if (groups.isEmpty())
+        return;
+    QStringList values;
+    for (const QJsonValue &option : std::as_const(options))
+        values.append(TemplateModel::jsonText(option));
+    QStringList rest = groups.keys();
+    std::sort(rest.begin(), rest.end());
+    for (const QString &value : std::as_const(rest)) {
+        if (!values.contains(value))
+            values.append(value);
+    }
+    QSet<QString> done;
+    for (const QString &value : std::as_const(values)) {
+        const auto group = groups.constFind(value);
+        if (group == groups.constEnd() || done.contains(value))
+            continue;
+        done.insert(value);
+        const QJsonArray children = group.value().toArray();
+        for (const QJsonValue &child : children)
+            place(plan, child.toObject(), page, depth + 1);
+    }
+}
+
+std::shared_ptr<const TemplatePlan> readPlan(const QString &text)
+{
+    auto plan = std::make_shared<TemplatePlan>();
+    if (text.isEmpty())
+        return plan;
+    const QJsonArray pages =
+        QJsonDocument::fromJson(text.toUtf8()).object().value(QLatin1String("template")).toArray();
+    for (int page = 0; page < pages.size(); ++page) {
+        const QJsonObject entry = pages.at(page).toObject();
+        // Pages without items have no place for any; a page without a title has an empty one.
+        const auto params = entry.constFind(QLatin1String("params"));
+        if (params == entry.constEnd())
+            continue;
+        plan->titles.insert(page, TemplateModel::jsonText(entry.value(QLatin1String("section"))));
+        const QJsonArray items = params.value().toArray();
+        for (const QJsonValue &item : items)
+            place(*plan, item.toObject(), page, 0);
+    }
+    return plan;
+}
+
+// The plans of the templates compared last. The versions of one printer share a template, and
+// the History page compares them one pair after another: the template is read once.
+constexpr int RememberedTemplates = 4;
+QMutex g_plansLock;
+QList<QPair<QString, std::shared_ptr<const TemplatePlan>>> g_plans; // the newest first
+
+std::shared_ptr<const TemplatePlan> planOf(const QString &text)
+{
+    static const auto none = std::make_shared<const TemplatePlan>();
+    if (text.isEmpty())
+        return none;
+    {
+        QMutexLocker lock(&g_plansLock);
+        for (int i = 0; i < g_plans.size(); ++i) {
+            if (g_plans.at(i).first == text) {
+                const auto found = g_plans.at(i);
+                g_plans.removeAt(i);
+                g_plans.prepend(found);
+                return found.second;
+            }
+        }
+    }
+    auto plan = readPlan(text);
+    QMutexLocker lock(&g_plansLock);
+    g_plans.prepend({text, plan});
+    while (g_plans.size() > RememberedTemplates)
+        g_plans.removeLast();
+    return plan;
+}
+
+// A template's plan with the rules of the items asked about.
 class TemplateIndex
 {
 public:
-    explicit TemplateIndex(const QString &text, const QSet<QString> *wanted = nullptr)
-        : m_wanted(wanted)
+    explicit TemplateIndex(const QString &text) : m_plan(planOf(text)) {}
+
+    int count() const { return m_plan->count; }
+
+    // Where an item stands; false when the template has no such item.
+    bool place(const QString &key, TemplateModel::ItemPlace *out) const
     {
-        if (text.isEmpty())
-            return;
-        const QJsonArray pages = QJsonDocument::fromJson(text.toUtf8())
-                                     .object()
-                                     .value(QLatin1String("template"))
-                                     .toArray();
-        int order = 0;
-        for (int page = 0; page < pages.size(); ++page) {
-            const QJsonObject entry = pages.at(page).toObject();
-            // Pages without items have no place for any; a page without a title has an empty one.
-            const auto params = entry.constFind(QLatin1String("params"));
-            if (params == entry.constEnd())
-                continue;
-            const QString title = TemplateModel::jsonText(entry.value(QLatin1String("section")));
-            const QJsonArray items = params.value().toArray();
-            for (const QJsonValue &item : items)
-                place(item.toObject(), page, title, order, 0);
-        }
-        m_count = order;
+        const auto planned = m_plan->items.constFind(key);
+        if (planned == m_plan->items.constEnd())
+            return false;
+        *out = m_plan->placeOf(planned.value());
+        return true;
     }
-
-    // How many items the template has in all: places of another template go after them.
-    int count() const { return m_count; }
-
-    const QHash<QString, TemplateModel::ItemPlace> &places() const { return m_places; }
 
     // The rule of an item; null when the template has no such item.
     const ValueRule *rule(const QString &key)
@@ -58,70 +163,16 @@ public:
         const auto made = m_rules.constFind(key);
         if (made != m_rules.constEnd())
             return &made.value();
-        const auto item = m_items.constFind(key);
-        if (item == m_items.constEnd())
+        const auto planned = m_plan->items.constFind(key);
+        if (planned == m_plan->items.constEnd())
             return nullptr;
         ControlType control;
-        TemplateModel::readOneElement(item.value(), control);
+        TemplateModel::readOneElement(planned->item, control);
         return &m_rules.insert(key, ValueRule::forItem(control)).value();
     }
 
 private:
-    // As the form orders items: an item, then its children group by group in the order of the
-    // item's choices, groups under other values after them by name.
-    void place(const QJsonObject &item, int page, const QString &title, int &order, int depth)
-    {
-        if (depth > MaxDepth)
-            return;
-        // One pass over the item's members: a JSON object looks a member up by walking them.
-        QString key;
-        QJsonValue label;
-        QJsonArray options;
-        QJsonObject groups;
-        for (auto it = item.constBegin(); it != item.constEnd(); ++it) {
-            const QString name = it.key();
-            if (name == QLatin1String("key"))
-                key = TemplateModel::jsonText(it.value());
-            else if (name == QLatin1String("label"))
-                label = it.value();
-            else if (name == QLatin1String("option"))
-                options = it.value().toArray();
-            else if (name == QLatin1String("children"))
-                groups = it.value().toObject();
-        }
-        if (!key.isEmpty() && (!m_wanted || m_wanted->contains(key)) && !m_places.contains(key)) {
-            m_places.insert(
-                key, TemplateModel::ItemPlace{page, title, TemplateModel::jsonText(label), order});
-            m_items.insert(key, item);
-        }
-        ++order;
-        if (groups.isEmpty())
-            return;
-        QStringList values;
-        for (const QJsonValue &option : std::as_const(options))
-            values.append(TemplateModel::jsonText(option));
-        QStringList rest = groups.keys();
-        std::sort(rest.begin(), rest.end());
-        for (const QString &value : std::as_const(rest)) {
-            if (!values.contains(value))
-                values.append(value);
-        }
-        QSet<QString> done;
-        for (const QString &value : std::as_const(values)) {
-            const auto group = groups.constFind(value);
-            if (group == groups.constEnd() || done.contains(value))
-                continue;
-            done.insert(value);
-            const QJsonArray children = group.value().toArray();
-            for (const QJsonValue &child : children)
-                place(child.toObject(), page, title, order, depth + 1);
-        }
-    }
-
-    const QSet<QString> *m_wanted = nullptr;
-    int m_count = 0;
-    QHash<QString, TemplateModel::ItemPlace> m_places;
-    QHash<QString, QJsonObject> m_items;
+    std::shared_ptr<const TemplatePlan> m_plan;
     QHash<QString, ValueRule> m_rules;
 };
 
@@ -222,13 +273,10 @@ QList<Row> compare(const Side &older, const Side &newer)
     const QList<Pair> pairs = differing(older.entries, newer.entries);
     if (pairs.isEmpty())
         return {};
-    QSet<QString> keys;
-    for (const Pair &pair : pairs)
-        keys.insert(pair.key);
-    TemplateIndex newerIndex(newer.templateText, &keys);
+    TemplateIndex newerIndex(newer.templateText);
     // Most versions of a printer share one template: it is read once.
-    TemplateIndex olderIndex(
-        older.templateText == newer.templateText ? QString() : older.templateText, &keys);
+    TemplateIndex olderIndex(older.templateText == newer.templateText ? QString()
+                                                                      : older.templateText);
     QList<Row> rows;
     QHash<QString, int> orders;
     for (const Pair &pair : pairs) {
@@ -244,20 +292,16 @@ QList<Row> compare(const Side &older, const Side &newer)
         Row row;
         row.key = key;
         // The older template's items come after the newer one's.
-        const auto inNewer = newerIndex.places().constFind(key);
-        const auto inOlder = olderIndex.places().constFind(key);
-        const TemplateModel::ItemPlace *place = nullptr;
-        if (inNewer != newerIndex.places().constEnd()) {
-            place = &inNewer.value();
-            orders.insert(key, place->order);
-        } else if (inOlder != olderIndex.places().constEnd()) {
-            place = &inOlder.value();
-            orders.insert(key, newerIndex.count() + place->order);
+        TemplateModel::ItemPlace place;
+        if (newerIndex.place(key, &place)) {
+            orders.insert(key, place.order);
+        } else if (olderIndex.place(key, &place)) {
+            orders.insert(key, newerIndex.count() + place.order);
         }
-        if (place) {
-            row.page = place->page;
-            row.pageTitle = place->pageTitle;
-            row.label = place->label;
+        if (place.page >= 0) {
+            row.page = place.page;
+            row.pageTitle = place.pageTitle;
+            row.label = place.label;
         }
         row.older = a;
         row.newer = b;
@@ -303,10 +347,7 @@ bool sameSettings(const QString &olderReply, const QString &newerReply, const QS
     // The template is read only when something differs at all.
     if (pairs.isEmpty())
         return true;
-    QSet<QString> keys;
-    for (const Pair &pair : pairs)
-        keys.insert(pair.key);
-    TemplateIndex index(templateText, &keys);
+    TemplateIndex index(templateText);
     for (const Pair &pair : pairs) {
         const ValueRule *rule = index.rule(pair.key);
         if (rule && !rule->isWritable())
@@ -321,7 +362,17 @@ bool sameSettings(const QString &olderReply, const QString &newerReply, const QS
 
 QHash<QString, TemplateModel::ItemPlace> places(const QString &templateText)
 {
-    return TemplateIndex(templateText).places();
+    const auto plan = readPlan(templateText);
+    QHash<QString, TemplateModel::ItemPlace> out;
+    for (auto it = plan->items.constBegin(); it != plan->items.constEnd(); ++it)
+        out.insert(it.key(), plan->placeOf(it.value()));
+    return out;
+}
+
+void forgetTemplates()
+{
+    QMutexLocker lock(&g_plansLock);
+    g_plans.clear();
 }
 
 bool between(Journal &journal, qint64 a, qint64 b, QList<Row> *rows, Journal::Error *error)

@@ -16,7 +16,8 @@
 // line's diff (TemplateModel::sameValue, at the item's decimals for a number).
 //
 // Versions share their template nearly always, and differ in a few values: the template is
-// looked at only when values differ, and only the differing items' rules are made.
+// looked at only when values differ, only the differing items' rules are made, and the last few
+// templates read are remembered (the History page compares one pair after another).
 namespace VersionDiff {
 
 // One version's values as the printer reported them.
@@ -57,6 +58,9 @@ bool sameSettings(const QString &olderReply, const QString &newerReply,
 // Where every item of a template stands in the form (TemplateModel::placesByKey's order), read
 // from the template's JSON without building the form's tables.
 QHash<QString, TemplateModel::ItemPlace> places(const QString &templateText);
+
+// Forgets the templates read so far: the next comparison reads its templates afresh.
+void forgetTemplates();
 
 // Reads both versions from the journal and compares them (older = a, newer = b). False with
 // *error (no such version, a damaged one).

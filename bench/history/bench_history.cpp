@@ -1,9 +1,10 @@
 // The history journal's costs against their goals:
 //  - what journaling adds to a write: beginWrite and finishWrite of a 2000-value version (goal
-//    at most 5 ms);
+//    at most 5 ms), and the first write with a template new to the journal, which keeps it;
 //  - the History page opening on a journal of 100 printers with 100 versions each: the journal
 //    opened and the page's model filled (goal under 200 ms);
-//  - the difference of two 2000-item versions read from the journal (goal under 20 ms).
+//  - the difference of two 2000-item versions read from the journal (goal under 20 ms), as the
+//    History page compares one pair after another, and the first on a template.
 // The journal lives in a temporary folder on the build's disk, as a user's would.
 
 #include "historymodel.h"
@@ -117,6 +118,34 @@ void BM_JournalWrite(benchmark::State &state)
 }
 BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The first write with a template the journal has not seen (a printer model or firmware new to
+// it): the template is made compact and kept as well, once.
+void BM_JournalWriteNewTemplate(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Journal journal;
+    if (!journal.open(dir.filePath("journal.sqlite"))) {
+        state.SkipWithError("journal cannot be opened");
+        return;
+    }
+    const QString base = menu(Items);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString menuText = base;
+        menuText.replace(QStringLiteral("Page 0"), QStringLiteral("Page 0 of model %1").arg(n));
+        const QString values = reply(Items, n++);
+        state.ResumeTiming();
+        const qint64 id =
+            journal.beginWrite(printer(n), Journal::Operation::Save, {values, menuText});
+        if (id <= 0 || !journal.finishWrite(id, {{"s0n", "50.5"}}, Journal::Outcome::Succeeded)) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_JournalWriteNewTemplate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 std::unique_ptr<QTemporaryDir> g_listing;
 
 // Filled on first use only: a run that leaves the listing out does not wait for it.
@@ -152,7 +181,6 @@ void BM_HistoryPageOpens(benchmark::State &state)
         }
         benchmark::DoNotOptimize(model.rowCount(model.index(0, 0)));
     }
-    state.counters["versions"] = Printers * VersionsEach;
 }
 BENCHMARK(BM_HistoryPageOpens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -175,9 +203,35 @@ void BM_DiffOfTwoVersions(benchmark::State &state)
         }
         benchmark::DoNotOptimize(rows.size());
     }
-    state.counters["differences"] = double(rows.size());
 }
 BENCHMARK(BM_DiffOfTwoVersions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The first comparison on a template: it is read as well.
+void BM_FirstDiffOnATemplate(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Journal journal;
+    journal.open(dir.filePath("journal.sqlite"));
+    const QString menuText = menu(Items);
+    const qint64 a =
+        journal.beginWrite(printer(0), Journal::Operation::Save, {reply(Items, 1), menuText});
+    const qint64 b =
+        journal.beginWrite(printer(0), Journal::Operation::Save, {reply(Items, 2), menuText});
+    QList<VersionDiff::Row> rows;
+    Journal::Error error;
+    for (auto _ : state) {
+        // Forgetting frees what the last round read: not part of a first comparison.
+        state.PauseTiming();
+        VersionDiff::forgetTemplates();
+        state.ResumeTiming();
+        if (!VersionDiff::between(journal, a, b, &rows, &error)) {
+            state.SkipWithError("diff failed");
+            return;
+        }
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_FirstDiffOnATemplate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

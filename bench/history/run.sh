@@ -20,6 +20,8 @@ line() {
     printf '%s: %.2f ms (processor %.2f ms; goal %s)\n' "$2" "$(figure "$1" 3)" "$(figure "$1" 4)" "$3"
 }
 line BM_JournalWrite "journaling of a write (begin + finish, 2000 values)" "at most 5 ms"
+line BM_JournalWriteNewTemplate "the same, the first with a template new to the journal" "once per template"
 line BM_HistoryPageOpens "History page opening (100 printers x 100 versions)" "under 200 ms"
 line BM_DiffOfTwoVersions "diff of two 2000-item versions" "under 20 ms"
+line BM_FirstDiffOnATemplate "the same, the first on its template (read as well)" "under 20 ms"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
