@@ -46,27 +46,11 @@ bool readValues(CliSession &session)
 
 // Passwords and passphrases are not printed unless asked for: a terminal's scroll-back and a
 // script's log are no place for them.
-QJsonArray maskedValues(const QJsonArray &values)
-{
-    QJsonArray out;
-    for (const QJsonValue &value : values) {
-        QJsonObject item = value.toObject();
-        if (ProtocolTrace::isSecretName(item.value(QStringLiteral("key")).toString())) {
-            for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
-                if (item.contains(field))
-                    item.insert(field, QStringLiteral("***"));
-            }
-        }
-        out.append(item);
-    }
-    return out;
-}
-
 void values(CliSession &session, const QStringList &, const CliOptions &options)
 {
     if (readValues(session)) {
         const QJsonArray all = parsed(session.result().realData).array();
-        session.report(options.showSecrets ? all : maskedValues(all));
+        session.report(options.showSecrets ? all : ProtocolTrace::maskedReply(all));
     }
     session.leaveConfigMode();
 }

@@ -5,6 +5,7 @@
 #include "clicommands.h"
 #include "clidiscover.h"
 #include "clifleet.h"
+#include "clihistory.h"
 #include "cliport.h"
 #include "clisession.h"
 #include "configfile.h"
@@ -58,8 +59,9 @@ QString extraHelp()
                      tr("Lists the printers on the local network that announce raw printing "
                         "(found through the mDNS daemon, Avahi): a JSON array of name, host, "
                         "address and port. Takes no port option; waits at most --timeout."));
-    text += tr("\nEvery command but discover and diff needs exactly one port option (values, "
-               "apply, set and firmware take --hosts instead, below). After every command "
+    text += CliHistory::commandHelp();
+    text += tr("\nEvery command but discover, diff and history needs exactly one port option "
+               "(values, apply, set and firmware take --hosts instead, below). After every command "
                "but firmware the printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
                "followed by why on a line of its own when that is known.\n");
@@ -90,7 +92,7 @@ QString extraHelp()
     };
     for (const auto &row : rows)
         text += QStringLiteral("  %1  %2\n").arg(row.code, 3).arg(row.text);
-    return text + CliFleet::helpText();
+    return text + CliFleet::helpText() + CliHistory::helpText();
 }
 
 // The protocol's log lines are the trace: on with --trace, whatever the environment's logging
@@ -199,6 +201,7 @@ int main(int argc, char *argv[])
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
                        trace, showSecrets, includeUnique, fast, firstByteTimeout, timeout, config});
     parser.addOptions(CliFleet::options());
+    parser.addOptions(CliHistory::options());
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -250,6 +253,9 @@ int main(int argc, char *argv[])
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(tr("No command given."));
+    // The history journal is read without a printer.
+    if (CliHistory::handles(parser))
+        return CliHistory::run(parser);
     // Discovery talks to no printer: no port option, no session.
     if (positional.first() == QLatin1String(CliDiscover::Name)) {
         if (positional.size() > 1)
