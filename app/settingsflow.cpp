@@ -1,5 +1,6 @@
 #include "settingsflow.h"
 
+#include "adminsettingsoption.h"
 #include "adminsettingswidget.h"
 #include "configfile.h"
 #include "filechoice.h"
@@ -111,8 +112,10 @@ void SettingsFlow::readSettings()
         return;
     m_engine->analysisReadMenu(m_runner->result().templateData);
     m_engine->clearOptions();
-    if (!m_host->runEngine(GENERATE_OPTIONS))
+    if (!m_host->runEngine(GENERATE_OPTIONS)) {
+        discardForm();
         return;
+    }
     m_host->showWorkPage(pages());
     m_pages->setSectionList(m_engine->pageTitleList);
     m_pages->setPages(&m_engine->pageWidgetList);
@@ -125,6 +128,22 @@ void SettingsFlow::readSettings()
         m_host->markFailed();
         m_host->showTip(TipKind::Error, tr("The printer's menu holds no settings pages: there is "
                                            "nothing to show or save."));
+    }
+}
+
+void SettingsFlow::discardForm()
+{
+    // The pages of a generation that failed (or during which another step failed) are shown
+    // nowhere and have no parent: deleted here, or nobody would. The engine forgets them and
+    // their rows.
+    const QList<AdminSettingsOption *> made = m_engine->pageWidgetList;
+    m_engine->clearOptions();
+    qDeleteAll(made);
+    // The form shown before is let go as well: the engine forgot its rows when it began the
+    // new one, so it could neither be saved nor exported any more.
+    if (m_pages != nullptr) {
+        m_pages->setSectionList(QStringList());
+        m_pages->setPages(&m_engine->pageWidgetList);
     }
 }
 

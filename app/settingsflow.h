@@ -78,6 +78,8 @@ private:
     // the page is to stay (the save did not happen, or went home with a restart).
     bool askToSaveChanges();
     void exitConfigMode();
+    // After a failed generation: deletes the pages it made and empties the settings pages.
+    void discardForm();
 
     FlowHost *m_host = nullptr;
     OperationRunner *m_runner = nullptr;
