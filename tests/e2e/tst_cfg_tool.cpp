@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -216,6 +217,42 @@ private slots:
                  run.err.constData());
         QCOMPARE(run.err.count('\n'), 1);
         QCOMPARE(FileKinds::typeAt(out), typeBefore);
+    }
+
+    // What encode refuses, decode refuses too: a settings file holds text values only.
+    void decodeRefusesWhatEncodeRefuses_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("number") << QJsonValue(18);
+        QTest::newRow("true") << QJsonValue(true);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("list") << QJsonValue(QJsonArray{"a"});
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"a", "1"}});
+    }
+    void decodeRefusesWhatEncodeRefuses()
+    {
+        QFETCH(QJsonValue, value);
+        QTemporaryDir dir;
+        const QJsonObject values{{"darkness", "9"}, {"speed", value}};
+        const QString json = dir.filePath("values.json");
+        QVERIFY(writeFile(json, QJsonDocument(values).toJson()));
+        const QString out = dir.filePath("out.cfg");
+        const Run encoded = cfg({"encode", json, out});
+        QCOMPARE(encoded.exitCode, ExitError);
+        QCOMPARE(
+            QString::fromLocal8Bit(encoded.err),
+            QString("rureruvud-cfg: %1: the value of \"speed\" is not a JSON string\n").arg(json));
+        QVERIFY(!QFile::exists(out));
+
+        // The same values in a settings file made by another writer.
+        const QString cfgFile = dir.filePath("typed.cfg");
+        QVERIFY(SettingsFile::write(cfgFile, values));
+        const Run decoded = cfg({"decode", "--show-secrets", cfgFile});
+        QCOMPARE(decoded.exitCode, ExitError);
+        QVERIFY(decoded.out.isEmpty());
+        QCOMPARE(QString::fromLocal8Bit(decoded.err),
+                 QString("rureruvud-cfg: %1: the value of \"speed\" is not a JSON string\n")
+                     .arg(cfgFile));
     }
 
     // decode masks passwords and passphrases as rureruvud-cli values does, unless asked.
