@@ -148,9 +148,13 @@ bool decode(const QByteArray &fileBytes, QJsonObject &values, QString *error)
         setError(error, QStringLiteral("the settings data cannot be deciphered"));
         return false;
     }
-    const QByteArray json = PrinterAPI::decompress(compressed, &ok);
+    bool tooLarge = false;
+    const QByteArray json = PrinterAPI::decompress(compressed, &ok, &tooLarge);
     if (!ok) {
-        setError(error, QStringLiteral("the settings data cannot be decompressed"));
+        setError(error, tooLarge ? QStringLiteral("the settings data decompresses to more than "
+                                                  "the %1 bytes a settings file can hold")
+                                       .arg(MaxJsonSize)
+                                 : QStringLiteral("the settings data cannot be decompressed"));
         return false;
     }
     QJsonParseError parseError{};

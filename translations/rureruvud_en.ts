@@ -847,6 +847,10 @@ Close anyway?</source>
         <translation>Printers are still being configured. Closing stops them, and a printer stopped during a firmware update must be loaded again.
 Close anyway?</translation>
     </message>
+    <message>
+        <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
+        <translation>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

@@ -842,6 +842,10 @@ Close anyway?</source>
         <translation>打印机仍在配置中。关闭将停止配置，固件更新中被停止的打印机需要重新加载固件。
 仍要关闭吗？</translation>
     </message>
+    <message>
+        <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
+        <translation>打印机的应答超过 %1 字节，超出了应答所能容纳的上限。</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

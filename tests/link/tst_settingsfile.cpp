@@ -135,6 +135,11 @@ private slots:
             << QByteArray("{\"format\": \"rureruvud-readable-settings\", \"ver") << QString();
         QTest::newRow("good file with trailing garbage")
             << good + QByteArray("\x01\x02", 2) << QString();
+        // Intact, but more than any reader takes: named as such, not as damage.
+        QTest::newRow("settings over the bound")
+            << dataStreamArrays(
+                   {payloadFor(valuesOfJsonSize(SettingsFile::MaxJsonSize + 1, false))})
+            << QString("decompresses to more than the 131072 bytes");
     }
     void damagedFilesAreRefused()
     {
