@@ -48,7 +48,7 @@ bool check(const QString &path, qint64 maxSize, const QString &kind, qint64 *siz
     // Symbolic links are followed: a link to a regular file is judged as that file, and a loop
     // of links is named as one rather than as a missing file.
     QString reason;
-    const FileKind::Kind found = FileKind::of(path, nullptr, &reason);
+    const FileKind::Kind found = FileKind::of(path, &reason);
     if (found != FileKind::Kind::Regular) {
         setError(error, FileKind::describe(found, reason));
         return false;

@@ -37,10 +37,8 @@ Kind fromMode(mode_t mode)
 
 } // namespace
 
-Kind of(const QString &path, bool *isLink, QString *reason)
+Kind of(const QString &path, QString *reason)
 {
-    if (isLink)
-        *isLink = false;
     if (path.isEmpty())
         return Kind::Missing;
 #ifdef Q_OS_UNIX
@@ -58,8 +56,6 @@ Kind of(const QString &path, bool *isLink, QString *reason)
     }
     if (!S_ISLNK(st.st_mode))
         return fromMode(st.st_mode);
-    if (isLink)
-        *isLink = true;
     // The kernel follows the links and says when they go round in a circle (or are too many to
     // follow), which a file that does not exist would not tell apart.
     if (::stat(name.constData(), &st) != 0) {
@@ -74,8 +70,6 @@ Kind of(const QString &path, bool *isLink, QString *reason)
     return fromMode(st.st_mode);
 #else
     const QFileInfo info(path);
-    if (isLink)
-        *isLink = info.isSymLink();
     if (!info.exists())
         return info.isSymLink() ? Kind::DanglingLink : Kind::Missing;
     if (info.isDir())

@@ -20,9 +20,9 @@ enum class Kind {
     Other,        // anything else, or what cannot be examined (no permission to look)
 };
 
-// Judges the path, following symbolic links. *isLink (when given) tells whether the path itself
-// is a symbolic link; *reason (when given) holds the system's reason for Other.
-Kind of(const QString &path, bool *isLink = nullptr, QString *reason = nullptr);
+// Judges the path, following symbolic links. *reason (when given) holds the system's reason
+// for Other.
+Kind of(const QString &path, QString *reason = nullptr);
 
 // The kind of a file already opened (a regular file, a device...), from its descriptor.
 Kind ofDescriptor(int fd);

@@ -37,7 +37,7 @@ void setError(QString *error, const QString &text)
 bool mayReplace(const QString &path, QString *error)
 {
     QString reason;
-    const FileKind::Kind kind = FileKind::of(path, nullptr, &reason);
+    const FileKind::Kind kind = FileKind::of(path, &reason);
     if (kind == FileKind::Kind::Missing || kind == FileKind::Kind::Regular)
         return true;
     setError(error, FileKind::describe(kind, reason));
