@@ -1,5 +1,6 @@
 #include "settingsflow.h"
 
+#include "adminsettingsoption.h"
 #include "adminsettingswidget.h"
 #include "configfile.h"
 #include "errortexts.h"
@@ -146,6 +147,7 @@ void SettingsFlow::onSettingsRead(const DispatchResult &result, const Then &then
     m_engine->setEngineMode(GENERATE_OPTIONS);
     m_engine->startEngine();
     if (m_formFailed) {
+        discardForm();
         if (!isShown())
             m_session->exitConfigMode();
         if (then)
@@ -167,6 +169,22 @@ void SettingsFlow::onSettingsRead(const DispatchResult &result, const Then &then
     }
     if (then)
         then(true);
+}
+
+void SettingsFlow::discardForm()
+{
+    // The pages of a generation that failed (or during which another step failed) are shown
+    // nowhere and have no parent: deleted here, or nobody would. The engine forgets them and
+    // their rows.
+    const QList<AdminSettingsOption *> made = m_engine->pageWidgetList;
+    m_engine->clearOptions();
+    qDeleteAll(made);
+    // The form shown before is let go as well: the engine forgot its rows when it began the
+    // new one, so it could neither be saved nor exported any more.
+    if (m_pages != nullptr) {
+        m_pages->setSectionList(QStringList());
+        m_pages->setPages(&m_engine->pageWidgetList);
+    }
 }
 
 void SettingsFlow::openSettingsPage()

@@ -89,6 +89,8 @@ private:
     // What the printer reported for the given keys, as far as the last read knows.
     QJsonObject printerValues(const QJsonObject &keys) const;
     void actionDone(const DispatchResult &result, const QString &confirmed);
+    // After a failed generation: deletes the pages it made and empties the settings pages.
+    void discardForm();
 
     FlowHost *m_host = nullptr;
     PrinterSession *m_session = nullptr;

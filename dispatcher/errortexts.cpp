@@ -2,6 +2,7 @@
 
 #include "dispatchresult.h"
 #include "errorcodes.h"
+#include "payloadcodec.h"
 
 #include <QCoreApplication>
 
@@ -114,6 +115,11 @@ QString whyText(LinkError why, Step step)
     case LinkError::Compression:
         return QCoreApplication::translate("MainWindow",
                                            "The printer's reply could not be decompressed.");
+    case LinkError::TooLarge:
+        return QCoreApplication::translate(
+                   "MainWindow", "The printer's reply holds more than %1 bytes, the most a reply "
+                                 "may hold.")
+            .arg(PrinterAPI::MaxDecompressedSize);
     case LinkError::Json:
         return QCoreApplication::translate("MainWindow",
                                            "The printer's reply holds no valid data.");

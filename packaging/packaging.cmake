@@ -17,6 +17,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/component/images/rureruvud.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME ${RRV_APP_ID}.png)
 install(FILES ${_pkg}/bash-completion/rureruvud-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# What lintian's hardening check cannot see in a binary built with the flags (the file says why).
+install(FILES ${_pkg}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME rureruvud)
 
 # Dated files: the metadata's release and the changelog carry the day the tree was configured.
 string(TIMESTAMP RRV_RELEASE_DATE "%Y-%m-%d" UTC)

@@ -1048,6 +1048,10 @@ Close anyway?</translation>
         <source>Connection lost</source>
         <translation>Connection lost</translation>
     </message>
+    <message>
+        <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
+        <translation>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

@@ -1043,6 +1043,10 @@ Close anyway?</source>
         <source>Connection lost</source>
         <translation>连接已断开</translation>
     </message>
+    <message>
+        <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
+        <translation>打印机的应答超过 %1 字节，超出了应答所能容纳的上限。</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

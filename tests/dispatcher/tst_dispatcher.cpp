@@ -995,6 +995,14 @@ private slots:
             << LinkError::Cipher
             << "Device information: The printer's reply could not be "
                "deciphered.";
+        // Device information that decompresses to more than a reply may hold.
+        QJsonObject huge = sampleInfo();
+        huge.insert("filler", QString(PrinterAPI::MaxDecompressedSize, QLatin1Char('f')));
+        QTest::newRow("over the 131072-byte bound")
+            << DataChannel::WIFI << 1 << false << frame(ReadDeviceInfo, QJsonDocument(huge))
+            << ErrReadMenu << LinkError::TooLarge
+            << "Device information: The printer's reply holds more than 131072 bytes, the most "
+               "a reply may hold.";
         QTest::newRow("the wrong reply")
             << DataChannel::WIFI << 1 << false
             << frame(ReadMenuTemplate, QJsonDocument(sampleInfo())) << ErrReadMenu
