@@ -1,15 +1,15 @@
 #include "adminsettingsoption.h"
 #include "adminsettingswidget.h"
 #include "datachannel.h"
+#include "dispatchresult.h"
+#include "errorcodes.h"
 #include "filekinds.h"
 #include "flowhost.h"
 #include "keystore.h"
 #include "linkpacer.h"
-#include "dispatchresult.h"
-#include "errorcodes.h"
 #include "portsettings.h"
-#include "printersession.h"
 #include "printerinfo.h"
+#include "printersession.h"
 #include "settingsfile.h"
 #include "settingsflow.h"
 #include "simtcpserver.h"
@@ -68,8 +68,7 @@ struct FlowRig
         port.host = QStringLiteral("127.0.0.1");
         port.tcpPort = server.port();
         session->setPort(port);
-        flow = std::make_unique<SettingsFlow>(&host, session.get(), &engine, &printerInfo,
-                                              nullptr);
+        flow = std::make_unique<SettingsFlow>(&host, session.get(), &engine, &printerInfo, nullptr);
         QObject::connect(&engine, &WidgetEngine::workCompleted, &engine, [this] {
             for (QWidget *page : qAsConst(engine.pageWidgetList))
                 madePages.append(page);
