@@ -3,11 +3,7 @@
 #include "journal.h"
 #include "journalfixture.h"
 #include "journalrecorder.h"
-#include "linkpacer.h"
-#include "portsettings.h"
-#include "printersession.h"
-#include "simtcpserver.h"
-#include "simulatedprinter.h"
+#include "sessionrig.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,58 +15,17 @@
 
 namespace {
 
-// A session on a channel of its own, pointed at a simulated printer on loopback with the
-// protocol's waits at a tenth, its writes kept by a recorder in a journal of a temporary folder.
-struct RecorderRig
+// The session rig's writes kept by a recorder in a journal of a temporary folder.
+struct RecorderRig : SessionRig
 {
     RecorderRig()
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        session = std::make_unique<PrinterSession>(&channel, &pacer);
-        session->setAfterConnectWait(0);
-        PortChoice port;
-        port.kind = PortSettings::Network;
-        port.host = QStringLiteral("127.0.0.1");
-        port.tcpPort = server.port();
-        session->setPort(port);
         journal.open(dir.filePath(QStringLiteral("journal.sqlite")));
         recorder = std::make_unique<JournalRecorder>(session.get());
         recorder->setJournal(&journal);
     }
-    ~RecorderRig()
-    {
-        recorder.reset();
-        session.reset();
-    }
+    ~RecorderRig() override { recorder.reset(); }
 
-    // Runs a session action and waits for its end; its result (empty when it was refused).
-    template <typename Start> DispatchResult wait(Start start)
-    {
-        DispatchResult out;
-        bool ended = false;
-        if (!start([&](const DispatchResult &result) {
-                out = result;
-                ended = true;
-            }))
-            return out;
-        if (!QTest::qWaitFor([&ended] { return ended; }, 30000))
-            qWarning("the action did not end");
-        return out;
-    }
-    bool connectPrinter()
-    {
-        return wait([this](PrinterSession::Done done) {
-                   return session->connectPrinter(std::move(done));
-               })
-            .ok;
-    }
-    bool readSettings()
-    {
-        return wait([this](PrinterSession::Done done) {
-                   return session->readSettings(std::move(done));
-               })
-            .ok;
-    }
     bool save(const QJsonObject &values)
     {
         return wait([&](PrinterSession::Done done) {
@@ -92,11 +47,6 @@ struct RecorderRig
     }
 
     QTemporaryDir dir;
-    ScaledPacer pacer{0.1};
-    DataChannel channel;
-    std::shared_ptr<SimulatedPrinter> printer = std::make_shared<SimulatedPrinter>();
-    SimTcpServer server{printer};
-    std::unique_ptr<PrinterSession> session;
     Journal journal;
     std::unique_ptr<JournalRecorder> recorder;
 };
@@ -118,8 +68,8 @@ private slots:
     {
         RecorderRig rig;
         QVERIFY(rig.journal.isOpen());
-        QVERIFY(rig.connectPrinter());
-        QVERIFY(rig.readSettings());
+        QVERIFY(rig.connectPrinter().ok);
+        QVERIFY(rig.readSettings().ok);
         const QString before = rig.printer->value(QStringLiteral("darkness"));
         QVERIFY(!before.isEmpty());
         QVERIFY(rig.save({{"darkness", "20"}}));
@@ -153,8 +103,8 @@ private slots:
     void refusedWriteIsKeptAsFailed()
     {
         RecorderRig rig;
-        QVERIFY(rig.connectPrinter());
-        QVERIFY(rig.readSettings());
+        QVERIFY(rig.connectPrinter().ok);
+        QVERIFY(rig.readSettings().ok);
         rig.printer->setFault(SimulatedPrinter::NoWriteAck);
         QVERIFY(!rig.save({{"darkness", "20"}}));
         const QList<Journal::Entry> entries = rig.journal.entries();
@@ -168,7 +118,7 @@ private slots:
     void resetWithoutReadIsKept()
     {
         RecorderRig rig;
-        QVERIFY(rig.connectPrinter());
+        QVERIFY(rig.connectPrinter().ok);
         QVERIFY(rig.wait([&](PrinterSession::Done done) {
                        return rig.session->restoreDefaults(std::move(done));
                    })
@@ -187,8 +137,8 @@ private slots:
         QVERIFY(rig.journal.open(rig.dir.filePath(QStringLiteral("journal.sqlite")),
                                  Journal::OpenMode::CreateIfMissing, 100));
         QSignalSpy failed(rig.recorder.get(), &JournalRecorder::journalFailed);
-        QVERIFY(rig.connectPrinter());
-        QVERIFY(rig.readSettings());
+        QVERIFY(rig.connectPrinter().ok);
+        QVERIFY(rig.readSettings().ok);
         JournalFixture::Raw holder(rig.dir.filePath(QStringLiteral("journal.sqlite")));
         QVERIFY(holder.exec(QStringLiteral("BEGIN IMMEDIATE")));
         QVERIFY(rig.save({{"darkness", "20"}}));
@@ -206,7 +156,7 @@ private slots:
     void firmwareUpdateIsKept()
     {
         RecorderRig rig;
-        QVERIFY(rig.connectPrinter());
+        QVERIFY(rig.connectPrinter().ok);
         const QString versionBefore = DeviceIdentity::firmwareVersion(rig.session->deviceInfo());
         QVERIFY(!versionBefore.isEmpty());
         const QByteArray image(4096, 'F');
