@@ -416,7 +416,8 @@ void TestUpdateFirmware::phaseLineIsNeverCut()
                             .arg(label->height())));
     QVERIFY(dialog->geometry().right() <= page.mapToGlobal(QPoint(page.width(), 0)).x());
     page.finishProgress();
-    QTRY_VERIFY_WITH_TIMEOUT(!page.isProgressRunning(), 5000);
+    // It stays up for its delay after the end, then closes.
+    QTRY_VERIFY_WITH_TIMEOUT(!page.isProgressRunning(), 3 * UpdateFirmware::FinishDelayMs);
 }
 
 QTEST_MAIN(TestUpdateFirmware)
