@@ -562,6 +562,17 @@ The printer will restart.</translation>
     </message>
 </context>
 <context>
+    <name>FormModel</name>
+    <message>
+        <source>%1 (shown by the new value of &quot;%2&quot;)</source>
+        <translation>%1 (shown by the new value of &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>is given more than once</source>
+        <translation>is given more than once</translation>
+    </message>
+</context>
+<context>
     <name>ImportPreview</name>
     <message>
         <source>(none)</source>
@@ -1150,6 +1161,10 @@ Close anyway?</translation>
     <message>
         <source>This value is kept as it is until you change it: %1</source>
         <translation>This value is kept as it is until you change it: %1</translation>
+    </message>
+    <message>
+        <source>This value cannot be saved: %1</source>
+        <translation>This value cannot be saved: %1</translation>
     </message>
 </context>
 <context>

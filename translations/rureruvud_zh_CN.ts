@@ -559,6 +559,17 @@ Printer will be restarted</source>
     </message>
 </context>
 <context>
+    <name>FormModel</name>
+    <message>
+        <source>%1 (shown by the new value of &quot;%2&quot;)</source>
+        <translation>%1（由“%2”的新值显示）</translation>
+    </message>
+    <message>
+        <source>is given more than once</source>
+        <translation>被给出了不止一次</translation>
+    </message>
+</context>
+<context>
     <name>ImportPreview</name>
     <message>
         <source>(none)</source>
@@ -1138,6 +1149,10 @@ Close anyway?</source>
     <message>
         <source>This value is kept as it is until you change it: %1</source>
         <translation>此值保持不变，直到您修改它：%1</translation>
+    </message>
+    <message>
+        <source>This value cannot be saved: %1</source>
+        <translation>此值无法保存：%1</translation>
     </message>
 </context>
 <context>
