@@ -81,7 +81,10 @@ void checkWrite(const QJsonObject &values, const FormModel &form,
     }
     if (unwritable == TemplateModel::UnwritableKeys::Refuse && !check.skipped.isEmpty())
         std::abort();
-    // The values the written ones are judged with: the printer's, with the new ones in place.
+    // A set with a refusal writes nothing; otherwise every value written is accepted with the
+    // printer's values and the new ones in place.
+    if (!check.ok())
+        return;
     ValueRule::Related related;
     related.values = current;
     const QHash<QString, QString> texts = textsOf(values);

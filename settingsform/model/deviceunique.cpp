@@ -55,7 +55,7 @@ const QHash<QString, Kind> &phrases()
         add(p, Kind::Address, own,
             {"ip", "ipaddr", "ipaddress", "ipadr", "ipv4addr", "ipv4address", "ipv6addr",
              "ipv6address", "ip4addr", "ip4address", "ip6addr", "ip6address", "inetaddr",
-             "staticaddr", "staticaddress"});
+             "staticaddr", "staticaddress", "staticipv4", "staticipv6", "staticip4", "staticip6"});
         add(p, Kind::HostName, own,
             {"hostname", "netbiosname", "mdnsname", "bonjourname", "fqdn", "dnsname"});
         add(p, Kind::Hardware, own,

@@ -12,7 +12,8 @@
 // language) and never from one printer's spelling: the key is taken apart into words at case
 // changes, "_", "-", ".", spaces and digits ("wifi_IPv4Address2" -> wifi, i, pv, 4, address, 2),
 // and a key is device-unique when its last words name
-//   an address of the printer itself  ip, ip address, ipv4/ipv6 address, static address
+//   an address of the printer itself  ip, ip address, ipv4/ipv6 address, static address,
+//                                     static IPv4/IPv6
 //   its host name                     host name, NetBIOS name, mDNS/Bonjour name, FQDN
 //   a hardware address                MAC, MAC address, hardware address
 //   its serial number                 serial number, serial no, SN
@@ -20,8 +21,8 @@
 //   the wireless network it joins     SSID, ESSID, or a network name with a wireless word
 //   a secret of the wireless settings password, passphrase, PSK, key, secret, PIN... with a
 //                                     wireless word (Wi-Fi, WLAN, wireless, WPA, WEP, SAE,
-//                                     EAP, WPS, 802.1X) in the key or in the keys of the
-//                                     items it depends on
+//                                     EAP, WPS, 802.1X) in the key, or in the keys and
+//                                     chosen values of the items it depends on
 // Words after them may only say which interface or which one it is ("ipAddressWifi",
 // "macAddress2"): "ipAddressMode", "macFilter" and "hostNameFormat" are settings of the site.
 // Words before them may not name another machine: the address of a gateway, a DNS, NTP or
@@ -33,8 +34,9 @@ namespace TemplateModel {
 // The words of a key, in lower case, in order.
 QStringList keyWords(const QString &key);
 
-// `context`: the keys of the items the setting depends on (its parent, the parent's parent...),
-// which may say that a secret belongs to the wireless settings ("wlanSecurity" -> "saeKey").
+// `context`: the keys of the items the setting depends on (its parent, the parent's parent...)
+// and the choices of theirs it is shown under, which may say that a secret belongs to the
+// wireless settings ("wlanSecurity" -> "saeKey", "mode" = "WPA2-PSK" -> "key1").
 bool isDeviceUnique(const QString &key, const QStringList &context = {});
 
 } // namespace TemplateModel

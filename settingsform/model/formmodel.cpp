@@ -213,9 +213,23 @@ QStringList FormModel::ancestors(const QString &key) const
     return keys;
 }
 
+QStringList FormModel::context(const QString &key) const
+{
+    QStringList words;
+    const int k = keyOf(key);
+    if (k < 0)
+        return words;
+    for (int r = m_plan->keys.at(k).firstRow; m_plan->rows.at(r).parent >= 0;
+         r = m_plan->rows.at(r).parent) {
+        words.append(m_plan->rows.at(r).belongsTo);
+        words.append(m_plan->rows.at(m_plan->rows.at(r).parent).key);
+    }
+    return words;
+}
+
 bool FormModel::isDeviceUnique(const QString &key) const
 {
-    return TemplateModel::isDeviceUnique(key, ancestors(key));
+    return TemplateModel::isDeviceUnique(key, context(key));
 }
 
 ValueRule::Bounds FormModel::bounds(const QString &key) const
@@ -349,6 +363,10 @@ ValueRule::Related FormModel::relatedFor(int k) const
         if (sources[i].isEmpty())
             continue;
         const int source = keyOf(sources[i]);
+        // A value its own rule refuses bounds nothing: that refusal is the one to name.
+        const ValueRule &sourceRule = m_plan->rows.at(m_plan->keys.at(source).firstRow).rule;
+        if (!sourceRule.accepts(m_state.at(source).text))
+            continue;
         related.values.insert(names[i], m_state.at(source).text);
         const QString label = m_plan->rows.at(m_plan->keys.at(source).firstRow).rule.label();
         related.labels.insert(names[i], label.isEmpty() ? sources[i] : label);

@@ -166,6 +166,9 @@ public:
     TemplateModel::ItemPlace place(const QString &key) const;
     // Keys of the items a key depends on, nearest first (its parent, the parent's parent...).
     QStringList ancestors(const QString &key) const;
+    // Those keys and, before each, the choice of it the key is shown under: what says a secret
+    // is one of the wireless settings.
+    QStringList context(const QString &key) const;
     // A setting of one printer (its address, name, serial number, wireless network or secret).
     bool isDeviceUnique(const QString &key) const;
     // The bounds in force for a number, its own and those that follow other settings' present

@@ -40,11 +40,16 @@ QStringList styles(const QStringList &words)
         readable = readable && !(upperCase && i > 0 && acronyms().contains(words.at(i - 1)));
         acronym.append(upperCase ? w.toUpper() : (i == 0 ? w : capitalised(w)));
     }
-    QStringList out{camel.join(QString()),        pascal.join(QString()),
-                    words.join(QLatin1Char('_')), words.join(QLatin1Char('-')),
+    // Two numbers in a row ("ipv4" then "2") read as one number without a separator.
+    bool joinable = true;
+    for (int i = 1; i < words.size(); ++i)
+        joinable = joinable && !(words.at(i - 1).back().isDigit() && words.at(i).front().isDigit());
+    QStringList out{words.join(QLatin1Char('_')), words.join(QLatin1Char('-')),
                     words.join(QLatin1Char('.')), upper.join(QLatin1Char('_')),
                     words.join(QLatin1Char(' '))};
-    if (readable)
+    if (joinable)
+        out << camel.join(QString()) << pascal.join(QString());
+    if (joinable && readable)
         out.append(acronym.join(QString()));
     return out;
 }
@@ -89,6 +94,7 @@ const QList<QStringList> &uniquePhrases()
         {"static", "ip"},
         {"static", "address"},
         {"static", "ip", "address"},
+        {"static", "ipv4"},
         {"host", "name"},
         {"hostname"},
         {"netbios", "name"},
@@ -248,6 +254,8 @@ private slots:
         QTest::newRow("under a wireless choice")
             << "passphrase" << QStringList{"wlanSecurity"} << true;
         QTest::newRow("two levels up") << "key_1" << QStringList{"auth", "Wi-Fi mode"} << true;
+        QTest::newRow("under a wireless value of its parent")
+            << "key_1" << QStringList{"WPA2-PSK", "security"} << true;
         QTest::newRow("under another choice")
             << "passphrase" << QStringList{"fileEncryption"} << false;
         QTest::newRow("alone") << "password" << QStringList() << false;
