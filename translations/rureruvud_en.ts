@@ -1140,6 +1140,14 @@ Close anyway?</translation>
         <source>(running)</source>
         <translation>(running)</translation>
     </message>
+    <message>
+        <source>Include settings of one printer</source>
+        <translation>Include settings of one printer</translation>
+    </message>
+    <message>
+        <source>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</source>
+        <translation>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

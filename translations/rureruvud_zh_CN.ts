@@ -1128,6 +1128,14 @@ Close anyway?</source>
         <source>(running)</source>
         <translation>（运行中）</translation>
     </message>
+    <message>
+        <source>Include settings of one printer</source>
+        <translation>包括单台打印机的设置</translation>
+    </message>
+    <message>
+        <source>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</source>
+        <translation>同时写入文件中属于单台打印机的设置：其地址、主机名、序列号以及 Wi-Fi 网络和密码。仅用于专为这些打印机制作的文件。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
