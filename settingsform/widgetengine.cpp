@@ -180,8 +180,8 @@ void WidgetEngine::generateOptions()
             // One connection a page for every control on it.
             connect(widget, &AdminSettingsOption::edited, this, &WidgetEngine::onControlEdited);
         }
-        const QList<int> untitled = m_model.pageItems().keys();
-        for (int page : untitled) {
+        const QList<int> itemPages = m_model.itemPages();
+        for (int page : itemPages) {
             if (!m_pages.contains(page)) {
                 qCWarning(lcDefault)
                     << "template page" << page << "has no title: its items are not shown";
@@ -447,14 +447,8 @@ QWidget *WidgetEngine::findControlPoint(const QString &rowText)
     const int r = rowText.toInt(&ok, 10);
     if (!ok)
         return nullptr;
-    QList<int> pages = m_model.pageItems().keys();
-    std::sort(pages.begin(), pages.end());
-    for (int page : pages) {
-        const auto item = m_model.pageItems().value(page).constFind(r);
-        if (item != m_model.pageItems().value(page).constEnd())
-            return findControlByKey(item.value().getkey());
-    }
-    return nullptr;
+    const QString key = m_model.templateRowKey(r);
+    return key.isEmpty() ? nullptr : findControlByKey(key);
 }
 
 int WidgetEngine::modelRow(int page, int gridRow) const

@@ -88,13 +88,12 @@ void FormModel::plan(SectionTable sections, ItemTable items, ValueTable defaults
 {
     auto p = std::make_shared<Plan>();
     p->sections = std::move(sections);
-    p->items = std::move(items);
     p->defaults = std::move(defaults);
     p->offered = std::move(offered);
     p->pages = p->sections.keys();
     std::sort(p->pages.begin(), p->pages.end());
 
-    walkForm(p->sections, p->items, m_current, p->offered, [&p](const FormStep &step) {
+    walkForm(p->sections, items, m_current, p->offered, [&p](const FormStep &step) {
         Row row;
         row.page = step.page;
         row.depth = step.depth;
@@ -120,6 +119,17 @@ void FormModel::plan(SectionTable sections, ItemTable items, ValueTable defaults
     // A bound that follows another setting names it by its key. A plain number is still read
     // as the row of an item in its page's template table (the first page that has that row),
     // as older templates name it; anything else, or the item itself, names no bound.
+    p->rows.squeeze();
+    p->keys.squeeze();
+    p->itemPages = items.keys();
+    std::sort(p->itemPages.begin(), p->itemPages.end());
+    for (int page : qAsConst(p->itemPages)) {
+        const QHash<int, ControlType> &rows = items[page];
+        for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
+            if (!p->rowKeys.contains(it.key()))
+                p->rowKeys.insert(it.key(), it.value().getkey());
+        }
+    }
     const auto resolve = [&p](const QString &name, const QString &own) -> QString {
         if (name.isEmpty())
             return QString();
@@ -127,18 +137,10 @@ void FormModel::plan(SectionTable sections, ItemTable items, ValueTable defaults
             return name == own ? QString() : name;
         bool ok = false;
         const int row = name.toInt(&ok, 10);
-        if (!ok)
+        if (!ok || !p->rowKeys.contains(row))
             return QString();
-        QList<int> pages = p->items.keys();
-        std::sort(pages.begin(), pages.end());
-        for (int page : pages) {
-            const auto item = p->items.value(page).constFind(row);
-            if (item == p->items.value(page).constEnd())
-                continue;
-            const QString key = item.value().getkey();
-            return key != own && p->keyIndex.contains(key) ? key : QString();
-        }
-        return QString();
+        const QString key = p->rowKeys.value(row);
+        return key != own && p->keyIndex.contains(key) ? key : QString();
     };
     for (int k = 0; k < p->keys.size(); ++k) {
         Key &key = p->keys[k];
@@ -153,7 +155,7 @@ void FormModel::plan(SectionTable sections, ItemTable items, ValueTable defaults
             }
         }
     }
-    p->places = placesByKey(p->sections, p->items);
+    p->places = placesByKey(p->sections, items);
     m_plan = p;
     resetState();
 }

@@ -144,7 +144,8 @@ public:
     void clear();
 
     const TemplateModel::SectionTable &sectionNames() const { return m_plan->sections; }
-    const TemplateModel::ItemTable &pageItems() const { return m_plan->items; }
+    // Template pages that hold items, titled or not (an untitled one is never shown).
+    QList<int> itemPages() const { return m_plan->itemPages; }
     // The printer's values as it reported them, or as the last accepted write left them.
     const TemplateModel::ValueTable &printerValues() const { return m_current; }
     const TemplateModel::ValueTable &defaultValues() const { return m_plan->defaults; }
@@ -164,6 +165,9 @@ public:
     const ValueRule *rule(const QString &key) const;
     // The page, its title, the caption and the place in form order of any item of the template.
     TemplateModel::ItemPlace place(const QString &key) const;
+    // The key of the item in row `row` of its page's template table (the first page that has
+    // such a row), as a bound that follows another item was once named; empty for none.
+    QString templateRowKey(int row) const { return m_plan->rowKeys.value(row); }
     // Keys of the items a key depends on, nearest first (its parent, the parent's parent...).
     QStringList ancestors(const QString &key) const;
     // Those keys and, before each, the choice of it the key is shown under: what says a secret
@@ -260,7 +264,10 @@ private:
     struct Plan
     {
         TemplateModel::SectionTable sections;
-        TemplateModel::ItemTable items;
+        // The parsed template itself is not kept: a form of thousands of items would hold every
+        // item twice, with its children once more. What is asked of it later is kept instead.
+        QList<int> itemPages;
+        QHash<int, QString> rowKeys;
         TemplateModel::ValueTable defaults;
         TemplateModel::OptionTable offered;
         QList<int> pages;

@@ -31,7 +31,6 @@ struct Entry
 QJsonDocument readableSettings(const ReadableSource &source)
 {
     const FormModel &model = source.form;
-    const QHash<QString, ValueRule> rules = rulesByKey(model.pageItems(), model.offeredChoices());
 
     // page -> its items; the page's title is kept beside them.
     QMap<int, QList<Entry>> pages;
@@ -50,13 +49,13 @@ QJsonDocument readableSettings(const ReadableSource &source)
                          {QStringLiteral("value"), masked ? Masked : value}};
         // A default means something only for an item that can be set back to it: not for a
         // reading, and not where the printer reports an empty default an item cannot hold.
-        const auto rule = rules.constFind(key);
+        const ValueRule *rule = model.rule(key);
         const auto dflt = model.defaultValues().constFind(key);
         bool changed = false;
-        if (rule != rules.constEnd() && rule->isWritable() &&
-            dflt != model.defaultValues().constEnd() && hasDefault(*rule, *dflt)) {
+        if (rule != nullptr && rule->isWritable() && dflt != model.defaultValues().constEnd() &&
+            hasDefault(*rule, *dflt)) {
             item.insert(QStringLiteral("default"), masked ? Masked : *dflt);
-            changed = !sameValue(&*rule, value, *dflt);
+            changed = !sameValue(rule, value, *dflt);
         }
         item.insert(QStringLiteral("changed"), changed);
         if (masked)
