@@ -497,6 +497,16 @@ void TstSettingsControls::normalLookIsDrawnWithoutStyleSheet()
     // A changed look is still its style sheet, and back to normal none is left.
     control->setChangedLook();
     QVERIFY(!widget->styleSheet().isEmpty());
+    // The sheet reaches the control: its text turns red.
+    const QImage changed = widget->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < changed.height() && !red; ++y) {
+        for (int x = 0; x < changed.width() && !red; ++x) {
+            const QColor pixel = changed.pixelColor(x, y);
+            red = pixel.red() > 200 && pixel.green() < 90 && pixel.blue() < 90;
+        }
+    }
+    QVERIFY(red);
     control->setNormalLook();
     QVERIFY(widget->styleSheet().isEmpty());
     QCOMPARE(widget->grab().toImage().pixelColor(widget->width() / 2, 0), FormStyle::frameColour());
