@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -335,6 +336,9 @@ void WidgetEngine::showRow(int row, bool visible)
 
 void WidgetEngine::showKey(const QString &key, bool value)
 {
+    // What the form shows is no edit of the operator's: the controls' change signals it causes
+    // are not passed back to the model.
+    const QScopedValueRollback<bool> showing(m_showing, true);
     const FormModel::Problem problem = m_model.problem(key);
     const bool changed = m_model.isChanged(key);
     const bool custom = m_model.isCustomChosen(key);
@@ -371,7 +375,7 @@ void WidgetEngine::showKey(const QString &key, bool value)
 void WidgetEngine::onControlEdited(QWidget *widget)
 {
     SettingsControl *control = SettingsControl::of(widget);
-    if (control == nullptr || widget == m_editing || control->row() < 0 ||
+    if (m_showing || control == nullptr || widget == m_editing || control->row() < 0 ||
         control->row() >= m_model.rowCount() || m_rows.value(control->row()).page < 0)
         return;
     const QString key = m_model.row(control->row()).key;

@@ -189,5 +189,7 @@ private:
     QJsonObject m_imported;
     // The control whose edit the model is taking: it shows what the operator typed already.
     QWidget *m_editing = nullptr;
+    // The form is showing the model's state in its controls.
+    bool m_showing = false;
     bool m_onlyChangedFromDefault = false;
 };

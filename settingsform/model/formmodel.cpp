@@ -505,8 +505,8 @@ void FormModel::edited(int k, bool valueChanged, bool reverted)
     bool parent = false;
     for (int r : m_plan->keys.at(k).rows)
         parent = parent || m_plan->rows.at(r).hasChildren;
-    if (valueChanged && m_observer != nullptr)
-        m_observer->valueChanged(m_plan->keys.at(k).key);
+    // Rows shown or hidden first, so that an observer told of the value sees the form as it is
+    // now; problems last, as they depend on both.
     if (parent) {
         QSet<int> shown;
         updateVisibility(&shown);
@@ -517,6 +517,8 @@ void FormModel::edited(int k, bool valueChanged, bool reverted)
                 touched.insert(follower);
         }
     }
+    if (valueChanged && m_observer != nullptr)
+        m_observer->valueChanged(m_plan->keys.at(k).key);
     refreshProblems(touched);
 }
 

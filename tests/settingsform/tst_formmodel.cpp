@@ -89,14 +89,19 @@ QStringList keysOf(const QList<FormModel::Problem> &problems)
     return keys;
 }
 
-// Records what the model tells its view.
+// Records what the model tells its view: values and rows in order, problems apart.
 struct Recorder : FormModel::Observer
 {
-    QStringList values;
-    QList<QPair<int, bool>> rows;
+    QStringList events;
     QStringList problems;
-    void valueChanged(const QString &key) override { values.append(key); }
-    void visibilityChanged(int row, bool visible) override { rows.append({row, visible}); }
+    void valueChanged(const QString &key) override
+    {
+        events.append(QStringLiteral("value ") + key);
+    }
+    void visibilityChanged(int row, bool visible) override
+    {
+        events.append(QStringLiteral("row %1 %2").arg(row).arg(visible ? "shown" : "hidden"));
+    }
     void problemChanged(const QString &key) override { problems.append(key); }
 };
 
@@ -424,17 +429,19 @@ void TstFormModel::observerHearsEachChange()
     Recorder recorder;
     model.setObserver(&recorder);
     model.setValue("rfid", "On");
-    QCOMPARE(recorder.values, QStringList({"rfid"}));
     const int power = model.rowsOf("rfidPower").first();
-    QCOMPARE(recorder.rows, (QList<QPair<int, bool>>{{power, true}}));
+    // The row shown first, then the value: a view told of the value sees the rows as they are.
+    QCOMPARE(recorder.events,
+             QStringList({QStringLiteral("row %1 shown").arg(power), "value rfid"}));
     QVERIFY(recorder.problems.isEmpty()); // the power the printer holds is acceptable
     // The same value again tells nothing new.
+    recorder.events.clear();
     model.setValue("rfid", "On");
-    QCOMPARE(recorder.values.size(), 1);
+    QVERIFY(recorder.events.isEmpty());
     // A copy has no observer.
     FormModel copy = model;
     copy.setValue("rfid", "Off");
-    QCOMPARE(recorder.rows.size(), 1);
+    QVERIFY(recorder.events.isEmpty());
 }
 
 void TstFormModel::defaultsFromTheModel()
