@@ -161,7 +161,6 @@ PrintersPage::PrintersPage(QWidget *parent)
     actions->addWidget(m_parallelSpin);
     actions->addSpacing(12);
     actions->addWidget(m_applyButton);
-    actions->addWidget(m_includeUnique);
     actions->addSpacing(12);
     actions->addWidget(m_targetCombo);
     actions->addWidget(m_firmwareButton);
@@ -174,6 +173,8 @@ PrintersPage::PrintersPage(QWidget *parent)
     layout->addWidget(m_message);
     layout->addWidget(m_table, 1);
     layout->addLayout(actions);
+    // What an apply takes from the file, under the row that starts it.
+    layout->addWidget(m_includeUnique);
     layout->addWidget(m_summary);
 
     connect(m_findButton, &QPushButton::clicked, this, &PrintersPage::findPrinters);
