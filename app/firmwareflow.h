@@ -1,21 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 
 class FlowHost;
-class OperationRunner;
+class PrinterSession;
 class SettingsFlow;
 class UpdateFirmware;
+struct DispatchResult;
 
 // The firmware flow of the window: the firmware page is reached through the printer's
-// configuration mode; an image is judged and read before anything is sent, then transferred
-// with its progress shown, and the window goes home and forgets the connection, since the
-// printer restarts.
+// configuration mode; an image is judged and read before anything is sent (a refused file
+// leaves the connection and the page as they were), then transferred with its progress shown,
+// and the window goes home and forgets the connection, since the printer restarts.
 class FirmwareFlow : public QObject
 {
     Q_OBJECT
 public:
-    FirmwareFlow(FlowHost *host, OperationRunner *runner, SettingsFlow *settings,
+    FirmwareFlow(FlowHost *host, PrinterSession *session, SettingsFlow *settings,
                  QObject *parent = nullptr);
 
     // The firmware page, made on first use.
@@ -28,8 +30,15 @@ public:
     void onUpdateFirmware(int kind);
 
 private:
+    void refuse(const QString &reason);
+    void onTransferred(const DispatchResult &result);
+    void onProgressClosed();
+
     FlowHost *m_host = nullptr;
-    OperationRunner *m_runner = nullptr;
+    PrinterSession *m_session = nullptr;
     SettingsFlow *m_settings = nullptr;
     UpdateFirmware *m_page = nullptr;
+    // A transfer has ended and its progress dialog is still closing; then its result is told.
+    bool m_transferring = false;
+    bool m_transferred = false;
 };

@@ -48,6 +48,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // The fonts are read on a worker while the program reads its settings and log.
+    MainWindow::readFontsAhead();
     setNames();
     // The installed desktop entry: the desktop shows its name and icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.rureruvud.Rureruvud"));

@@ -2,22 +2,22 @@
 
 #include "aboutpanlewidget.h"
 #include "adminsettingswidget.h"
+#include "closeflow.h"
 #include "componentresources.h"
 #include "configfile.h"
 #include "connectconfig.h"
 #include "connectionstrip.h"
 #include "connectpanel.h"
-#include "deviceinfo.h"
 #include "dialogresources.h"
 #include "errortexts.h"
 #include "firmwareflow.h"
 #include "fleetrunner.h"
 #include "framelessdrag.h"
+#include "homepage.h"
 #include "linksettings.h"
 #include "listwidget.h"
 #include "logcategory.h"
 #include "logobar.h"
-#include "operationrunner.h"
 #include "optionbar.h"
 #include "placement.h"
 #include "printerinfo.h"
@@ -26,6 +26,7 @@
 #include "securitykeys.h"
 #include "settingsflow.h"
 #include "settingsformresources.h"
+#include "sidesheets.h"
 #include "stylesheet.h"
 #include "tipwidget.h"
 #include "updatefirmware.h"
@@ -36,20 +37,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QStackedWidget>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
@@ -57,56 +51,20 @@
 
 namespace {
 
-constexpr int SlideMs = 200;
-
-// A side panel in a frameless scroll area of its own colour: on a short screen the panel
-// scrolls instead of losing its foot.
-QScrollArea *makeSheet(QWidget *panel, const QString &colour, QWidget *parent)
-{
-    auto *sheet = new QScrollArea(parent);
-    sheet->setFrameShape(QFrame::NoFrame);
-    sheet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet->setFocusPolicy(Qt::NoFocus);
-    QPalette ground = sheet->palette();
-    ground.setColor(QPalette::Window, QColor(colour));
-    sheet->setPalette(ground);
-    sheet->setAutoFillBackground(true);
-    sheet->viewport()->setAutoFillBackground(false);
-    sheet->setWidget(panel);
-    sheet->hide();
-    return sheet;
-}
-
-// The parallel port names of the connection panel as Linux device nodes ("LPT1" is /dev/lp0).
-QString lptDeviceFor(const QString &name)
-{
-    bool ok = false;
-    const int n = name.mid(3).toInt(&ok);
-    if (name.startsWith(QLatin1String("LPT")) && ok && n >= 1)
-        return QStringLiteral("/dev/lp%1").arg(n - 1);
-    return name;
-}
+// The sibling tool's pipe the window asks before every connect.
+const QString SiblingToolPipe = QString::fromLatin1(SiblingPipe::DefaultServerName);
 
 } // namespace
 
 MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *parent)
     : QMainWindow(parent)
 {
-    // The font database is read from the system (fontconfig) on first use, a good part of the
-    // start-up. Its functions are thread-safe: a worker reads it while the pages are built, and
-    // the first text measured on this thread waits only for what is left.
-    QThreadPool::globalInstance()->start([] {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        QFontDatabase::families();
-#else
-        QFontDatabase().families();
-#endif
-    });
+    readFontsAhead();
     initComponentResources();
     initDialogResources();
     initSettingsFormResources();
 
-    // The settings store (the flags start cleared in the header) and the keys it may set.
+    // The settings store and the keys it may set.
     m_config = new ConfigFile(this);
     applyKeySettings();
 
@@ -114,7 +72,7 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_screenArea = screen->availableGeometry();
 
-    // The busy dialog and the shared tip.
+    // The busy dialog: shown while the session is at work, never waited in.
     m_busy = new WaittingDlg;
 
     // The frameless window, at its default size where the screen has room for it.
@@ -126,33 +84,50 @@ MainWindow::MainWindow(bool autoConnect, const QString &printerIndex, QWidget *p
     // near the top.
     new FramelessDrag(this, TitleBarHeight, DragBandHeight);
 
-    // The dispatcher and the form engine with their threads.
-    createDispatcher();
-    createEngine();
+    createSession();
+    // The form engine works on the GUI thread, where its widgets are made.
+    m_engine = new WidgetEngine;
 
-    // The pages, panels and their connections.
     setMouseTracking(true);
     buildUi();
 
     // A connect asked for on the command line, once the window is up.
     if (autoConnect) {
-        m_dispatcher->setDefaultPrinter(printerIndex.toInt());
+        // The printer of that number among the attached USB printers (the stored port kind).
+        PortChoice port = m_session->port();
+        port.usbIndex = printerIndex.toInt();
+        m_session->setPort(port);
         QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
     }
 }
 
+void MainWindow::readFontsAhead()
+{
+    // The font database is read from the system (fontconfig) on first use: the largest part of
+    // the window's start-up (the first button's text waits for it). Its functions are
+    // thread-safe: a worker reads it while the program starts and the pages are built, and the
+    // first text measured on this thread waits only for what is left. Once per process.
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    QThreadPool::globalInstance()->start([] {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        QFontDatabase::families();
+#else
+        QFontDatabase().families();
+#endif
+    });
+}
+
 MainWindow::~MainWindow()
 {
-    // The worker threads have nothing running between operations; stop them before their
-    // objects go.
-    // The runner stops its worker thread (nothing runs there between operations) before the
-    // dispatcher goes.
-    delete m_runner;
-    delete m_dispatcher;
-    m_engineThread->quit();
-    m_engineThread->wait();
+    // The session stops its worker thread (nothing runs there between operations, and every
+    // operation ends in bounded time) before the window's parts go.
+    delete m_session;
+    m_session = nullptr;
     delete m_engine;
-    delete m_engineThread;
+    m_engine = nullptr;
     delete m_busy;
 }
 
@@ -165,44 +140,22 @@ void MainWindow::applyKeySettings()
         ProtocolTrace::setEnabled(true);
 }
 
-void MainWindow::createDispatcher()
+void MainWindow::createSession()
 {
-    m_dispatcher = new DataDispatcher;
-    // The dispatcher reads no settings of its own: the connection panel announces the port kind,
-    // its settings and the fast link when it loads; the reply time-out is the installation's.
+    m_session = new PrinterSession;
+    m_session->setPipeName(SiblingToolPipe);
+    // The reply time-out is the installation's.
     const int firstByteMs = LinkSettings::firstByteTimeoutMs(*m_config);
     if (firstByteMs >= 0)
-        m_dispatcher->setFirstByteTimeout(firstByteMs);
-    m_runner = new OperationRunner(m_dispatcher);
-    connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
-    // The status strip follows the runner back to idle (it learns the step's kind when the
-    // window holds the runner).
-    connect(m_runner, &OperationRunner::busyChanged, this, [this] { updateConnectionState(); });
-    connect(m_dispatcher, &DataDispatcher::lackOfPaperToContinue, m_busy, &QDialog::close);
-    // The reason arrives queued right before its code, as a copy: the dispatcher's own record of
-    // it must not be read here while the worker is still running.
-    connect(m_dispatcher, &DataDispatcher::communicateErrorReason, this,
-            [this](int code, const QString &reason) {
-                m_reasonCode = code;
-                m_pendingReason = reason;
-            });
-    connect(m_dispatcher, &DataDispatcher::communicateError, this, &MainWindow::onCommunicateError);
-    connect(m_dispatcher, &DataDispatcher::signalSaveEdsSucceedTips, this,
-            [this] { whenIdle([this] { m_settingsFlow->onSaveSucceeded(); }); });
-    connect(m_dispatcher, &DataDispatcher::signalResetEdsSucceedTips, this,
-            [this] { whenIdle([this] { m_settingsFlow->onResetSucceeded(); }); });
-}
-
-void MainWindow::createEngine()
-{
-    // The engine stays on the GUI thread, where its widgets must be made: its thread only
-    // frames the work, whose started() reaches startEngine() as a queued call.
-    m_engine = new WidgetEngine;
-    m_engineThread = new QThread;
-    connect(m_engineThread, &QThread::started, m_engine, &WidgetEngine::startEngine);
-    connect(m_engine, &WidgetEngine::workCompleted, m_engineThread, &QThread::quit);
-    connect(m_engineThread, &QThread::finished, m_busy, &WaittingDlg::finish);
-    connect(m_engine, &WidgetEngine::communicateError, this, &MainWindow::onCommunicateError);
+        m_session->setFirstByteTimeout(firstByteMs);
+    // The stored port choice, as the connection panel would announce it when it loads; the
+    // panel is built only when the operator opens it.
+    m_session->setPort(ConnectConfig::storedChoice(m_config));
+    m_session->setFastLink(PortSettings(m_config).load().fastLink);
+    connect(m_session, &PrinterSession::stateChanged, this, &MainWindow::onStateChanged);
+    connect(m_session, &PrinterSession::deviceInfoChanged, this, &MainWindow::onDeviceInfo);
+    connect(m_session, &PrinterSession::errorOccurred, this, &MainWindow::onSessionError);
+    connect(m_session, &PrinterSession::portChanged, this, &MainWindow::showPort);
 }
 
 void MainWindow::buildUi()
@@ -216,15 +169,16 @@ void MainWindow::buildUi()
 
     buildSidePanels();
     // The flows work on the pages and the printer panel made above.
-    m_settingsFlow = new SettingsFlow(this, m_runner, m_engine, m_printerInfo, m_config, this);
-    m_firmwareFlow = new FirmwareFlow(this, m_runner, m_settingsFlow, this);
+    m_settingsFlow = new SettingsFlow(this, m_session, m_engine, m_printerInfo, m_config, this);
+    m_firmwareFlow = new FirmwareFlow(this, m_session, m_settingsFlow, this);
+    m_closer = new CloseFlow(m_session, m_settingsFlow, this);
 
     buildAnimations();
     connectSignals();
     buildShortcuts();
-    setHomeTabOrder();
-    applyStoredPort();
-    updateConnectionState();
+    m_homePage->setTabOrder();
+    showPort();
+    onStateChanged(m_session->state());
 
     setWindowIcon(QIcon(QStringLiteral(":/images/rureruvud.png")));
     setWindowTitle(tr("Rureruvud"));
@@ -298,41 +252,10 @@ void MainWindow::buildHomePage()
     column->addWidget(m_statusStrip);
     setCentralWidget(central);
 
-    m_homePage = new QWidget;
+    m_homePage = new HomePage(m_pageStack);
     m_pageStack->addWidget(m_homePage);
-    // The white ground is the page's own: a rule for every widget under it would also whiten
-    // the printer panel that lies over the banner.
-    m_homePage->setObjectName(QStringLiteral("HomePage"));
-    m_homePage->setStyleSheet(
-        QStringLiteral("QWidget#HomePage{border: none; background-color: white;}"));
-    m_homeLayout = new QVBoxLayout;
-    m_homeLayout->setAlignment(Qt::AlignTop);
-    m_homeLayout->setContentsMargins(2, 0, 1, 2);
-    m_logoBar = new LogoBar(m_homePage);
-    m_connectPanel = new ConnectPanel(m_homePage);
-    m_connectPanel->setDisconnectEnabled(false);
-    m_optionBar = new OptionBar(m_homePage);
-    // On a short screen the banner gives way; the buttons keep their size.
-    m_homeLayout->addWidget(m_logoBar, 1);
-    m_homeLayout->addWidget(m_connectPanel);
-    m_homeLayout->addWidget(m_optionBar);
-    m_homeCentering = new QHBoxLayout(m_homePage);
-    m_homeCentering->setContentsMargins(0, 0, 0, 0);
-    m_homeCentering->addLayout(m_homeLayout);
-    m_homeCentering->setAlignment(m_homeLayout, Qt::AlignHCenter);
-}
-
-void MainWindow::setHomeTabOrder()
-{
-    // Row by row as the page shows them: the connect row, then the function bar.
-    QList<QWidget *> chain;
-    chain << m_connectPanel->connectButton() << m_connectPanel->configButton()
-          << m_connectPanel->disconnectButton() << m_connectPanel->printersButton();
-    const QList<QToolButton *> functions = m_optionBar->buttons();
-    for (QToolButton *button : functions)
-        chain.append(button);
-    for (int i = 0; i + 1 < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
+    m_connectPanel = m_homePage->connectPanel();
+    m_optionBar = m_homePage->functionBar();
 }
 
 void MainWindow::buildSidePanels()
@@ -342,65 +265,26 @@ void MainWindow::buildSidePanels()
     // panel slides in over the right edge of the page; the printer panel covers the left of
     // the banner, the one part of the page without controls.
     m_deviceList = new ListWidget(this);
-    m_dispatcherDeviceList = new ListWidget(this);
-    m_dispatcher->setDeviceDialog(m_dispatcherDeviceList, m_dispatcherDeviceList);
 
     // The printer panel keeps what the printer reported from the start; its sheet over the
-    // banner is made when it is first shown (printerSheet()).
+    // banner is made when it is first shown.
     m_printerInfo = new PrinterInfo(this);
     m_printerInfo->hide();
 }
 
-QScrollArea *MainWindow::printerSheet()
-{
-    if (m_printerSheet != nullptr)
-        return m_printerSheet;
-    m_printerSheet = makeSheet(m_printerInfo, QStringLiteral("#2c3e50"), m_logoBar);
-    m_printerSheet->setWidgetResizable(true);
-    m_printerSheet->setFixedWidth(PrinterPanelWidth);
-    m_printerSheet->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    auto *over = new QHBoxLayout(m_logoBar);
-    over->setContentsMargins(0, 0, 0, 0);
-    over->addWidget(m_printerSheet);
-    over->addStretch(1);
-    return m_printerSheet;
-}
-
 void MainWindow::buildAnimations()
 {
+    // The side panels belong to the home page.
+    m_sheets = new SideSheets(this, m_pageStack, m_homePage->banner(), this);
     connect(this, &MainWindow::showPrinterInfo, this, [this] {
         if (m_pageStack->currentWidget() == m_homePage)
-            printerSheet()->show();
+            m_sheets->showPrinter(m_printerInfo);
     });
-    connect(this, &MainWindow::showConnectConfig, this, &MainWindow::openConnectionSheet);
+    connect(this, &MainWindow::showConnectConfig, this, [this] {
+        if (m_pageStack->currentWidget() == m_homePage)
+            m_sheets->openConnection(connectionPanel()->portCombo());
+    });
     connect(this, &MainWindow::resetMainWidget, this, &MainWindow::closeSidePanels);
-}
-
-QRect MainWindow::connectionSheetGeometry(bool open) const
-{
-    // Over the page stack's right edge, as high as the stack; wide enough for the panel and
-    // the scroll bar a short window gives it.
-    const QRect area(m_pageStack->mapTo(this, QPoint(0, 0)), m_pageStack->size());
-    const int width =
-        ConnectionPanelWidth + m_connectionSheet->verticalScrollBar()->sizeHint().width();
-    const int left = open ? area.right() + 1 - width : area.right() + 1;
-    return QRect(left, area.top(), width, area.height());
-}
-
-void MainWindow::openConnectionSheet()
-{
-    if (m_pageStack->currentWidget() != m_homePage)
-        return; // the side panels belong to the home page
-    connectionPanel();
-    m_slideAnimation->stop();
-    m_connectionSheet->setGeometry(connectionSheetGeometry(false));
-    m_connectionSheet->show();
-    m_connectionSheet->raise();
-    m_slideAnimation->setStartValue(connectionSheetGeometry(false));
-    m_slideAnimation->setEndValue(connectionSheetGeometry(true));
-    m_slideAnimation->start();
-    // The keyboard follows the operator into the panel; Esc brings both back.
-    m_connectConfig->portCombo()->setFocus(Qt::OtherFocusReason);
 }
 
 ConnectConfig *MainWindow::connectionPanel()
@@ -408,116 +292,42 @@ ConnectConfig *MainWindow::connectionPanel()
     if (m_connectConfig != nullptr)
         return m_connectConfig;
     // Built when first opened: listing the system's ports and building six sub-pages was most
-    // of the window's start-up. Until then the stored choice reached the dispatcher from the
-    // store (applyStoredPort()); the panel announces the same choice when it loads.
+    // of the window's start-up. Until then the stored choice reached the session from the
+    // store (createSession()).
     m_connectConfig = new ConnectConfig(m_config);
-    m_connectionSheet = makeSheet(m_connectConfig, QStringLiteral("#f4f6f7"), this);
-    m_slideAnimation = new QPropertyAnimation(m_connectionSheet, "geometry", this);
-    m_slideAnimation->setDuration(SlideMs);
+    m_sheets->holdConnection(m_connectConfig);
     wireConnectionPanel();
     m_connectConfig->loadConfig();
+    showPort();
     return m_connectConfig;
-}
-
-void MainWindow::applyStoredPort()
-{
-    const ConnectConfig::Announcement said = ConnectConfig::storedAnnouncement(m_config);
-    usePortType(said.transport);
-    switch (said.kind) {
-    case ConnectConfig::SerialPage:
-    case ConnectConfig::BluetoothPage:
-        useSerialLine(said.line);
-        break;
-    case ConnectConfig::LptPage:
-        useLptName(said.lptName);
-        break;
-    case ConnectConfig::WifiPage:
-    case ConnectConfig::NetworkPage:
-        useTcpAddress(said.host, said.tcpPort);
-        break;
-    default:
-        break;
-    }
-    m_dispatcher->setFastLink(said.fastLink);
-}
-
-void MainWindow::usePortType(int transport)
-{
-    m_dispatcher->setPortType(DataChannel::Type(transport));
-    updateConnectionState();
-}
-
-void MainWindow::useSerialLine(const SerialLine &line)
-{
-    m_dispatcher->setSerialProperties(
-        line.portName, QSerialPort::BaudRate(line.baudRate), QSerialPort::Parity(line.parity),
-        QSerialPort::DataBits(line.dataBits), QSerialPort::StopBits(line.stopBits),
-        QSerialPort::FlowControl(line.flowControl));
-    updateConnectionState();
-}
-
-void MainWindow::useTcpAddress(const QString &host, int port)
-{
-    m_dispatcher->setWificonfig(host, port);
-    updateConnectionState();
-}
-
-void MainWindow::useLptName(const QString &name)
-{
-    // The parallel port's name picks the device node the writes go to.
-    m_dispatcher->setLptDevice(lptDeviceFor(name));
-    updateConnectionState();
 }
 
 void MainWindow::closeSidePanels()
 {
-    const bool hadFocus = m_connectionSheet != nullptr &&
-                          m_connectionSheet->isAncestorOf(QApplication::focusWidget());
-    if (m_connectionSheet != nullptr) {
-        m_slideAnimation->stop();
-        m_connectionSheet->hide();
-    }
-    if (m_printerSheet != nullptr)
-        m_printerSheet->hide();
+    // Leaving the connection panel without Confirm drops what was edited there.
+    if (m_sheets->isConnectionOpen())
+        m_connectConfig->discardEdits();
+    const bool hadFocus = m_sheets->connectionHasFocus();
+    m_sheets->close();
     if (hadFocus && m_pageStack->currentWidget() == m_homePage)
         m_connectPanel->configButton()->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::placeConnectionSheet()
-{
-    if (m_connectionSheet == nullptr || !m_connectionSheet->isVisible())
-        return;
-    m_slideAnimation->stop();
-    m_connectionSheet->setGeometry(connectionSheetGeometry(true));
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    // The port may have been set on the dispatcher directly (the command line's connect).
-    updateConnectionState();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    placeConnectionSheet();
+    if (m_sheets != nullptr)
+        m_sheets->place();
 }
 
 void MainWindow::wireConnectionPanel()
 {
-    // Port settings reach the dispatcher by direct calls while its worker is idle.
-    connect(m_connectConfig, &ConnectConfig::connectPortChanged, this,
-            [this](int portType) { whenIdle([=] { usePortType(portType); }); });
-    connect(m_connectConfig, &ConnectConfig::serialConfigChanged, this,
-            [this](const SerialLine &line) { whenIdle([=] { useSerialLine(line); }); });
-    connect(
-        m_connectConfig, &ConnectConfig::wifiConfigChanged, this,
-        [this](const QString &host, int port) { whenIdle([=] { useTcpAddress(host, port); }); });
-    connect(m_connectConfig, &ConnectConfig::lptPortChanged, this,
-            [this](const QString &name) { whenIdle([=] { useLptName(name); }); });
-    connect(m_connectConfig, &ConnectConfig::fastLinkChanged, this,
-            [this](bool on) { whenIdle([=] { m_dispatcher->setFastLink(on); }); });
+    // Only a confirmed choice reaches the session; switching pages and editing fields stay in
+    // the panel. The fast link is an option of the link, not a port: it applies from the next
+    // operation on.
+    connect(m_connectConfig, &ConnectConfig::portConfirmed, m_session, &PrinterSession::setPort);
+    connect(m_connectConfig, &ConnectConfig::fastLinkChanged, m_session,
+            &PrinterSession::setFastLink);
     // A confirmed port closes the panel and shows the home page, which names the port: no
     // message box on top of that.
     connect(m_connectConfig, &ConnectConfig::Portsettingok, this, [this] {
@@ -539,8 +349,7 @@ void MainWindow::connectSignals()
             [this] { m_settingsFlow->returnHome(true); });
 
     connect(m_connectPanel, &ConnectPanel::connectPrinter, this, &MainWindow::onConnect);
-    connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this,
-            [this] { doDisconnect(false); });
+    connect(m_connectPanel, &ConnectPanel::disconnectPrinter, this, &MainWindow::doDisconnect);
     connect(m_connectPanel, &ConnectPanel::showConnectConfig, this, [this] {
         connectionPanel()->show();
         emit resetMainWidget();
@@ -571,7 +380,76 @@ void MainWindow::connectSignals()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Running operations
+// What the window shows of the session
+
+void MainWindow::onStateChanged(PrinterSession::State state)
+{
+    using State = PrinterSession::State;
+    ConnectionStrip::Tone tone = ConnectionStrip::Working;
+    if (state == State::NotConnected || state == State::Lost)
+        tone = ConnectionStrip::Idle;
+    else if (state == State::Connected)
+        tone = ConnectionStrip::Good;
+    else if (state == State::ConfigurationMode)
+        tone = ConnectionStrip::Attention;
+    m_statusStrip->setState(PrinterSession::stateText(state), tone);
+
+    // What the operator can do follows the state. While the session works nothing else may
+    // start; the printer's functions stay pressable otherwise, so that without a printer they
+    // can say why they do nothing. Disconnect needs a connection (a lost one too: it forgets
+    // it); Connect (with its own countdown) also reconnects after a lost link.
+    const bool busy = PrinterSession::isBusyState(state);
+    for (QToolButton *button : m_optionBar->buttons())
+        button->setEnabled(!busy);
+    m_connectPanel->setDisconnectEnabled(!busy &&
+                                         (m_session->isConnected() || state == State::Lost));
+
+    // The busy dialog shows the work; a firmware load shows its own progress instead.
+    if (busy && state != State::UpdatingFirmware) {
+        if (!m_busy->isVisible()) {
+            Placement::centreOn(m_busy, this);
+            m_busy->setDelay(0);
+            m_busy->show();
+        }
+    } else if (m_busy->isVisible()) {
+        m_busy->finish();
+    }
+}
+
+void MainWindow::onDeviceInfo(const QString &deviceInfo)
+{
+    m_statusStrip->setPrinter(QString());
+    if (deviceInfo.isEmpty()) {
+        // The connection is gone: both side panels slide away and the printer is forgotten.
+        emit resetMainWidget();
+        m_printerInfo->forget();
+        return;
+    }
+    m_settingsFlow->newConnection();
+    m_printerInfo->showDeviceInfo(deviceInfo);
+    m_statusStrip->setPrinter(m_printerInfo->printerName());
+    applyExtraButtons(deviceInfo);
+    emit resetMainWidget();
+    emit showPrinterInfo();
+}
+
+void MainWindow::onSessionError(int code)
+{
+    if (!ErrorTexts::isShown(code))
+        return;
+    showTip(TipKind::Error, m_session->errorString());
+}
+
+void MainWindow::showPort()
+{
+    const PortChoice live = m_session->port();
+    m_statusStrip->setPort(live.kindText(), live.where());
+    if (m_connectConfig != nullptr) {
+        const QString where = live.where();
+        m_connectConfig->setLivePort(
+            where.isEmpty() ? live.kindText() : live.kindText() + QStringLiteral("  ") + where);
+    }
+}
 
 QSize MainWindow::defaultSize() const
 {
@@ -589,101 +467,9 @@ QSize MainWindow::fittedSize(const QSize &wanted, const QSize &minimum, const QS
     return wanted.boundedTo(available).expandedTo(minimum);
 }
 
-bool MainWindow::isOperationRunning() const
-{
-    return m_runner->isBusy();
-}
-
-bool MainWindow::holdRunner(ConnectionState during)
-{
-    if (m_runner->isBusy()) {
-        qCWarning(lcDefault) << "an operation is still running; request ignored";
-        return false;
-    }
-    // Set first: the strip reads it when the runner turns busy.
-    m_runningState = during;
-    // The flag reports only the operation about to run.
-    m_errorFlag = false;
-    m_runner->reserve();
-    return true;
-}
-
-bool MainWindow::runOperation(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
-{
-    // Held until the result is judged: reactions to the operation (messages, the next step)
-    // come after that.
-    if (!holdRunner(mode == DataDispatcher::CONNECT ? ConnectionState::Connecting
-                                                    : ConnectionState::Busy))
-        return false;
-    m_runner->start(mode, data);
-    showWaitDlg(0);
-    const bool ok = !m_errorFlag;
-    m_runner->release();
-    return ok;
-}
-
-bool MainWindow::runWithProgress(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data,
-                                 const std::function<void()> &wait)
-{
-    if (!holdRunner(ConnectionState::UpdatingFirmware))
-        return false;
-    // The busy dialog is not used here: `wait` shows the progress until the runner finishes.
-    disconnect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
-    m_runner->start(mode, data);
-    wait();
-    connect(m_runner, &OperationRunner::finished, m_busy, &WaittingDlg::finish);
-    const bool ok = !m_errorFlag;
-    m_runner->release();
-    return ok;
-}
-
-bool MainWindow::runEngine(int mode)
-{
-    if (!holdRunner(ConnectionState::Busy))
-        return false;
-    m_engine->setEngineMode(mode);
-    m_engineThread->start(QThread::InheritPriority);
-    showWaitDlg(0);
-    const bool ok = !m_errorFlag;
-    m_engineThread->wait(ThreadEndWaitMs);
-    m_runner->release();
-    return ok;
-}
-
-void MainWindow::whenIdle(std::function<void()> reaction)
-{
-    m_runner->whenIdle(std::move(reaction));
-}
-
-void MainWindow::showWaitDlg(int delay)
-{
-    placeBusy(m_busy);
-    m_busy->setDelay(delay);
-    // The worker's finished() reaches finish() as a queued call. It can be handled while the
-    // dialog is still being shown (some platforms run events then), before QDialog::exec()
-    // would have started its loop, which would then wait for ever; so the dialog is shown
-    // modally and this loop is skipped when the dialog has already finished.
-    bool finished = false;
-    QEventLoop loop;
-    const auto connection = connect(m_busy, &QDialog::finished, &loop, [&finished, &loop] {
-        finished = true;
-        loop.quit();
-    });
-    m_busy->setModal(true);
-    m_busy->show();
-    if (!finished)
-        loop.exec(QEventLoop::DialogExec);
-    disconnect(connection);
-}
-
 void MainWindow::placeTip(QWidget *tip) const
 {
     Placement::centreOn(tip, this);
-}
-
-void MainWindow::placeBusy(QWidget *busy) const
-{
-    Placement::centreOn(busy, this);
 }
 
 int MainWindow::askTip(int kind, const QString &text)
@@ -700,32 +486,12 @@ void MainWindow::showTip(int kind, const QString &text)
     sharedTip()->exec();
 }
 
-void MainWindow::onCommunicateError(int code)
-{
-    m_errorFlag = true;
-    const QString reason = m_reasonCode == code ? m_pendingReason : QString();
-    m_reasonCode = 0;
-    m_pendingReason.clear();
-    if (!ErrorTexts::isShown(code))
-        return; // the operator cancelled the device choice: nothing to tell
-    // The message waits until the busy dialog is down. A message box run inside the busy
-    // dialog's loop can keep that loop from ever ending (Qt 5 does not end an outer dialog's
-    // loop that was closed while an inner one ran), and the window would hang.
-    const QString text = ErrorTexts::message(code, reason);
-    whenIdle([this, text] { showTip(TipKind::Error, text); });
-}
-
 // ---------------------------------------------------------------------------------------------
 // Connecting
 
-bool MainWindow::isConnected() const
-{
-    return m_connected;
-}
-
 bool MainWindow::connectedGuard(bool freshTip)
 {
-    if (isConnected())
+    if (m_session->isConnected())
         return true;
     if (freshTip) {
         // The print-test and label-position functions use a fresh message box, which then
@@ -741,120 +507,101 @@ bool MainWindow::connectedGuard(bool freshTip)
 
 void MainWindow::onConnect()
 {
-    // Measured on a monotonic clock: setting the system time must neither block connecting
-    // for as long as the clock went back nor let a double click through. Before the first
-    // accepted connect the timer is invalid and nothing is ignored.
-    const qint64 difference = m_sinceLastConnect.isValid() ? m_sinceLastConnect.elapsed() : -1;
-    qCDebug(lcDefault) << "ignore connect printer event: " << difference
-                       << " ms since the last connect";
-    if (difference >= 0 && difference < ConnectGuardMs)
-        return;
-    if (isOperationRunning())
-        return;
-    m_sinceLastConnect.start();
-
-    const SiblingPipe::Answer answer = m_pipe.requestConnect();
-    if (answer == SiblingPipe::Answer::Busy || answer == SiblingPipe::Answer::Failed) {
-        onCommunicateError(DataDispatcher::ERR_PRINT_TOOL_BUSY);
-        return;
-    }
-
-    if (runOperation(DataDispatcher::CONNECT)) {
-        m_settingsFlow->newConnection();
-        m_connected = true;
-        loadPrinterInfo();
-        exitConfigMode();
-        // Keep the busy dialog up a little longer while the printer leaves its configuration
-        // mode. The runner stays held meanwhile, as for any step: nothing else starts, and the
-        // window does not close under the wait.
-        if (holdRunner(ConnectionState::Busy)) {
-            QTimer::singleShot(m_afterConnectBusyMs, Qt::CoarseTimer, m_busy, &WaittingDlg::finish);
-            showWaitDlg(0);
-            m_runner->release();
-        }
-    } else {
-        m_errorFlag = false;
-        updateConnectionState();
-    }
+    m_session->connectPrinter([this](const DispatchResult &result) {
+        if (result.outcome == DispatchResult::Outcome::ChoiceNeeded)
+            askForPrinter(result.usbPrinters);
+    });
 }
 
-void MainWindow::loadPrinterInfo()
+void MainWindow::askForPrinter(const QStringList &names)
 {
-    const QString deviceInfo = m_runner->result().deviceInfo;
-    m_printerInfo->showDeviceInfo(deviceInfo);
-    applyExtraButtons(deviceInfo);
-    emit resetMainWidget();
-    emit showPrinterInfo();
-    updateConnectionState();
+    // Opened, not waited for: the answer continues the connect.
+    m_deviceList->setDeviceNames(names);
+    Placement::centreOn(m_deviceList, this);
+    QObject::disconnect(m_deviceList, &QDialog::finished, this, nullptr);
+    connect(m_deviceList, &QDialog::finished, this, [this](int code) {
+        QObject::disconnect(m_deviceList, &QDialog::finished, this, nullptr);
+        const int index = m_deviceList->chosenIndex(code);
+        qCDebug(lcDefault) << "QDialog::finished: " << code;
+        // Cancelled: no printer chosen, and nothing to tell.
+        if (index != ListWidget::NoChoice)
+            m_session->connectChosen(index);
+    });
+    m_deviceList->open();
 }
 
 void MainWindow::applyExtraButtons(const QString &json)
 {
-    const DeviceInfo info = DeviceInfo::fromJson(json);
-    if (!info.isValid()) {
-        qCDebug(lcDefault) << "simp_json_error: " << info.parseError();
-        return;
-    }
-    const QStringList names = info.extraButtons();
-    for (const QString &name : names)
-        m_optionBar->showExtraButton(name);
+    m_homePage->showExtraButtons(json);
 }
 
-void MainWindow::doDisconnect(bool skipDispatch)
+void MainWindow::doDisconnect()
 {
-    if (!skipDispatch)
-        runOperation(DataDispatcher::DISCONNECT);
-    emit resetMainWidget();
-    m_printerInfo->forget();
-    m_connected = false;
-    m_pipe.notifyDisconnected();
-    updateConnectionState();
+    // Asked for while an action runs (a restart after a save or a reset, say): it follows that
+    // action instead of being dropped.
+    m_session->whenIdle([this] { m_session->disconnectPrinter(); });
 }
 
 void MainWindow::connectSerial(const SerialLine &line)
 {
-    usePortType(DataChannel::SERIAL);
-    useSerialLine(line);
+    PortChoice choice;
+    choice.kind = PortSettings::Serial;
+    choice.line = line;
+    m_session->setPort(choice);
     QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
 }
 
 void MainWindow::connectNetwork(const QString &address)
 {
-    m_dispatcher->setPortType(DataChannel::WIFI);
-    m_dispatcher->setWificonfig(address, ConnectConfig::NetworkPort);
+    PortChoice choice;
+    choice.kind = PortSettings::Network;
+    choice.host = address;
+    choice.tcpPort = PortSettings::NetworkPort;
+    m_session->setPort(choice);
     QTimer::singleShot(AutoConnectDelayMs, this, SLOT(onConnect()));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Closing
+
 void MainWindow::onCloseWindow()
 {
-    if (isOperationRunning())
-        return;
-    if (isConnected())
-        doDisconnect(false);
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing in the middle of an operation would pull the dispatcher from under its worker.
-    if (isOperationRunning()) {
+    if (m_closeApproved) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Closing in the middle of an operation would cut the printer off mid-way; a close already
+    // under way finishes by itself.
+    if (isOperationRunning() || m_closer->isRunning()) {
         event->ignore();
         return;
     }
     // Closing stops the printers page's runs: a printer cut off in the middle of a firmware
     // image stays in its download mode, so the operator decides.
-    if (m_printersPage != nullptr && m_printersPage->runner()->isRunning()) {
-        placeTip(sharedTip());
-        sharedTip()->setMessage(tr("Printers are still being configured. Closing stops them, "
-                                   "and a printer stopped during a firmware update must be "
-                                   "loaded again.\nClose anyway?"),
-                                TipKind::Question);
-        if (sharedTip()->exec() != 1) {
-            event->ignore();
-            return;
-        }
+    if (m_printersPage != nullptr && m_printersPage->runner()->isRunning() &&
+        askTip(TipKind::Question,
+               tr("Printers are still being configured. Closing stops them, and a printer "
+                  "stopped during a firmware update must be loaded again.\nClose anyway?")) != 1) {
+        event->ignore();
+        return;
     }
-    QMainWindow::closeEvent(event);
+    if (!m_closer->isNeeded()) {
+        // Nothing to leave: a lost link is only forgotten (the sibling tool hears of it).
+        if (m_session->state() == PrinterSession::State::Lost)
+            m_session->disconnectPrinter();
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    m_closer->start([this] {
+        m_closeApproved = true;
+        close();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -868,7 +615,6 @@ void MainWindow::showWorkPage(QWidget *page)
     m_titleBar->setBackButtonVisible(true);
     m_titleBar->setSizeButtonVisible(true);
     showMaximized();
-    updateConnectionState();
 }
 
 void MainWindow::showHomePage()
@@ -878,7 +624,6 @@ void MainWindow::showHomePage()
     m_titleBar->setBackButtonVisible(false);
     m_titleBar->setSizeButtonVisible(false);
     showNormal();
-    updateConnectionState();
 }
 
 void MainWindow::addPage(QWidget *page)
@@ -911,91 +656,12 @@ void MainWindow::onShowTestings()
     showTip(TipKind::Error, tr("Function development in progress"));
 }
 
-void MainWindow::exitConfigMode()
-{
-    runOperation(DataDispatcher::EXIT_CONFIG_MODE);
-}
-
 QString MainWindow::portName() const
 {
-    switch (m_dispatcher->channel()->portType()) {
-    case DataChannel::USB:
-        return QStringLiteral("USB");
-    case DataChannel::SERIAL:
-        return tr("Serial Port");
-    case DataChannel::LPT:
-        return QStringLiteral("LPT");
-    case DataChannel::WIFI:
-        return tr("Network");
-    }
-    return QString();
+    return m_session->port().kindText();
 }
 
-QString MainWindow::portAddress() const
+QWidget *MainWindow::homePage() const
 {
-    const DataChannel *channel = m_dispatcher->channel();
-    switch (channel->portType()) {
-    case DataChannel::USB:
-        return QString(); // the printer is chosen when connecting
-    case DataChannel::SERIAL:
-        return channel->serialSettings().portName;
-    case DataChannel::LPT:
-        return channel->lptDevice();
-    case DataChannel::WIFI:
-        return QStringLiteral("%1:%2").arg(channel->wifiHost()).arg(channel->wifiPort());
-    }
-    return QString();
-}
-
-QString MainWindow::stateText(ConnectionState state)
-{
-    switch (state) {
-    case ConnectionState::NotConnected:
-        return tr("Not connected");
-    case ConnectionState::Connecting:
-        return tr("Connecting...");
-    case ConnectionState::Connected:
-        return tr("Connected");
-    case ConnectionState::ConfigurationMode:
-        return tr("In configuration mode");
-    case ConnectionState::Busy:
-        return tr("Busy");
-    case ConnectionState::UpdatingFirmware:
-        return tr("Updating firmware");
-    }
-    return QString();
-}
-
-void MainWindow::updateConnectionState()
-{
-    if (m_statusStrip == nullptr || m_pageStack == nullptr)
-        return; // still being built
-    ConnectionState state = ConnectionState::NotConnected;
-    if (isOperationRunning()) {
-        state = m_runningState;
-    } else if (isConnected()) {
-        // The settings and firmware pages are reached through the configuration mode and leave
-        // it on the way home.
-        const bool configPage = m_settingsFlow->isShown() || m_firmwareFlow->isShown();
-        state = configPage ? ConnectionState::ConfigurationMode : ConnectionState::Connected;
-    }
-    // The port is read from the dispatcher only while its worker is idle; the strip keeps what
-    // it showed meanwhile.
-    if (!isOperationRunning())
-        m_statusStrip->setPort(portName(), portAddress());
-    m_statusStrip->setPrinter(isConnected() ? m_printerInfo->printerName() : QString());
-    ConnectionStrip::Tone tone = ConnectionStrip::Working;
-    if (state == ConnectionState::NotConnected)
-        tone = ConnectionStrip::Idle;
-    else if (state == ConnectionState::Connected)
-        tone = ConnectionStrip::Good;
-    else if (state == ConnectionState::ConfigurationMode)
-        tone = ConnectionStrip::Attention;
-    m_statusStrip->setState(stateText(state), tone);
-    // What the operator can do follows the state: Disconnect while a printer is connected.
-    m_connectPanel->setDisconnectEnabled(m_connected);
-    if (state != m_connectionState) {
-        m_connectionState = state;
-        emit connectionStateChanged(state);
-    }
+    return m_homePage;
 }

@@ -1,14 +1,16 @@
 #include "settingsflow.h"
 
+#include "adminsettingsoption.h"
 #include "adminsettingswidget.h"
 #include "configfile.h"
+#include "errortexts.h"
 #include "filechoice.h"
 #include "flowhost.h"
 #include "importpreview.h"
 #include "logcategory.h"
-#include "operationrunner.h"
 #include "placement.h"
 #include "printerinfo.h"
+#include "printersession.h"
 #include "readableexport.h"
 #include "settingsfile.h"
 #include "tipwidget.h"
@@ -19,6 +21,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMessageBox>
@@ -40,11 +43,17 @@ QString shortList(const QStringList &lines)
 
 } // namespace
 
-SettingsFlow::SettingsFlow(FlowHost *host, OperationRunner *runner, WidgetEngine *engine,
+SettingsFlow::SettingsFlow(FlowHost *host, PrinterSession *session, WidgetEngine *engine,
                            PrinterInfo *printerInfo, ConfigFile *config, QObject *parent)
-    : QObject(parent), m_host(host), m_runner(runner), m_dispatcher(runner->dispatcher()),
-      m_engine(engine), m_printerInfo(printerInfo), m_config(config)
+    : QObject(parent), m_host(host), m_session(session), m_engine(engine),
+      m_printerInfo(printerInfo), m_config(config)
 {
+    // The form engine reports a template it cannot build (code 7); the operator hears it once.
+    connect(m_engine, &WidgetEngine::communicateError, this, [this](int code) {
+        m_formFailed = true;
+        if (ErrorTexts::isShown(code))
+            m_host->showTip(TipKind::Error, ErrorTexts::message(code));
+    });
     // The dialogs start in the folder of the last settings file (kept in config.ini) and the
     // export suggests a name from the printer's model, serial number and the date.
     m_chooseSaveFile = [this] {
@@ -89,9 +98,9 @@ bool SettingsFlow::isShown() const
     return m_pages != nullptr && m_host->currentPage() == m_pages;
 }
 
-void SettingsFlow::exitConfigMode()
+bool SettingsFlow::hasUnsavedChanges() const
 {
-    m_host->runOperation(DataDispatcher::EXIT_CONFIG_MODE);
+    return isShown() && !m_engine->unsavedChanges().isEmpty();
 }
 
 void SettingsFlow::fillSettingsHeader()
@@ -102,29 +111,79 @@ void SettingsFlow::fillSettingsHeader()
     pages()->portValueLabel()->setText(m_host->portName());
 }
 
-void SettingsFlow::readSettings()
+void SettingsFlow::readSettings(Then then)
 {
-    if (!m_host->runOperation(DataDispatcher::READ_REAL_DATA))
+    const bool started = m_session->readSettings(
+        [this, then](const DispatchResult &result) { onSettingsRead(result, then); });
+    if (!started && then)
+        then(false);
+}
+
+void SettingsFlow::onSettingsRead(const DispatchResult &result, const Then &then)
+{
+    if (!result.ok) {
+        // The read stopped half-way (the session has told the operator why): do not leave the
+        // printer in its configuration mode unless the settings pages are up (their "Back to
+        // Home." leaves it).
+        if (!isShown() && m_session->isConnected())
+            m_session->exitConfigMode();
+        if (then)
+            then(false);
         return;
-    m_engine->analysisSettingsAndDefault(m_runner->result().realData);
-    if (!m_host->runOperation(DataDispatcher::READ_TEMPLATE))
-        return;
-    m_engine->analysisReadMenu(m_runner->result().templateData);
+    }
+    m_readValues = QJsonObject();
+    const QJsonArray values = QJsonDocument::fromJson(result.realData.toUtf8()).array();
+    for (const QJsonValue &value : values) {
+        const QJsonObject item = value.toObject();
+        const QString key = item.value(QStringLiteral("key")).toString();
+        if (!key.isEmpty())
+            m_readValues.insert(key, item.value(QStringLiteral("val")));
+    }
+    m_engine->analysisSettingsAndDefault(result.realData);
+    m_engine->analysisReadMenu(result.templateData);
     m_engine->clearOptions();
-    if (!m_host->runEngine(GENERATE_OPTIONS))
+    // The form is built here, on the GUI thread where its widgets must be made.
+    m_formFailed = false;
+    m_engine->setEngineMode(GENERATE_OPTIONS);
+    m_engine->startEngine();
+    if (m_formFailed) {
+        discardForm();
+        if (!isShown())
+            m_session->exitConfigMode();
+        if (then)
+            then(false);
         return;
+    }
     m_host->showWorkPage(pages());
     m_pages->setSectionList(m_engine->pageTitleList);
     m_pages->setPages(&m_engine->pageWidgetList);
-    if (m_host->errorFlag())
-        return;
     fillSettingsHeader();
     if (m_engine->pageWidgetList.isEmpty()) {
         // The earlier form is gone and saving, exporting and importing are off: say why
         // rather than show an empty page as if all were well.
-        m_host->markFailed();
         m_host->showTip(TipKind::Error, tr("The printer's menu holds no settings pages: there is "
                                            "nothing to show or save."));
+        if (then)
+            then(false);
+        return;
+    }
+    if (then)
+        then(true);
+}
+
+void SettingsFlow::discardForm()
+{
+    // The pages of a generation that failed (or during which another step failed) are shown
+    // nowhere and have no parent: deleted here, or nobody would. The engine forgets them and
+    // their rows.
+    const QList<AdminSettingsOption *> made = m_engine->pageWidgetList;
+    m_engine->clearOptions();
+    qDeleteAll(made);
+    // The form shown before is let go as well: the engine forgot its rows when it began the
+    // new one, so it could neither be saved nor exported any more.
+    if (m_pages != nullptr) {
+        m_pages->setSectionList(QStringList());
+        m_pages->setPages(&m_engine->pageWidgetList);
     }
 }
 
@@ -132,71 +191,117 @@ void SettingsFlow::openSettingsPage()
 {
     if (!m_host->connectedGuard(false))
         return;
-    readSettings();
-    if (m_host->errorFlag()) {
-        // The read stopped half-way: do not leave the printer in its configuration mode unless
-        // the settings pages are up (their "Back to Home." leaves it).
-        if (m_host->currentPage() != m_pages)
-            exitConfigMode();
-        return;
-    }
-    if (m_engine->pageWidgetList.isEmpty() || m_setupNoticeShown)
-        return;
-    m_setupNoticeShown = true;
-    auto *notice = new TipWidget(m_host->dialogParent());
-    Placement::centreOn(notice, m_host->dialogParent());
-    notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
-    notice->exec();
-    delete notice;
+    readSettings([this](bool shown) {
+        if (!shown || m_setupNoticeShown)
+            return;
+        m_setupNoticeShown = true;
+        auto *notice = new TipWidget(m_host->dialogParent());
+        Placement::centreOn(notice, m_host->dialogParent());
+        notice->setMessage(tr("The printer is in setup mode and cannot print!"), TipKind::Notice);
+        notice->exec();
+        delete notice;
+    });
 }
 
-bool SettingsFlow::askToSaveChanges()
+void SettingsFlow::settleUnsavedChanges(Then then)
 {
-    if (m_host->currentPage() != m_pages || m_engine->unsavedChanges().isEmpty())
-        return true;
-    if (m_host->askTip(TipKind::Question,
-                       tr("Some paramter not be saved\nDo you want to save ?")) != 1)
-        return true; // the operator lets the edits go
+    if (!hasUnsavedChanges()) {
+        then(true);
+        return;
+    }
+    const int answer = m_host->askTip(TipKind::SaveChoice,
+                                      tr("Some paramter not be saved\nDo you want to save ?"));
+    if (answer == TipWidget::DiscardResult) {
+        then(true); // the operator lets the edits go
+        return;
+    }
+    if (answer != 1) {
+        then(false); // Cancel, or the box closed: the operator stays with the edits
+        return;
+    }
     // A save that did not happen keeps the edits on the page: the operator has been told why.
-    // "Restart the printer" after the save has already gone home and disconnected.
-    const bool saved = onSaveSettings();
-    return saved && m_host->currentPage() == m_pages;
+    onSaveSettings(then);
 }
 
 void SettingsFlow::onRefreshSettings()
 {
     // Reading again replaces the form: unsaved edits are asked about first, as on leaving.
-    if (askToSaveChanges())
-        emit freshAdmin();
+    settleUnsavedChanges([this](bool goOn) {
+        if (goOn)
+            emit freshAdmin();
+    });
 }
 
-void SettingsFlow::returnHome(bool askUnsaved)
+void SettingsFlow::returnHome(bool askUnsaved, Then then)
 {
-    if (askUnsaved && !askToSaveChanges())
+    if (!askUnsaved) {
+        goHome();
+        if (then)
+            then(true);
         return;
-    m_host->showHomePage();
-    exitConfigMode();
+    }
+    settleUnsavedChanges([this, then](bool goOn) {
+        if (goOn)
+            goHome();
+        if (then)
+            then(goOn);
+    });
 }
 
-bool SettingsFlow::onSaveSettings()
+void SettingsFlow::goHome()
 {
-    if (!m_engine->CheckOptions())
-        return false;
+    m_host->showHomePage();
+    // The settings and firmware pages are reached through the configuration mode: leaving them
+    // takes the printer out of it (unless it is being disconnected already: a restart).
+    if (m_session->inConfigurationMode() && !m_session->isBusy())
+        m_session->exitConfigMode();
+}
+
+QJsonObject SettingsFlow::printerValues(const QJsonObject &keys) const
+{
+    QJsonObject known;
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+        if (m_readValues.contains(it.key()))
+            known.insert(it.key(), m_readValues.value(it.key()));
+    }
+    return known;
+}
+
+void SettingsFlow::onSaveSettings(Then then)
+{
+    if (!m_engine->CheckOptions()) {
+        if (then)
+            then(false); // the engine has told the operator what to correct
+        return;
+    }
     QJsonObject values;
     m_engine->getCurrentOptions(values, false);
     if (values.isEmpty()) {
         // Nothing was changed: nothing is sent, and nothing is reported as written.
         m_host->showTip(TipKind::Notice,
                         tr("There is nothing to save: no setting has been changed."));
-        return true;
+        if (then)
+            then(true);
+        return;
     }
-    m_dispatcher->SetParameters(values);
-    return m_host->runOperation(DataDispatcher::WRITE);
+    const bool started = m_session->save(
+        values, printerValues(values),
+        [this, then, values](const DispatchResult &result) { onSaved(result, values, then); });
+    if (!started && then)
+        then(false);
 }
 
-void SettingsFlow::onSaveSucceeded()
+void SettingsFlow::onSaved(const DispatchResult &result, const QJsonObject &written,
+                           const Then &then)
 {
+    if (!result.ok) {
+        if (then)
+            then(false);
+        return;
+    }
     // The printer acknowledged the write: what was sent is now the printer's value.
+    for (auto it = written.constBegin(); it != written.constEnd(); ++it)
+        m_readValues.insert(it.key(), it.value());
     m_engine->acceptSavedValues();
     auto *tip = new TipWidget(m_host->dialogParent());
     Placement::centreOn(tip, m_host->dialogParent());
@@ -204,11 +309,12 @@ void SettingsFlow::onSaveSucceeded()
     tip->exec();
     const bool restart = tip->isConfirmed();
     delete tip;
-    qCDebug(lcDefault) << (m_host->errorFlag() ? "true" : "false");
     if (restart) {
         m_host->disconnectAfterRestart();
         returnHome(false);
     }
+    if (then)
+        then(true);
 }
 
 void SettingsFlow::onResetSettings()
@@ -216,15 +322,14 @@ void SettingsFlow::onResetSettings()
     if (m_host->askTip(TipKind::RestoreChoice,
                        tr("Restoring default values will restart the printer")) != 1)
         return;
-    // The printer's confirmation leads to onResetSucceeded(), which disconnects and goes home.
-    // A failed reset leaves the pages as they are.
-    m_host->runOperation(DataDispatcher::RESET);
-}
-
-void SettingsFlow::onResetSucceeded()
-{
-    m_host->disconnectAfterRestart();
-    returnHome(false);
+    // A failed reset leaves the pages as they are (the session has said why).
+    m_session->restoreDefaults([this](const DispatchResult &result) {
+        if (!result.ok)
+            return;
+        // The printer restarts: it is disconnected, and the window goes home.
+        m_host->disconnectAfterRestart();
+        returnHome(false);
+    });
 }
 
 void SettingsFlow::onExportSettings()
@@ -375,38 +480,53 @@ void SettingsFlow::onImportSettings()
 
     QJsonObject current;
     m_engine->getCurrentOptions(current, true);
+    QList<QJsonObject> batches;
     const QString language = QStringLiteral("language");
     if (values.contains(language) && current.contains(language)) {
         const QString from = current.value(language).toString();
         const QString to = values.value(language).toString();
         qCDebug(lcDefault) << "importValue from " << from << " to " << to;
-        if (from != to) {
-            // The language goes first, on its own: the printer switches its menu language
-            // before it takes the other values.
-            m_dispatcher->SetParameters(QJsonObject{{language, to}});
-            if (!m_host->runOperation(DataDispatcher::WRITE_NO_TIPS))
-                return;
-        }
+        // The language goes first, on its own: the printer switches its menu language before it
+        // takes the other values.
+        if (from != to)
+            batches.append(QJsonObject{{language, to}});
     }
-    m_dispatcher->SetParameters(values);
-    if (!m_host->runOperation(DataDispatcher::WRITE_NO_TIPS))
-        return;
-    emit freshAdmin();
-    m_host->showTip(TipKind::Success, tr("Imported %n setting(s).", nullptr, int(values.size())));
+    batches.append(values);
+    const int count = int(values.size());
+    m_session->importValues(
+        batches, printerValues(values), [this, count](const DispatchResult &result) {
+            if (!result.ok)
+                return;
+            // The form is read again, then the operator is told.
+            readSettings([this, count](bool) {
+                m_host->showTip(TipKind::Success, tr("Imported %n setting(s).", nullptr, count));
+            });
+        });
 }
 
-// The printer does not report back when it has printed or positioned: the message says what
-// the tool knows, that the printer took the command.
+// The printer's status reply says only that it took the command; no reply within the wait and
+// the first-byte time-out leaves the job unconfirmed: it may have been done, and the operator
+// looks before trying again.
+void SettingsFlow::actionDone(const DispatchResult &result, const QString &confirmed)
+{
+    if (result.ok)
+        m_host->showTip(TipKind::Success, confirmed);
+    else if (result.outcome == DispatchResult::Outcome::NotConfirmed)
+        m_host->showTip(TipKind::Warning, ErrorTexts::describe(result).message);
+}
+
 void SettingsFlow::labelPositioning()
 {
     // The log label keeps the name operators and support grep for.
     qCDebug(lcDefault) << "MainWindow::labelPositioning()";
-    if (m_host->runOperation(DataDispatcher::LABEL_POSITION))
-        m_host->showTip(TipKind::Success, tr("The printer took the label positioning command."));
+    m_session->positionLabel([this](const DispatchResult &result) {
+        actionDone(result, tr("The printer took the label positioning command."));
+    });
 }
 
 void SettingsFlow::printTestPage()
 {
-    if (m_host->runOperation(DataDispatcher::TEST_PAGE))
-        m_host->showTip(TipKind::Success, tr("The printer took the test page command."));
+    m_session->printTestPage([this](const DispatchResult &result) {
+        actionDone(result, tr("The printer took the test page command."));
+    });
 }

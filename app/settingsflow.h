@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
@@ -7,29 +8,34 @@
 
 class AdminSettingsWidget;
 class ConfigFile;
-class DataDispatcher;
 class FlowHost;
-class OperationRunner;
 class PrinterInfo;
+class PrinterSession;
 class QFileDialog;
 class QWidget;
 class WidgetEngine;
+struct DispatchResult;
 
 // The settings flow of the window: reading the printer's values and menu into the form, saving,
 // restoring the defaults, exporting and importing settings files, the print test and label
-// positioning, and the way home (asking about unsaved edits). It decides what runs and what the
-// operator is told; the window runs the operations and shows the pages.
+// positioning, and the way home (asking about unsaved edits). It asks the printer session to
+// act and goes on from each result; the window shows the pages and the messages.
 class SettingsFlow : public QObject
 {
     Q_OBJECT
 public:
-    SettingsFlow(FlowHost *host, OperationRunner *runner, WidgetEngine *engine,
+    // Continues a flow: true to go on (done, saved, discarded), false to stop (stay, failed).
+    using Then = std::function<void(bool goOn)>;
+
+    SettingsFlow(FlowHost *host, PrinterSession *session, WidgetEngine *engine,
                  PrinterInfo *printerInfo, ConfigFile *config, QObject *parent = nullptr);
 
     // The settings pages, made on first use.
     AdminSettingsWidget *pages();
     // Whether the settings pages are the page shown.
     bool isShown() const;
+    // The settings pages are shown and hold edits not yet written.
+    bool hasUnsavedChanges() const;
 
     // Seams for tests: the file choosers of the export and the import.
     void setSaveFileChooser(std::function<QString()> chooser)
@@ -50,22 +56,24 @@ public:
     // A new connection shows the setup-mode notice again on the first opening.
     void newConnection() { m_setupNoticeShown = false; }
 
-    // Reads the values and the menu and shows the form; the host's error flag tells how it went.
-    void readSettings();
+    // Reads the values and the menu and shows the form; `then` learns whether it did.
+    void readSettings(Then then = {});
     void openSettingsPage();
     void fillSettingsHeader();
     // Leaves the settings or firmware page. askUnsaved is false on the paths where the printer
     // restarts (reset, "Restart the printer", firmware): the question would be pointless there.
-    void returnHome(bool askUnsaved = true);
+    // `then(false)` when the operator chose to stay.
+    void returnHome(bool askUnsaved = true, Then then = {});
+    // Asks Save, Discard or Cancel about unsaved edits of the settings pages (nothing when
+    // there are none): then(true) once saved or discarded, then(false) to stay.
+    void settleUnsavedChanges(Then then);
     // Reads the settings again, asking first about unsaved edits.
     void onRefreshSettings();
-    bool onSaveSettings();
+    // Checks and writes the changed values; then(true) once the printer took them.
+    void onSaveSettings(Then then = {});
     void onResetSettings();
     void onExportSettings();
     void onImportSettings();
-    // The printer confirmed a save or a reset (reached once the operation has ended).
-    void onSaveSucceeded();
-    void onResetSucceeded();
     void labelPositioning();
     void printTestPage();
 
@@ -74,18 +82,26 @@ signals:
     void freshAdmin();
 
 private:
-    // Asks about unsaved edits of the settings pages and saves them when asked to; false when
-    // the page is to stay (the save did not happen, or went home with a restart).
-    bool askToSaveChanges();
-    void exitConfigMode();
+    void onSettingsRead(const DispatchResult &result, const Then &then);
+    void onSaved(const DispatchResult &result, const QJsonObject &written, const Then &then);
+    // Shows the home page and takes the printer out of its configuration mode.
+    void goHome();
+    // What the printer reported for the given keys, as far as the last read knows.
+    QJsonObject printerValues(const QJsonObject &keys) const;
+    void actionDone(const DispatchResult &result, const QString &confirmed);
+    // After a failed generation: deletes the pages it made and empties the settings pages.
+    void discardForm();
 
     FlowHost *m_host = nullptr;
-    OperationRunner *m_runner = nullptr;
-    DataDispatcher *m_dispatcher = nullptr;
+    PrinterSession *m_session = nullptr;
     WidgetEngine *m_engine = nullptr;
     PrinterInfo *m_printerInfo = nullptr;
     ConfigFile *m_config = nullptr;
     AdminSettingsWidget *m_pages = nullptr;
+    // The values the last read brought, key to value text: what a write replaces.
+    QJsonObject m_readValues;
+    // The form could not be built from what was read.
+    bool m_formFailed = false;
     // The setup-mode notice is shown once per connection, not on every opening of the settings.
     bool m_setupNoticeShown = false;
     std::function<QString()> m_chooseSaveFile;

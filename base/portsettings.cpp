@@ -3,16 +3,80 @@
 #include "configfile.h"
 #include "hostname.h"
 
+#include <QCoreApplication>
+
 #include <iterator>
 
 namespace {
 
-// The port kinds as "Port/type" stores them, in the order the panel offers them.
-const char *const KindNames[] = {"USB", "Serial Port", "LPT", "Wifi", "Bluetooth", "Network"};
-const int KindCodes[] = {PortSettings::Usb,  PortSettings::Serial,    PortSettings::Lpt,
-                         PortSettings::Wifi, PortSettings::Bluetooth, PortSettings::Network};
-static_assert(sizeof(KindCodes) / sizeof(KindCodes[0]) == PortSettings::KindCount,
-              "one code for each kind");
+QString hostAndPort(const PortChoice &choice)
+{
+    const QString host = choice.host.contains(QLatin1Char(':'))
+                             ? QLatin1Char('[') + choice.host + QLatin1Char(']')
+                             : choice.host;
+    return QStringLiteral("%1:%2").arg(host).arg(choice.tcpPort);
+}
+
+// One row per port kind: everything that differs between the kinds, so that no other code asks
+// which kind it has. In the order the panel offers them.
+struct KindProfile
+{
+    PortSettings::Kind code;
+    // As "Port/type" stores it; also the panel's shown name, translated in its context.
+    const char *name;
+    PortSettings::Transport transport;
+    // Where the choice leads, for the status strip.
+    QString (*where)(const PortChoice &choice);
+    // The stored settings of the kind as the choice the session takes (`listed`: the Bluetooth
+    // devices present now).
+    void (*live)(const PortSettings::Choice &stored, const QStringList &listed, PortChoice &out);
+};
+
+const KindProfile Profiles[] = {
+    {PortSettings::Usb, QT_TRANSLATE_NOOP("ConnectConfig", "USB"), PortSettings::UsbTransport,
+     [](const PortChoice &) { return QString(); }, // the printer is chosen when connecting
+     [](const PortSettings::Choice &, const QStringList &, PortChoice &) {}},
+    {PortSettings::Serial, QT_TRANSLATE_NOOP("ConnectConfig", "Serial Port"),
+     PortSettings::SerialTransport, [](const PortChoice &c) { return c.line.portName; },
+     [](const PortSettings::Choice &stored, const QStringList &, PortChoice &out) {
+         out.line = stored.serial;
+     }},
+    {PortSettings::Lpt, QT_TRANSLATE_NOOP("ConnectConfig", "LPT"), PortSettings::LptTransport,
+     [](const PortChoice &c) { return c.lptDevice(); },
+     [](const PortSettings::Choice &stored, const QStringList &, PortChoice &out) {
+         out.lptName = stored.lptName;
+     }},
+    {PortSettings::Wifi, QT_TRANSLATE_NOOP("ConnectConfig", "Wifi"), PortSettings::TcpTransport,
+     hostAndPort,
+     [](const PortSettings::Choice &stored, const QStringList &, PortChoice &out) {
+         out.host = stored.wifiAddress;
+         out.tcpPort = stored.wifiPort;
+     }},
+    {PortSettings::Bluetooth, QT_TRANSLATE_NOOP("ConnectConfig", "Bluetooth"),
+     PortSettings::SerialTransport, [](const PortChoice &c) { return c.line.portName; },
+     [](const PortSettings::Choice &stored, const QStringList &listed, PortChoice &out) {
+         out.line = PortSettings::bluetoothLine(
+             listed.contains(stored.bluetoothDevice) ? stored.bluetoothDevice : QString());
+     }},
+    {PortSettings::Network, QT_TRANSLATE_NOOP("ConnectConfig", "Network"),
+     PortSettings::TcpTransport, hostAndPort,
+     [](const PortSettings::Choice &stored, const QStringList &, PortChoice &out) {
+         out.host = stored.networkAddress;
+         out.tcpPort = PortSettings::NetworkPort;
+     }},
+};
+static_assert(sizeof(Profiles) / sizeof(Profiles[0]) == PortSettings::KindCount,
+              "one profile for each kind");
+
+// The profile of a kind; USB's for an unknown one.
+const KindProfile &profileOf(int kind)
+{
+    for (const KindProfile &profile : Profiles) {
+        if (profile.code == kind)
+            return profile;
+    }
+    return Profiles[0];
+}
 
 const QString StoredDefault = QStringLiteral("-1");
 
@@ -29,25 +93,73 @@ bool operator==(const SerialLine &a, const SerialLine &b)
            a.dataBits == b.dataBits && a.stopBits == b.stopBits && a.flowControl == b.flowControl;
 }
 
+bool operator==(const PortChoice &a, const PortChoice &b)
+{
+    return a.kind == b.kind && a.line == b.line && a.lptName == b.lptName && a.host == b.host &&
+           a.tcpPort == b.tcpPort && a.usbIndex == b.usbIndex;
+}
+
+int PortChoice::transport() const
+{
+    return profileOf(kind).transport;
+}
+
+QString PortChoice::kindText() const
+{
+    return PortSettings::kindText(kind);
+}
+
+QString PortChoice::where() const
+{
+    return profileOf(kind).where(*this);
+}
+
+QString PortChoice::lptDevice() const
+{
+    // The panel's names stand for Linux device nodes ("LPT1" is /dev/lp0).
+    bool ok = false;
+    const int n = lptName.mid(3).toInt(&ok);
+    if (lptName.startsWith(QLatin1String("LPT")) && ok && n >= 1)
+        return QStringLiteral("/dev/lp%1").arg(n - 1);
+    return lptName;
+}
+
+PortChoice PortSettings::Choice::live(const QStringList &bluetoothListed) const
+{
+    PortChoice out;
+    const KindProfile &profile = profileOf(kind);
+    out.kind = profile.code;
+    profile.live(*this, bluetoothListed, out);
+    return out;
+}
+
 QList<int> PortSettings::kinds()
 {
-    return QList<int>(std::begin(KindCodes), std::end(KindCodes));
+    QList<int> codes;
+    for (const KindProfile &profile : Profiles)
+        codes.append(profile.code);
+    return codes;
 }
 
 QString PortSettings::kindName(int kind)
 {
-    for (int i = 0; i < KindCount; ++i) {
-        if (KindCodes[i] == kind)
-            return QString::fromLatin1(KindNames[i]);
+    for (const KindProfile &profile : Profiles) {
+        if (profile.code == kind)
+            return QString::fromLatin1(profile.name);
     }
     return QString();
 }
 
+QString PortSettings::kindText(int kind)
+{
+    return QCoreApplication::translate("ConnectConfig", profileOf(kind).name);
+}
+
 int PortSettings::kindOfName(const QString &name)
 {
-    for (int i = 0; i < KindCount; ++i) {
-        if (name == QLatin1String(KindNames[i]))
-            return KindCodes[i];
+    for (const KindProfile &profile : Profiles) {
+        if (name == QLatin1String(profile.name))
+            return profile.code;
     }
     return -1;
 }
@@ -84,18 +196,7 @@ QStringList PortSettings::lptPorts()
 
 int PortSettings::transportFor(int kind)
 {
-    switch (kind) {
-    case Serial:
-    case Bluetooth:
-        return SerialTransport;
-    case Lpt:
-        return LptTransport;
-    case Network:
-    case Wifi:
-        return TcpTransport;
-    default:
-        return UsbTransport;
-    }
+    return profileOf(kind).transport;
 }
 
 SerialLine PortSettings::bluetoothLine(const QString &device)

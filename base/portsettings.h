@@ -35,6 +35,39 @@ inline bool operator!=(const SerialLine &a, const SerialLine &b)
 
 Q_DECLARE_METATYPE(SerialLine)
 
+// Where the next printer operation goes: one port kind (PortSettings::Kind) and the settings of
+// that kind. It is what the connection panel hands over on Confirm, what the command line gives,
+// and what the printer session keeps as its port; the dispatcher takes it as a whole. The fields
+// of the other kinds are carried along and ignored.
+struct PortChoice
+{
+    int kind = 0;    // PortSettings::Kind
+    SerialLine line; // the serial and Bluetooth kinds (a paired printer is a serial port)
+    QString lptName; // the parallel port: "LPT1" (/dev/lp0) and so on, or a device node
+    QString host;    // the Wi-Fi and network kinds
+    int tcpPort = 9100;
+    // The USB printer to use, by its place in the list of attached printers; -1: the only one,
+    // or the operator chooses when several are attached.
+    int usbIndex = -1;
+
+    // The DataChannel type the kind connects through.
+    int transport() const;
+    // The kind's name in the operator's words ("Network"), and where it leads ("10.0.0.5:9100",
+    // "/dev/ttyUSB0"; empty for USB, whose printer is chosen when connecting).
+    QString kindText() const;
+    QString where() const;
+    // The parallel port's device node ("LPT1" is /dev/lp0; a node given as such stays).
+    QString lptDevice() const;
+};
+
+bool operator==(const PortChoice &a, const PortChoice &b);
+inline bool operator!=(const PortChoice &a, const PortChoice &b)
+{
+    return !(a == b);
+}
+
+Q_DECLARE_METATYPE(PortChoice)
+
 // The operator's port choice in the settings store (config.ini): the port kind ("Port/type"),
 // the settings of each kind ("SerialPort/...", "LPT/LPT", "Wifi/...", "Network/serverip",
 // "Bluetooth/device"), the offered kinds ("PortSelect/porttype") and the fast link
@@ -90,6 +123,10 @@ public:
         bool fastLink = false;
 
         int transport() const { return transportFor(kind); }
+        // The stored kind with its settings as the choice the session takes. bluetoothListed
+        // are the Bluetooth devices present now: a stored device that is not among them is not
+        // chosen, so that a connect fails to open rather than reach another port.
+        PortChoice live(const QStringList &bluetoothListed) const;
     };
 
     // The code-of-name tables, in the order the panel offers them. The kinds' names are what
@@ -108,6 +145,8 @@ public:
 
     // The DataChannel type a kind connects through; USB for an unknown kind.
     static int transportFor(int kind);
+    // The kind's name as the connection panel shows it (translated).
+    static QString kindText(int kind);
     // The line of a Bluetooth device (empty: none chosen, so a connect fails to open rather
     // than reach another port).
     static SerialLine bluetoothLine(const QString &device);

@@ -40,6 +40,22 @@ QJsonObject masked(const QJsonObject &values)
     return out;
 }
 
+QJsonArray maskedReply(const QJsonArray &reply)
+{
+    QJsonArray out;
+    for (const QJsonValue &value : reply) {
+        QJsonObject item = value.toObject();
+        if (isSecretName(item.value(QStringLiteral("key")).toString())) {
+            for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
+                if (item.contains(field))
+                    item.insert(field, MaskText);
+            }
+        }
+        out.append(value.isObject() ? QJsonValue(item) : value);
+    }
+    return out;
+}
+
 QString maskedText(const QJsonObject &values)
 {
     return QString::fromUtf8(QJsonDocument(masked(values)).toJson(QJsonDocument::Compact));

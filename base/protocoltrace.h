@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -18,6 +19,10 @@ bool isSecretName(const QString &name);
 
 // Copy of a flat values object with the values of secret keys replaced by "***".
 QJsonObject masked(const QJsonObject &values);
+
+// Copy of a values reply (the printer's JSON array of {key, val, dflt, ...}) with the current
+// and default values of secret keys replaced by "***".
+QJsonArray maskedReply(const QJsonArray &reply);
 
 // Compact JSON text of a masked values object, for log lines.
 QString maskedText(const QJsonObject &values);

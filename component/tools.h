@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// The interface languages the printer's texts come in.
-enum LANGUAGE_TYPE { LANGUAGE_CHINESE = 0, LANGUAGE_ENGLISH = 1 };
+// The interface languages the printer's texts come in. The underlying type is fixed, so every
+// int is a value of the enum: getLanguageString() is asked for numbers that name no language
+// (and answers with an empty text), which without it would be undefined behaviour.
+enum LANGUAGE_TYPE : int { LANGUAGE_CHINESE = 0, LANGUAGE_ENGLISH = 1 };
 
 class Tools
 {

@@ -1,7 +1,5 @@
 #include "bluetoothportpage.h"
 
-#include "connectconfig.h"
-
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +26,7 @@ BluetoothPortPage::BluetoothPortPage(PortSettings *store, QWidget *panel, PortLi
     connect(m_confirm, &QPushButton::clicked, this, &BluetoothPortPage::confirm);
     connect(m_refresh, &QPushButton::clicked, this, &BluetoothPortPage::refresh);
     refresh();
-    setPage(page, pageRect(ConnectConfig::PageHeight));
+    setPage(page, pageRect(PageHeight));
 }
 
 QString BluetoothPortPage::chosenDevice() const

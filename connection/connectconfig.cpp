@@ -121,11 +121,17 @@ ConnectConfig::ConnectConfig(ConfigFile *config, QWidget *parent, PortLister ser
             &ConnectConfig::bluetoothSelected);
     connect(m_bluetoothPage, &BluetoothPortPage::refreshed, this, &ConnectConfig::BluetoothRefresh);
     for (PortPage *page : std::as_const(m_pages)) {
-        connect(page, &PortPage::confirmed, this, &ConnectConfig::Portsettingok);
+        connect(page, &PortPage::confirmed, this, &ConnectConfig::onPageConfirmed);
         connect(page, &PortPage::refused, this, &ConnectConfig::sendMessagebox);
         // Every switch closes all sub-pages before it opens one, so at most one is open.
         connect(this, &ConnectConfig::resetConfig, page, &PortPage::close);
     }
+    m_showSignals = {{UsbPage, &ConnectConfig::showUSBConfig},
+                     {SerialPage, &ConnectConfig::showSerialConfig},
+                     {LptPage, &ConnectConfig::showLPTCofig},
+                     {NetworkPage, &ConnectConfig::showNetworkConfig},
+                     {BluetoothPage, &ConnectConfig::showBluetoothConfig},
+                     {WifiPage, &ConnectConfig::showWifiConfig}};
     connect(this, &ConnectConfig::showUSBConfig, m_usbPage, &PortPage::open);
     connect(this, &ConnectConfig::showSerialConfig, m_serialPage, &PortPage::open);
     connect(this, &ConnectConfig::showLPTCofig, m_lptPage, &PortPage::open);
@@ -157,6 +163,10 @@ void ConnectConfig::buildPortChoice()
     m_titleLabel = new QLabel(tr("Connection Config"), header);
     m_titleLabel->setStyleSheet(StyleSheet::label(18, QStringLiteral("bold"), TextColour));
     m_portLabel = new QLabel(tr("Connect Port"), header);
+    // The port in use is the session's; the pages below are what is being edited.
+    m_liveLabel = new QLabel(header);
+    m_liveLabel->setStyleSheet(
+        StyleSheet::label(11, QStringLiteral("normal"), QStringLiteral("#7f8c8d")));
     m_portCombo = new QComboBox(header);
     // The item data is the name "Port/type" stores, whatever language shows the kind.
     const QList<int> kinds = PortSettings::kinds();
@@ -168,7 +178,9 @@ void ConnectConfig::buildPortChoice()
     row->addWidget(m_portCombo, 1);
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
     column->addWidget(m_titleLabel);
+    column->addWidget(m_liveLabel);
     column->addLayout(row);
 }
 
@@ -286,28 +298,10 @@ void ConnectConfig::connectPortSwitch(QString currentPort)
     const int code = known >= 0 ? known : codeOf(currentPort);
     emit connectPortChanged(transportFor(code));
     emit resetConfig();
-    switch (code) {
-    case UsbPage:
-        emit showUSBConfig();
-        break;
-    case SerialPage:
-        emit showSerialConfig();
-        break;
-    case LptPage:
-        emit showLPTCofig();
-        break;
-    case NetworkPage:
-        emit showNetworkConfig();
-        break;
-    case BluetoothPage:
-        emit showBluetoothConfig();
-        break;
-    case WifiPage:
-        emit showWifiConfig();
-        break;
-    default:
-        break;
-    }
+    // Each kind's page opens on its own signal (the panel's interface names them).
+    const auto show = m_showSignals.value(code, nullptr);
+    if (show != nullptr)
+        emit(this->*show)();
     if (PortPage *shown = page(code))
         shown->announce();
 }
@@ -387,45 +381,50 @@ void ConnectConfig::applyOfferedPorts(const QList<int> &offered)
     }
 }
 
-ConnectConfig::Announcement ConnectConfig::storedAnnouncement(ConfigFile *config,
-                                                              PortLister serialPorts,
-                                                              PortLister bluetoothPorts)
+PortChoice ConnectConfig::storedChoice(ConfigFile *config, PortLister serialPorts,
+                                       PortLister bluetoothPorts)
 {
     const PortSettings store(config);
     PortSettings::Choice choice = store.load();
     if (choice.kind == PortSettings::Serial && choice.serial.portName.isEmpty())
         choice = store.load(serialPorts ? serialPorts() : systemSerialPorts());
-    Announcement said;
-    said.kind = choice.kind;
-    said.transport = choice.transport();
-    said.fastLink = choice.fastLink;
-    switch (choice.kind) {
-    case PortSettings::Serial:
-        said.line = choice.serial;
-        break;
-    case PortSettings::Bluetooth: {
-        // As the page does: a device the system does not list now is not chosen, and the
-        // connect then fails to open rather than reach another port.
-        const QStringList listed = bluetoothPorts ? bluetoothPorts() : systemBluetoothPorts();
-        said.line = PortSettings::bluetoothLine(
-            listed.contains(choice.bluetoothDevice) ? choice.bluetoothDevice : QString());
-        break;
+    // As the page does: a Bluetooth device the system does not list now is not chosen.
+    const QStringList listed = choice.kind == PortSettings::Bluetooth
+                                   ? (bluetoothPorts ? bluetoothPorts() : systemBluetoothPorts())
+                                   : QStringList();
+    return choice.live(listed);
+}
+
+void ConnectConfig::onPageConfirmed()
+{
+    // The page has stored its settings: the choice goes out as the store now holds it. The
+    // Bluetooth device was just chosen from the listed ones.
+    const PortSettings::Choice stored = m_store.load(m_serialPage->listedPorts());
+    emit portConfirmed(stored.live({stored.bluetoothDevice}));
+    emit Portsettingok();
+}
+
+void ConnectConfig::setLivePort(const QString &text)
+{
+    m_liveLabel->setText(tr("In use: %1").arg(text));
+}
+
+void ConnectConfig::showStored()
+{
+    const PortSettings::Choice choice = m_store.load(m_serialPage->listedPorts());
+    for (PortPage *shown : std::as_const(m_pages))
+        shown->load(choice);
+    const int item = m_portCombo->findData(PortSettings::kindName(choice.kind));
+    if (item >= 0) {
+        const QSignalBlocker quiet(m_portCombo);
+        m_portCombo->setCurrentIndex(item);
     }
-    case PortSettings::Lpt:
-        said.lptName = choice.lptName;
-        break;
-    case PortSettings::Wifi:
-        said.host = choice.wifiAddress;
-        said.tcpPort = choice.wifiPort;
-        break;
-    case PortSettings::Network:
-        said.host = choice.networkAddress;
-        said.tcpPort = PortSettings::NetworkPort;
-        break;
-    default:
-        break; // USB: the printer is chosen when connecting
-    }
-    return said;
+}
+
+void ConnectConfig::discardEdits()
+{
+    showStored();
+    emit resetConfig();
 }
 
 void ConnectConfig::loadConfig()
@@ -447,8 +446,8 @@ void ConnectConfig::loadConfig()
     if (item >= 0)
         m_portCombo->setCurrentIndex(item);
 
-    // The port kind reaches the dispatcher from here only, with the settings of its page; also
-    // a kind the program no longer offers.
+    // What the panel shows is announced (also a kind the program no longer offers); the session
+    // takes the stored choice at start-up and later only what a Confirm hands on.
     emit connectPortChanged(choice.transport());
     page(choice.kind)->announce();
 }

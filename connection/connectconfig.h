@@ -1,5 +1,6 @@
 #pragma once
 
+#include "portpage.h"
 #include "portsettings.h"
 
 #include <QHash>
@@ -26,8 +27,12 @@ class WifiPortPage;
 
 // The connection configuration panel: the "Connect Port" choice, one sub-page per port kind
 // (USB, serial, LPT, Wi-Fi, Bluetooth, network; each a PortPage of its own) and the fast link.
-// The choice is kept in the settings store (PortSettings) and announced by signals; the main
-// window forwards them to the dispatcher. It never talks to the printer.
+// The choice is kept in the settings store (PortSettings). It never talks to the printer, and
+// only a confirmed choice leaves it: each page's Confirm stores the page's settings and the panel
+// hands the whole choice on with portConfirmed(). Switching pages and editing fields change
+// nothing but the panel (the pages still announce what they show, for the panel's own parts);
+// discardEdits() puts the stored choice back. Apart from the pages the panel shows the port in
+// use (setLivePort()), which is the session's, not what is being edited.
 //
 // Use: construct it with the settings store, connect its signals, then call loadConfig() once;
 // call reannouncePort() each time the panel is shown.
@@ -62,13 +67,12 @@ public:
 
     static constexpr int PanelWidth = 304;
     static constexpr int PanelHeight = 690;
-    static constexpr int PageX = 10;
-    static constexpr int PageY = 100;
-    static constexpr int PageWidth = 280;
-    static constexpr int PageHeight = 250;
-    static constexpr int UsbPageHeight = 40;
-    // The serial page holds six choices, a note and three buttons: taller than the others.
-    static constexpr int SerialPageHeight = 300;
+    static constexpr int PageX = PortPage::PageX;
+    static constexpr int PageY = PortPage::PageY;
+    static constexpr int PageWidth = PortPage::PageWidth;
+    static constexpr int PageHeight = PortPage::PageHeight;
+    static constexpr int UsbPageHeight = PortPage::UsbPageHeight;
+    static constexpr int SerialPageHeight = PortPage::SerialPageHeight;
     static constexpr int NetworkPort = PortSettings::NetworkPort;
     static constexpr int MinTcpPort = PortSettings::MinTcpPort;
     static constexpr int MaxTcpPort = PortSettings::MaxTcpPort;
@@ -82,25 +86,20 @@ public:
     // Reads the stored choice (offered port kinds, serial, LPT, Wi-Fi, network and Bluetooth
     // settings, the port kind) and announces it. Call once, after connecting the receivers.
     void loadConfig();
-    // What loadConfig() announces, worked out from the store alone: the window hands it to the
-    // dispatcher at start-up and builds the panel only when the operator opens it.
-    struct Announcement
-    {
-        int kind = UsbPage;
-        int transport = UsbTransport;
-        SerialLine line; // the serial and Bluetooth kinds
-        QString host;    // the Wi-Fi and network kinds
-        int tcpPort = 0; // the Wi-Fi and network kinds
-        QString lptName; // the LPT kind
-        bool fastLink = false;
-    };
+    // The stored choice as the session takes it, worked out from the store alone: the window
+    // hands it to the session at start-up and builds the panel only when the operator opens it.
     // The system's ports are listed only when the stored kind needs them (a serial device
     // stored by its index alone, a Bluetooth device): asking the system takes a while.
-    static Announcement storedAnnouncement(ConfigFile *config,
-                                           PortLister serialPorts = PortLister(),
-                                           PortLister bluetoothPorts = PortLister());
+    static PortChoice storedChoice(ConfigFile *config, PortLister serialPorts = PortLister(),
+                                   PortLister bluetoothPorts = PortLister());
     // Announces the port kind shown in "Connect Port" again (and opens its sub-page).
     void reannouncePort();
+    // Puts the stored choice back into the port choice and the pages (the operator left the
+    // panel without Confirm); nothing is announced.
+    void discardEdits();
+    // The port in use, in the operator's words ("Network  10.0.0.5:9100").
+    void setLivePort(const QString &text);
+    QLabel *livePortLabel() const { return m_liveLabel; }
 
     // The name-to-code table: the code of a displayed port, parity, stop-bit or flow-control
     // name; 0 for a name that is not in it.
@@ -151,6 +150,9 @@ signals:
     void wifiConfigChanged(QString serverIP, int port);
     void bluetoothSelected(int index);
     void Portsettingok();
+    // A page's Confirm stored its settings: the whole choice, as the session takes it. Emitted
+    // right before Portsettingok().
+    void portConfirmed(const PortChoice &choice);
     void sendMessagebox(int type, QString msg);
     void BluetoothRefresh();
     // The operator switched the fast link on or off (stored already).
@@ -176,12 +178,16 @@ private:
     void applyOfferedPorts(const QList<int> &offered);
     PortPage *page(int pageCode) const { return m_pages.value(pageCode); }
     void useDiscoveredPrinter(const QString &name, const QString &address, int port);
+    void onPageConfirmed();
+    // Shows the stored choice in the port choice and the pages.
+    void showStored();
 
     PortSettings m_store;
 
     QLabel *m_titleLabel = nullptr;
     QLabel *m_portLabel = nullptr;
     QComboBox *m_portCombo = nullptr;
+    QLabel *m_liveLabel = nullptr;
 
     QStringList m_portNames;
     QHash<QString, int> m_codeTable;
@@ -193,5 +199,7 @@ private:
     NetworkPortPage *m_networkPage = nullptr;
     BluetoothPortPage *m_bluetoothPage = nullptr;
     QHash<int, PortPage *> m_pages;
+    // The signal that opens each kind's page.
+    QHash<int, void (ConnectConfig::*)()> m_showSignals;
     QCheckBox *m_fastLink = nullptr;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "devicelistsink.h"
-
 #include <QDialog>
 #include <QPoint>
 #include <QStringList>
@@ -13,9 +11,9 @@ class QPushButton;
 // The "Device Select" dialog: one printer name per row, "Confirm" and "Cancel". It ends with the
 // chosen row as its result (through QDialog::finished(int)): "Confirm" gives the current row,
 // or -1 when no row is selected; "Cancel", Esc and closing the dialog give -1. It is frameless;
-// pressing the mouse anywhere on it drags it as if by a title bar. The dispatcher fills and reads
-// it through DeviceListSink.
-class ListWidget : public QDialog, public DeviceListSink
+// pressing the mouse anywhere on it drags it as if by a title bar. The window shows it when a
+// connect finds several USB printers and connects again with the chosen row.
+class ListWidget : public QDialog
 {
     Q_OBJECT
 
@@ -24,13 +22,15 @@ public:
     static constexpr int ListHeight = 150;
     static constexpr int ButtonWidth = 115;
     static constexpr int ButtonHeight = 23;
+    // The result meaning "no printer chosen".
+    static constexpr int NoChoice = -1;
 
     explicit ListWidget(QWidget *parent = nullptr);
 
     // Replaces the rows with the given names, in the given order.
-    void setDeviceNames(const QStringList &names) override;
+    void setDeviceNames(const QStringList &names);
     // The row a finished(int) code names, or NoChoice when it names none of the rows.
-    int chosenIndex(int finishedCode) const override;
+    int chosenIndex(int finishedCode) const;
     QStringList deviceNames() const;
 
     QListWidget *list() const { return m_list; }

@@ -1,7 +1,5 @@
 #include "lptportpage.h"
 
-#include "connectconfig.h"
-
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -21,7 +19,7 @@ LptPortPage::LptPortPage(PortSettings *store, QWidget *panel) : PortPage(store, 
     layout->addStretch(1);
     layout->addWidget(m_confirm, 0, Qt::AlignRight);
     connect(m_confirm, &QPushButton::clicked, this, &LptPortPage::confirm);
-    setPage(page, pageRect(ConnectConfig::PageHeight));
+    setPage(page, pageRect(PageHeight));
 }
 
 void LptPortPage::load(const PortSettings::Choice &choice)

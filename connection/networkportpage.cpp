@@ -1,6 +1,5 @@
 #include "networkportpage.h"
 
-#include "connectconfig.h"
 #include "discoveredprinterlist.h"
 #include "hostname.h"
 #include "stylesheet.h"
@@ -34,7 +33,7 @@ NetworkPortPage::NetworkPortPage(PortSettings *store, QWidget *panel) : PortPage
     layout->addWidget(m_discoveredPrinters, 1);
     layout->addWidget(m_confirm, 0, Qt::AlignRight);
     connect(m_confirm, &QPushButton::clicked, this, &NetworkPortPage::confirm);
-    setPage(page, pageRect(ConnectConfig::PageHeight));
+    setPage(page, pageRect(PageHeight));
 }
 
 void NetworkPortPage::load(const PortSettings::Choice &choice)

@@ -1,6 +1,5 @@
 #include "portpage.h"
 
-#include "connectconfig.h"
 #include "slidingpage.h"
 #include "stylesheet.h"
 
@@ -36,7 +35,7 @@ void PortPage::setPage(QWidget *page, const QRect &openRect)
 
 QRect PortPage::pageRect(int height)
 {
-    return QRect(ConnectConfig::PageX, ConnectConfig::PageY, ConnectConfig::PageWidth, height);
+    return QRect(PageX, PageY, PageWidth, height);
 }
 
 QPushButton *PortPage::makeButton(const QString &text, QWidget *parent, int width)

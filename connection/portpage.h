@@ -24,6 +24,15 @@ class PortPage : public QObject
     Q_OBJECT
 
 public:
+    // Where the sub-pages lie on the panel, below its port choice, and how high each is.
+    static constexpr int PageX = 10;
+    static constexpr int PageY = 100;
+    static constexpr int PageWidth = 280;
+    static constexpr int PageHeight = 250;
+    static constexpr int UsbPageHeight = 40;
+    // The serial page holds six choices, a note and three buttons: taller than the others.
+    static constexpr int SerialPageHeight = 300;
+
     PortPage(PortSettings *store, QWidget *panel);
 
     // Shows the stored settings of the page's kind (nothing is announced).

@@ -1,6 +1,5 @@
 #include "serialportpage.h"
 
-#include "connectconfig.h"
 #include "stylesheet.h"
 
 #include <QComboBox>
@@ -122,7 +121,7 @@ SerialPortPage::SerialPortPage(PortSettings *store, QWidget *panel, PortLister p
     refreshPorts();
     reset();
 
-    setPage(page, pageRect(ConnectConfig::SerialPageHeight));
+    setPage(page, pageRect(SerialPageHeight));
 }
 
 QStringList SerialPortPage::listedPorts() const

@@ -1,6 +1,5 @@
 #include "usbportpage.h"
 
-#include "connectconfig.h"
 #include "stylesheet.h"
 
 #include <QCoreApplication>
@@ -24,9 +23,9 @@ UsbPortPage::UsbPortPage(PortSettings *store, QWidget *panel) : PortPage(store, 
     layout->addWidget(title);
     layout->addStretch(1);
     layout->addWidget(m_confirm);
-    m_confirm->setFixedHeight(ConnectConfig::UsbPageHeight - 10);
+    m_confirm->setFixedHeight(UsbPageHeight - 10);
     connect(m_confirm, &QPushButton::clicked, this, &UsbPortPage::confirm);
-    setPage(page, pageRect(ConnectConfig::UsbPageHeight));
+    setPage(page, pageRect(UsbPageHeight));
 }
 
 void UsbPortPage::confirm()

@@ -1,6 +1,5 @@
 #include "wifiportpage.h"
 
-#include "connectconfig.h"
 #include "hostname.h"
 
 #include <QCoreApplication>
@@ -27,7 +26,7 @@ WifiPortPage::WifiPortPage(PortSettings *store, QWidget *panel) : PortPage(store
     layout->addStretch(1);
     layout->addWidget(m_confirm, 0, Qt::AlignRight);
     connect(m_confirm, &QPushButton::clicked, this, &WifiPortPage::confirm);
-    setPage(page, pageRect(ConnectConfig::PageHeight));
+    setPage(page, pageRect(PageHeight));
 }
 
 int WifiPortPage::portNumber(bool *ok) const

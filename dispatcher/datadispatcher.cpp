@@ -1,30 +1,13 @@
 #include "datadispatcher.h"
 
 #include "logcategory.h"
-
-// One operation's run: the first failure in it is reported, later ones are logged. Nested
-// operations (a write with tips runs the silent write) share the outermost one's run.
-class DataDispatcher::OperationScope
-{
-public:
-    explicit OperationScope(DataDispatcher *dispatcher) : m_dispatcher(dispatcher)
-    {
-        if (m_dispatcher->m_operationDepth++ == 0)
-            m_dispatcher->m_failed = false;
-    }
-    ~OperationScope() { --m_dispatcher->m_operationDepth; }
-    OperationScope(const OperationScope &) = delete;
-    OperationScope &operator=(const OperationScope &) = delete;
-
-private:
-    DataDispatcher *m_dispatcher;
-};
+#include "portsettings.h"
 
 DataDispatcher::DataDispatcher(QObject *parent) : DataDispatcher(nullptr, nullptr, parent) {}
 
 DataDispatcher::DataDispatcher(DataChannel *channel, LinkPacer *pacer, QObject *parent)
     : QObject(parent), m_channel(channel ? channel : DataChannel::instance()),
-      m_link(m_channel, nullptr, m_defaultPrinter, m_usbDevices)
+      m_link(m_channel, nullptr)
 {
     qRegisterMetaType<DispatchResult>();
     setPacer(pacer);
@@ -70,12 +53,26 @@ void DataDispatcher::SetParameters(QJsonObject parameters)
 
 void DataDispatcher::setDefaultPrinter(int index)
 {
-    m_defaultPrinter = index;
+    m_link.chosenPrinter() = index;
 }
 
 void DataDispatcher::resetDefaultPrinter()
 {
-    m_defaultPrinter = -1;
+    m_link.chosenPrinter() = LinkContext::NoChoice;
+}
+
+void DataDispatcher::setPort(const PortChoice &choice)
+{
+    // Every kind's settings go to the channel; the transport of the kind picks what is used.
+    m_channel->setPortType(DataChannel::Type(choice.transport()));
+    m_channel->setSerialProperty(choice.line.portName, QSerialPort::BaudRate(choice.line.baudRate),
+                                 QSerialPort::Parity(choice.line.parity),
+                                 QSerialPort::DataBits(choice.line.dataBits),
+                                 QSerialPort::StopBits(choice.line.stopBits),
+                                 QSerialPort::FlowControl(choice.line.flowControl));
+    m_channel->setWifiConfig(choice.host, choice.tcpPort);
+    m_channel->setLptDevice(choice.lptDevice());
+    m_link.chosenPrinter() = choice.usbIndex;
 }
 
 void DataDispatcher::setPortType(DataChannel::Type type)
@@ -101,12 +98,6 @@ void DataDispatcher::setLptDevice(const QString &device)
     m_channel->setLptDevice(device);
 }
 
-void DataDispatcher::setDeviceDialog(QDialog *dialog, DeviceListSink *list)
-{
-    m_deviceDialog = dialog;
-    m_deviceChoice.setDialog(dialog, list);
-}
-
 void DataDispatcher::startDispatch()
 {
     dispatch();
@@ -114,76 +105,116 @@ void DataDispatcher::startDispatch()
 
 // Runs the chosen operation on the worker and ends it in bounded time: every read has its own
 // time-out and every loop a bound (a watchdog timer could not fire while the operation blocks
-// the worker's event loop), and the one open-ended wait, the operator's device choice, has its
-// own limit.
-void DataDispatcher::dispatch()
+// the worker's event loop).
+DispatchResult DataDispatcher::dispatch()
 {
     DispatchResult result;
-    {
-        const OperationScope scope(this);
-        m_lastErrorReason.clear();
-        m_lastLinkError = LinkError::None;
-        m_firstErrorCode = 0;
-        result.mode = m_mode;
-        switch (m_mode) {
-        case CONNECT:
-            result.ok = connectToPrinter();
-            result.deviceInfo = result.ok ? m_deviceInfo : QString();
-            break;
-        case DISCONNECT:
-            result.ok = disConnectToPrinter();
-            break;
-        case READ_TEMPLATE:
-            result.ok = readAdminTemplateData();
-            result.templateData = result.ok ? m_templateData : QString();
-            break;
-        case READ_REAL_DATA:
-            result.ok = readAdminRealData();
-            result.realData = result.ok ? m_realData : QString();
-            break;
-        case WRITE:
-            result.ok = writeSettings();
-            break;
-        case WRITE_NO_TIPS:
-            result.ok = writeSettingsNoTips();
-            break;
-        case RESET:
-            result.ok = resetSettings();
-            break;
-        case UPDATE_FIRMWARE:
-            result.ok = updateFirmware();
-            break;
-        case UPDATE_WIFI:
-            result.ok = updateWIFI();
-            break;
-        case UPDATE_ETHERNET:
-            result.ok = updateEther();
-            break;
-        case ENTER_CONFIG_MODE:
-            m_configModeEntered = false;
-            m_configModeEntered = enterConfigMode();
-            result.ok = m_configModeEntered;
-            break;
-        case TEST_PAGE:
-            result.ok = printTestPage();
-            break;
-        case LABEL_POSITION:
-            result.ok = labelPosition();
-            break;
-        case EXIT_CONFIG_MODE:
-            result.ok = exit_config_mode();
-            break;
-        }
-    }
+    m_running = true;
+    m_failed = false;
+    m_lastErrorReason.clear();
+    m_lastLinkError = LinkError::None;
+    m_firstErrorCode = 0;
+    result.mode = m_mode;
+    runMode(result);
+    m_running = false;
+    if (result.outcome == DispatchResult::Outcome::Done && m_firstErrorCode != 0)
+        result.outcome = DispatchResult::Outcome::Failed;
+    result.ok = result.outcome == DispatchResult::Outcome::Done;
     result.errorCode = m_firstErrorCode;
     result.reason = m_lastErrorReason;
     result.linkError = m_lastLinkError;
-    result.configModeEntered = m_mode == ENTER_CONFIG_MODE && m_configModeEntered;
-    const bool firmware =
-        m_mode == UPDATE_FIRMWARE || m_mode == UPDATE_WIFI || m_mode == UPDATE_ETHERNET;
-    result.transferResult = firmware && m_transferResult;
+    result.chosenPrinter = m_link.chosenPrinter();
     emit operationCompleted(result);
     emit dispatchCompleted();
+    return result;
+}
+
+bool DataDispatcher::update(FirmwareOperations::Target target)
+{
+    return m_firmware.update(target, m_modeData);
+}
+
+void DataDispatcher::runMode(DispatchResult &result)
+{
+    using Outcome = DispatchResult::Outcome;
+    bool ok = false;
+    switch (m_mode) {
+    case CONNECT: {
+        QString info;
+        const HandshakeOperations::Connect connected = m_handshake.connect(&info);
+        if (connected == HandshakeOperations::Connect::ChoiceNeeded) {
+            for (const USBDeviceInfo &device : m_link.usbPrinters())
+                result.usbPrinters.append(device.printerName());
+            result.outcome = Outcome::ChoiceNeeded;
+            return;
+        }
+        ok = connected == HandshakeOperations::Connect::Done;
+        if (ok)
+            result.deviceInfo = info;
+        break;
+    }
+    case DISCONNECT:
+        ok = m_handshake.disconnect();
+        break;
+    case READ_TEMPLATE:
+        ok = m_settings.readTemplate(&result.templateData);
+        if (!ok)
+            result.templateData.clear();
+        break;
+    case READ_REAL_DATA:
+        ok = m_settings.readValues(&result.realData);
+        if (!ok)
+            result.realData.clear();
+        break;
+    case WRITE:
+        ok = m_settings.write(m_parameters);
+        if (ok)
+            emit signalSaveEdsSucceedTips();
+        break;
+    case WRITE_NO_TIPS:
+        ok = m_settings.write(m_parameters);
+        break;
+    case RESET:
+        ok = m_settings.reset();
+        if (ok)
+            emit signalResetEdsSucceedTips();
+        break;
+    case UPDATE_FIRMWARE:
+        ok = result.transferResult = update(FirmwareOperations::Target::Printer);
+        break;
+    case UPDATE_WIFI:
+        ok = result.transferResult = update(FirmwareOperations::Target::Wifi);
+        break;
+    case UPDATE_ETHERNET:
+        ok = result.transferResult = update(FirmwareOperations::Target::Ethernet);
+        break;
+    case ENTER_CONFIG_MODE:
+        ok = result.configModeEntered = m_handshake.enterConfigMode();
+        break;
+    case TEST_PAGE:
+    case LABEL_POSITION: {
+        const PrinterActions::Result done =
+            m_mode == TEST_PAGE ? m_actions.printTestPage() : m_actions.labelPosition();
+        if (done == PrinterActions::Result::NotConfirmed) {
+            result.outcome = Outcome::NotConfirmed;
+            return;
+        }
+        ok = done == PrinterActions::Result::Done;
+        // The printer's actions end their run as soon as they are done, as the protocol has it.
+        if (ok)
+            emit dispatchCompleted();
+        break;
+    }
+    case EXIT_CONFIG_MODE:
+        // Its result is only logged: the printer leaves the mode on its own after a while.
+        ok = m_handshake.exitConfigMode();
+        qCDebug(lcDefault) << "exit configuration mode:" << (ok ? "true" : "false");
+        break;
+    default:
+        // Any other value runs nothing; the run still completes.
+        break;
+    }
+    result.outcome = ok ? Outcome::Done : Outcome::Failed;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,15 +222,14 @@ void DataDispatcher::dispatch()
 
 void DataDispatcher::reportError(int code, const QString &reason)
 {
-    // One failure is one error: what follows from the first failure of an operation (a step
-    // that cannot go on, a cleanup that fails too) goes to the log only. Outside an operation
-    // every report goes out.
-    if (m_operationDepth > 0 && m_failed) {
+    // One failure is one error: what follows from the first failure of a run (a step that
+    // cannot go on, a cleanup that fails too) goes to the log only.
+    if (m_running && m_failed) {
         qCWarning(lcDefault) << "a further failure of the same operation, not reported:" << code
                              << reason;
         return;
     }
-    m_failed = m_operationDepth > 0;
+    m_failed = m_running;
     if (m_firstErrorCode == 0)
         m_firstErrorCode = code;
     m_lastErrorReason = reason;
@@ -212,168 +242,7 @@ void DataDispatcher::reportLinkError(int code, LinkError why, ErrorTexts::Step s
                                      const QString &detail)
 {
     qCWarning(lcDefault) << "failure" << code << linkErrorName(why);
-    if (!(m_operationDepth > 0 && m_failed))
+    if (!(m_running && m_failed))
         m_lastLinkError = why;
     reportError(code, ErrorTexts::reason(why, step, detail));
-}
-
-// ---------------------------------------------------------------------------------------------
-// The operations, in their groups
-
-bool DataDispatcher::findUSBPrinter()
-{
-    const OperationScope scope(this);
-    if (m_link.queryUsb().isEmpty()) {
-        reportLinkError(ERR_OPEN_PORT, LinkError::NoDevice);
-        return false;
-    }
-    return true;
-}
-
-bool DataDispatcher::connectToPrinter()
-{
-    const OperationScope scope(this);
-    QString info;
-    if (!m_handshake.connect(&info))
-        return false;
-    m_deviceInfo = info;
-    return true;
-}
-
-bool DataDispatcher::disConnectToPrinter()
-{
-    const OperationScope scope(this);
-    return m_handshake.disconnect();
-}
-
-bool DataDispatcher::enterConfigMode()
-{
-    const OperationScope scope(this);
-    return m_handshake.enterConfigMode();
-}
-
-bool DataDispatcher::exit_config_mode()
-{
-    const OperationScope scope(this);
-    return m_handshake.exitConfigMode();
-}
-
-bool DataDispatcher::getEncryptKey()
-{
-    const OperationScope scope(this);
-    return m_handshake.exchangeKeys();
-}
-
-bool DataDispatcher::readAdminTemplateData()
-{
-    const OperationScope scope(this);
-    return m_settings.readTemplate(&m_templateData);
-}
-
-bool DataDispatcher::readAdminRealData()
-{
-    const OperationScope scope(this);
-    return m_settings.readValues(&m_realData);
-}
-
-bool DataDispatcher::writeSettings()
-{
-    const OperationScope scope(this);
-    if (!writeSettingsNoTips())
-        return false;
-    emit signalSaveEdsSucceedTips();
-    return true;
-}
-
-bool DataDispatcher::writeSettingsNoTips()
-{
-    const OperationScope scope(this);
-    return m_settings.write(m_parameters);
-}
-
-bool DataDispatcher::resetSettings()
-{
-    const OperationScope scope(this);
-    if (!m_settings.reset())
-        return false;
-    emit signalResetEdsSucceedTips();
-    return true;
-}
-
-bool DataDispatcher::printTestPage()
-{
-    const OperationScope scope(this);
-    if (!m_actions.printTestPage())
-        return false;
-    emit dispatchCompleted();
-    return true;
-}
-
-bool DataDispatcher::labelPosition()
-{
-    const OperationScope scope(this);
-    if (!m_actions.labelPosition())
-        return false;
-    emit dispatchCompleted();
-    return true;
-}
-
-bool DataDispatcher::enterUpdateFirmwareMode()
-{
-    const OperationScope scope(this);
-    return m_firmware.enterUpdateMode(FirmwareOperations::Target::Printer);
-}
-
-bool DataDispatcher::enterUpdateWifiMode()
-{
-    const OperationScope scope(this);
-    return m_firmware.enterUpdateMode(FirmwareOperations::Target::Wifi);
-}
-
-bool DataDispatcher::enterUpdateEthernetMode()
-{
-    const OperationScope scope(this);
-    return m_firmware.enterUpdateMode(FirmwareOperations::Target::Ethernet);
-}
-
-bool DataDispatcher::updateFirmware()
-{
-    const OperationScope scope(this);
-    m_transferResult = false;
-    m_transferResult = m_firmware.update(FirmwareOperations::Target::Printer, m_modeData);
-    return m_transferResult;
-}
-
-bool DataDispatcher::updateWIFI()
-{
-    const OperationScope scope(this);
-    m_transferResult = false;
-    m_transferResult = m_firmware.update(FirmwareOperations::Target::Wifi, m_modeData);
-    return m_transferResult;
-}
-
-bool DataDispatcher::updateEther()
-{
-    const OperationScope scope(this);
-    m_transferResult = false;
-    m_transferResult = m_firmware.update(FirmwareOperations::Target::Ethernet, m_modeData);
-    return m_transferResult;
-}
-
-bool DataDispatcher::sendBuffer(QByteArray data)
-{
-    const OperationScope scope(this);
-    return m_firmware.sendPackets(data, Packets::Small.packetSize, Packets::Small.pauseMs);
-}
-
-bool DataDispatcher::sendBuffer2(QByteArray data)
-{
-    const OperationScope scope(this);
-    return m_firmware.sendPackets(data, Packets::Large.packetSize, Packets::Large.pauseMs);
-}
-
-bool DataDispatcher::sendBuffer3(QByteArray data)
-{
-    const OperationScope scope(this);
-    return m_firmware.sendPackets(data, Packets::SlowLarge.packetSize, Packets::SlowLarge.pauseMs);
 }

@@ -1,6 +1,8 @@
 #include "errortexts.h"
 
-#include "datadispatcher.h"
+#include "dispatchresult.h"
+#include "errorcodes.h"
+#include "payloadcodec.h"
 
 #include <QCoreApplication>
 
@@ -11,24 +13,24 @@ namespace ErrorTexts {
 QString text(int code)
 {
     switch (code) {
-    case DataDispatcher::ERR_OPEN_PORT:
+    case ErrorCodes::ERR_OPEN_PORT:
         return QCoreApplication::translate("MainWindow", "Open Port Error");
-    case DataDispatcher::ERR_WRITE_PORT:
+    case ErrorCodes::ERR_WRITE_PORT:
         return QCoreApplication::translate("MainWindow", "Write Port Error");
-    case DataDispatcher::ERR_READ_PORT:
+    case ErrorCodes::ERR_READ_PORT:
         return QCoreApplication::translate("MainWindow",
                                            "Read Port Error Or\nThe Port Is Occupied");
-    case DataDispatcher::ERR_READ_TEMPLATE:
+    case ErrorCodes::ERR_READ_TEMPLATE:
         return QCoreApplication::translate("MainWindow", "Read TEMPLATE Error");
-    case DataDispatcher::ERR_READ_MENU:
+    case ErrorCodes::ERR_READ_MENU:
         return QCoreApplication::translate("MainWindow", "Read MENU Error");
-    case DataDispatcher::ERR_READ_KEY:
+    case ErrorCodes::ERR_READ_KEY:
         return QCoreApplication::translate("MainWindow", "Read Key Error");
-    case DataDispatcher::ERR_READ_DATA:
+    case ErrorCodes::ERR_READ_DATA:
         return QCoreApplication::translate("MainWindow", "Read Data Error");
-    case DataDispatcher::ERR_TIMEOUT:
+    case ErrorCodes::ERR_TIMEOUT:
         return QCoreApplication::translate("MainWindow", "Operate Timeout");
-    case DataDispatcher::ERR_PRINT_TOOL_BUSY:
+    case ErrorCodes::ERR_PRINT_TOOL_BUSY:
         return QCoreApplication::translate("MainWindow",
                                            "The Dozavuzoz printing tool is currently in use");
     default:
@@ -38,7 +40,7 @@ QString text(int code)
 
 bool isShown(int code)
 {
-    return code != DataDispatcher::ERR_NO_PRINTER_CHOSEN;
+    return code != ErrorCodes::ERR_NO_PRINTER_CHOSEN;
 }
 
 QString message(int code)
@@ -113,6 +115,11 @@ QString whyText(LinkError why, Step step)
     case LinkError::Compression:
         return QCoreApplication::translate("MainWindow",
                                            "The printer's reply could not be decompressed.");
+    case LinkError::TooLarge:
+        return QCoreApplication::translate(
+                   "MainWindow", "The printer's reply holds more than %1 bytes, the most a reply "
+                                 "may hold.")
+            .arg(PrinterAPI::MaxDecompressedSize);
     case LinkError::Json:
         return QCoreApplication::translate("MainWindow",
                                            "The printer's reply holds no valid data.");
@@ -145,6 +152,29 @@ QString message(int code, const QString &reason)
     if (!isShown(code) || reason.isEmpty())
         return message(code);
     return message(code) + QLatin1Char('\n') + reason;
+}
+
+QString notConfirmed()
+{
+    return QCoreApplication::translate(
+        "MainWindow", "The printer did not confirm the command. It may have been carried out: "
+                      "look at the printer before trying again.");
+}
+
+Description describe(const DispatchResult &result)
+{
+    Description said;
+    if (result.outcome == DispatchResult::Outcome::NotConfirmed) {
+        said.title = QCoreApplication::translate("MainWindow", "Not confirmed by the printer");
+        said.message = notConfirmed();
+        said.shown = true;
+    } else if (result.errorCode != 0) {
+        said.title = text(result.errorCode);
+        said.reason = result.reason;
+        said.message = message(result.errorCode, result.reason);
+        said.shown = isShown(result.errorCode);
+    }
+    return said;
 }
 
 } // namespace ErrorTexts

@@ -1,7 +1,6 @@
 #include "firmwareoperations.h"
 
-#include "datadispatcher.h"
-#include "devicelistsink.h"
+#include "errorcodes.h"
 #include "linkcontext.h"
 #include "logcategory.h"
 #include "printerapi.h"
@@ -41,7 +40,7 @@ bool FirmwareOperations::enterUpdateMode(Target target)
     qCDebug(lcDefault) << "updateFirmware write cmd: " << boolText(written);
     if (!written) {
         // The printer never heard the command, so it is not in download mode.
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, LinkError::NotWritten);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, LinkError::NotWritten);
         m_link.close();
         return false;
     }
@@ -72,20 +71,8 @@ bool FirmwareOperations::update(Target target, const QByteArray &image)
                                  : target == Target::Wifi  ? port.wifiModulePackets
                                                            : port.ethernetModulePackets;
     bool result = false;
-    switch (port.open) {
-    case PortProfile::Open::DeviceList:
-        if (!m_link.openStep())
-            return false;
-        result = send(image, pacing);
-        break;
-    case PortProfile::Open::Port: {
-        if (!m_link.openPort()) {
-            const bool reported = target == Target::Printer ? port.reportsFirmwareOpenFailure
-                                                            : port.reportsModuleOpenFailure;
-            if (reported)
-                m_link.fail(DataDispatcher::ERR_OPEN_PORT, LinkError::OpenFailed);
-            return false;
-        }
+    switch (m_link.open()) {
+    case LinkContext::Opened::Yes:
         if (port.switchesSpeedForFirmware) {
             m_link.wait(SerialSpeedSettleMs);
             m_link.channel()->setSerialBaudRate(FirmwareSerialBaudRate);
@@ -96,12 +83,21 @@ bool FirmwareOperations::update(Target target, const QByteArray &image)
             m_link.channel()->setOrgSerialBaudRate();
         }
         break;
+    case LinkContext::Opened::Failed: {
+        const bool reported = target == Target::Printer ? port.reportsFirmwareOpenFailure
+                                                        : port.reportsModuleOpenFailure;
+        if (reported)
+            m_link.fail(ErrorCodes::ERR_OPEN_PORT, LinkError::OpenFailed);
+        return false;
     }
-    case PortProfile::Open::None:
-        break;
+    case LinkContext::Opened::NoPrinter:
+    case LinkContext::Opened::NotChosen:
+    case LinkContext::Opened::Gone:
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, LinkError::NoDevice);
+        return false;
     }
     m_link.close();
-    m_link.chosenPrinter() = DeviceListSink::NoChoice;
+    m_link.chosenPrinter() = LinkContext::NoChoice;
     return result;
 }
 

@@ -1,8 +1,6 @@
 #include "handshakeoperations.h"
 
-#include "datadispatcher.h"
-#include "devicechoice.h"
-#include "devicelistsink.h"
+#include "errorcodes.h"
 #include "linkcontext.h"
 #include "logcategory.h"
 #include "printerapi.h"
@@ -23,10 +21,7 @@ const char *boolText(bool value)
 
 } // namespace
 
-HandshakeOperations::HandshakeOperations(LinkContext &link, const DeviceChoice &choice)
-    : m_link(link), m_choice(choice)
-{
-}
+HandshakeOperations::HandshakeOperations(LinkContext &link) : m_link(link) {}
 
 HandshakeOperations::Echo HandshakeOperations::enter(const ReadStep &echo, LinkError *why)
 {
@@ -47,76 +42,43 @@ HandshakeOperations::Echo HandshakeOperations::enter(const ReadStep &echo, LinkE
     return check == LinkError::None ? Echo::Matched : Echo::NoMatch;
 }
 
-bool HandshakeOperations::openForConnect()
+HandshakeOperations::Connect HandshakeOperations::connect(QString *deviceInfo)
 {
     int &chosen = m_link.chosenPrinter();
-    switch (m_link.port().open) {
-    case PortProfile::Open::DeviceList: {
-        const QList<USBDeviceInfo> devices = m_link.queryUsb();
-        if (devices.isEmpty()) {
-            m_link.fail(DataDispatcher::ERR_OPEN_PORT, LinkError::NoDevice);
-            return false;
-        }
-        if (devices.size() == 1) {
-            chosen = 0;
-        } else if (!m_link.chosenIndexValid(devices)) {
-            // Never chosen, or chosen from a longer list than today's: ask again.
-            chosen = DeviceListSink::NoChoice;
-            QStringList names;
-            for (const USBDeviceInfo &device : devices)
-                names << device.printerName();
-            bool timedOut = false;
-            const int index = m_choice.ask(names, &timedOut);
-            qCDebug(lcDefault) << "connectToPrinter"
-                               << "Finished!";
-            if (timedOut) {
-                m_link.fail(DataDispatcher::ERR_TIMEOUT, LinkError::TimeOut,
-                            ErrorTexts::Step::DeviceChoice);
-                return false;
-            }
-            chosen = (index >= 0 && index < devices.size()) ? index : DeviceListSink::NoChoice;
-        }
-        qCDebug(lcDefault) << "m_defaultPrinter: " << chosen;
-        if (chosen == DeviceListSink::NoChoice) {
-            m_link.fail(DataDispatcher::ERR_NO_PRINTER_CHOSEN);
-            return false;
-        }
-        m_link.openChosenUsb(devices);
-        return true;
+    // 1. Open. Several USB printers and none chosen: the operator chooses, and connects again.
+    switch (m_link.open(true)) {
+    case LinkContext::Opened::Yes:
+        break;
+    case LinkContext::Opened::NotChosen:
+    case LinkContext::Opened::Gone:
+        // Never chosen, or chosen from a longer list than today's: ask again.
+        chosen = LinkContext::NoChoice;
+        qCDebug(lcDefault) << "several USB printers: the operator chooses one";
+        return Connect::ChoiceNeeded;
+    case LinkContext::Opened::NoPrinter:
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, LinkError::NoDevice);
+        return Connect::Failed;
+    case LinkContext::Opened::Failed:
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, LinkError::OpenFailed);
+        return Connect::Failed;
     }
-    case PortProfile::Open::Port:
-        if (!m_link.openPort()) {
-            m_link.fail(DataDispatcher::ERR_OPEN_PORT, LinkError::OpenFailed);
-            return false;
-        }
+    // A serial line or a network address is "printer 0" once it opens.
+    if (m_link.port().open == PortProfile::Open::Port)
         chosen = 0;
-        return true;
-    case PortProfile::Open::None:
-        return true;
-    }
-    return true;
-}
-
-bool HandshakeOperations::connect(QString *deviceInfo)
-{
-    int &chosen = m_link.chosenPrinter();
-    // 1. Open, with the device choice.
-    if (!openForConnect())
-        return false;
 
     // 2. Handshake. Every way it can fail is one "Open Port Error".
     LinkError why = LinkError::None;
     if (enter(m_link.port().connectEcho, &why) != Echo::Matched) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         m_link.close();
-        chosen = DeviceListSink::NoChoice;
-        return false;
+        chosen = LinkContext::NoChoice;
+        return Connect::Failed;
     }
 
     // 3. Key exchange; it raises its own code.
     if (!exchangeKeys()) {
-        chosen = DeviceListSink::NoChoice;
-        return false;
+        chosen = LinkContext::NoChoice;
+        return Connect::Failed;
     }
 
     // 4. and 5. Device information.
@@ -130,10 +92,10 @@ bool HandshakeOperations::connect(QString *deviceInfo)
     why = PrinterAPI::readJsonObject(ReadDeviceInfo, frame.bytes, m_link.sessionKey(), info);
     if (why != LinkError::None) {
         why = frame.explain(why);
-        m_link.fail(DataDispatcher::ERR_READ_MENU, why, ErrorTexts::Step::DeviceInformation);
-        chosen = DeviceListSink::NoChoice;
+        m_link.fail(ErrorCodes::ERR_READ_MENU, why, ErrorTexts::Step::DeviceInformation);
+        chosen = LinkContext::NoChoice;
         m_link.closeAfterFailure();
-        return false;
+        return Connect::Failed;
     }
 
     // 7. Keep the information as indented JSON text.
@@ -144,7 +106,7 @@ bool HandshakeOperations::connect(QString *deviceInfo)
     else
         qCDebug(lcDefault) << "Dev Connect Info JSON: " << info.size() << "keys";
     m_link.close();
-    return true;
+    return Connect::Done;
 }
 
 bool HandshakeOperations::exchangeKeys()
@@ -153,14 +115,14 @@ bool HandshakeOperations::exchangeKeys()
     qCDebug(lcDefault) << "write: " << boolText(written);
     const ReplyResult reply = m_link.read(m_link.port().key, ReplyShape::Key, "key reply:");
     if (reply.nothing()) {
-        m_link.fail(DataDispatcher::ERR_READ_KEY, reply.why(), ErrorTexts::Step::KeyExchange);
+        m_link.fail(ErrorCodes::ERR_READ_KEY, reply.why(), ErrorTexts::Step::KeyExchange);
         m_link.closeAfterFailure();
         return false;
     }
     // Over USB the rest of the key reply is a read of its own (the printer's second transfer);
     // when that does not bring it, the failure is "Read Data Error".
     if (!reply.complete() && m_link.port().transfers) {
-        m_link.fail(DataDispatcher::ERR_READ_DATA, reply.why(), ErrorTexts::Step::KeyExchange);
+        m_link.fail(ErrorCodes::ERR_READ_DATA, reply.why(), ErrorTexts::Step::KeyExchange);
         return false;
     }
     QByteArray session;
@@ -168,7 +130,7 @@ bool HandshakeOperations::exchangeKeys()
     qCDebug(lcDefault) << "isEnteredConfigMode: " << boolText(why == LinkError::None);
     if (why != LinkError::None) {
         why = reply.explain(why);
-        m_link.fail(DataDispatcher::ERR_READ_KEY, why, ErrorTexts::Step::KeyExchange);
+        m_link.fail(ErrorCodes::ERR_READ_KEY, why, ErrorTexts::Step::KeyExchange);
         m_link.closeAfterFailure();
         return false;
     }
@@ -179,46 +141,30 @@ bool HandshakeOperations::exchangeKeys()
 bool HandshakeOperations::disconnect()
 {
     int &chosen = m_link.chosenPrinter();
-    switch (m_link.port().open) {
-    case PortProfile::Open::DeviceList: {
-        const QList<USBDeviceInfo> devices = m_link.queryUsb();
-        if (devices.isEmpty()) {
-            chosen = DeviceListSink::NoChoice;
-            return false;
-        }
-        if (chosen == DeviceListSink::NoChoice)
-            return false;
-        if (!m_link.chosenIndexValid(devices)) {
-            // A printer chosen from a longer list than today's: there is nothing to talk to.
-            qCWarning(lcDefault) << "chosen printer" << chosen << "is gone";
-            chosen = DeviceListSink::NoChoice;
-            return false;
-        }
-        qCDebug(lcDefault) << "serialNumber: " << devices.first().serialNum();
-        qCDebug(lcDefault) << "model: " << devices.first().printerName();
-        m_link.openChosenUsb(devices);
+    // Nothing to talk to (no printer, none chosen, the chosen one gone, a port that does not
+    // open): nothing is sent and nothing is reported.
+    switch (m_link.open(false, true)) {
+    case LinkContext::Opened::Yes:
         break;
-    }
-    case PortProfile::Open::Port:
-        if (!m_link.openPort()) {
-            chosen = DeviceListSink::NoChoice;
-            return false;
-        }
-        break;
-    case PortProfile::Open::None:
-        break;
+    case LinkContext::Opened::NotChosen:
+        return false;
+    case LinkContext::Opened::NoPrinter:
+    case LinkContext::Opened::Gone:
+    case LinkContext::Opened::Failed:
+        chosen = LinkContext::NoChoice;
+        return false;
     }
 
     LinkError why = LinkError::None;
     const Echo result = enter(m_link.port().disconnectEcho, &why);
     if (result == Echo::ReadFailed && m_link.port().keepsChannelOnFailure) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
-        chosen = DeviceListSink::NoChoice;
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
+        chosen = LinkContext::NoChoice;
         return false;
     }
     bool ok = false;
     if (result != Echo::Matched) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
     } else {
         const bool written = m_link.write(PrinterAPI::request(Disconnect));
         qCDebug(lcDefault) << "write: " << boolText(written);
@@ -226,7 +172,7 @@ bool HandshakeOperations::disconnect()
         ok = true;
     }
     m_link.close();
-    chosen = DeviceListSink::NoChoice;
+    chosen = LinkContext::NoChoice;
     return ok;
 }
 
@@ -239,7 +185,7 @@ bool HandshakeOperations::enterConfigMode()
     // Over the parallel port nothing is read back: without this check a port with no printer
     // would count as entered, and the firmware page would open for it.
     if (!written) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, LinkError::NotWritten);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, LinkError::NotWritten);
         m_link.close();
         return false;
     }
@@ -248,7 +194,7 @@ bool HandshakeOperations::enterConfigMode()
         // Any answer counts here: the echo is not compared.
         const ReplyResult reply = m_link.read(step, ReplyShape::Any, "mode reply:");
         if (reply.nothing()) {
-            m_link.fail(DataDispatcher::ERR_OPEN_PORT, reply.why(),
+            m_link.fail(ErrorCodes::ERR_OPEN_PORT, reply.why(),
                         ErrorTexts::Step::ConfigurationMode);
             m_link.closeAfterFailure();
             return false;
@@ -260,39 +206,30 @@ bool HandshakeOperations::enterConfigMode()
 
 bool HandshakeOperations::exitConfigMode()
 {
+    // Over the parallel port nothing is sent: the printer leaves the mode by itself there.
+    if (!m_link.port().sendsExitCommand)
+        return true;
     const QByteArray command = PrinterAPI::request(ExitConfigMode);
-    int &chosen = m_link.chosenPrinter();
-    switch (m_link.port().open) {
-    case PortProfile::Open::DeviceList: {
-        const QList<USBDeviceInfo> devices = m_link.queryUsb();
-        if (devices.isEmpty())
-            return false;
-        qCDebug(lcDefault) << "m_defaultPrinter: " << chosen;
-        if (chosen < 0)
-            return true;
-        if (chosen >= devices.size()) {
-            qCWarning(lcDefault) << "chosen printer" << chosen << "is gone";
-            return false;
-        }
-        m_link.openChosenUsb(devices);
-        qCDebug(lcDefault) << "LabelPosition leave config mode: " << command.toHex(' ');
+    switch (m_link.open()) {
+    case LinkContext::Opened::Yes:
+        break;
+    case LinkContext::Opened::NotChosen: // no printer was chosen: none is in configuration mode
+    case LinkContext::Opened::Failed:    // a port that does not open: nothing to leave
+        return true;
+    case LinkContext::Opened::NoPrinter:
+    case LinkContext::Opened::Gone:
+        return false;
+    }
+    qCDebug(lcDefault) << "LabelPosition leave config mode: " << command.toHex(' ');
+    if (!m_link.port().exitEcho.reads) {
         // Over USB the echo is not read, and the channel stays with the printer.
         return m_link.write(command, false);
     }
-    case PortProfile::Open::Port: {
-        if (!m_link.openPort())
-            return true;
-        qCDebug(lcDefault) << "LabelPosition leave config mode: " << command.toHex(' ');
-        const bool written = m_link.write(command);
-        // The echo is read so it does not linger, and ignored.
-        m_link.read(m_link.port().exitEcho, ReplyShape::Echo, "exit echo:");
-        m_link.close();
-        return written;
-    }
-    case PortProfile::Open::None:
-        return true;
-    }
-    return true;
+    const bool written = m_link.write(command);
+    // The echo is read so it does not linger, and ignored.
+    m_link.read(m_link.port().exitEcho, ReplyShape::Echo, "exit echo:");
+    m_link.close();
+    return written;
 }
 
 bool HandshakeOperations::enterForSettings()
@@ -303,7 +240,7 @@ bool HandshakeOperations::enterForSettings()
     const Echo echo = enter(m_link.port().writeEcho, &why);
     if (echo == Echo::Matched)
         return true;
-    m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
+    m_link.fail(ErrorCodes::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
     // A wrong echo closes the channel on every port; a read that failed leaves it with a USB
     // printer.
     if (echo == Echo::ReadFailed)

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class DeviceChoice;
 class LinkContext;
 struct ReadStep;
 
@@ -14,13 +13,17 @@ class HandshakeOperations
 {
 public:
     enum class Echo { Matched, NoMatch, ReadFailed };
+    // How a connect ended. ChoiceNeeded: several USB printers are attached and none is chosen
+    // (or the chosen one has gone); nothing was written, and the link's usbPrinters() lists
+    // them for the operator's choice.
+    enum class Connect { Done, Failed, ChoiceNeeded };
 
-    // Neither is owned.
-    HandshakeOperations(LinkContext &link, const DeviceChoice &choice);
+    // Not owned.
+    explicit HandshakeOperations(LinkContext &link);
 
-    // Opens the printer (asking the operator when several USB printers are attached), enters
-    // configuration mode, exchanges keys and reads the device information (indented JSON).
-    bool connect(QString *deviceInfo);
+    // Opens the printer, enters configuration mode, exchanges keys and reads the device
+    // information (indented JSON).
+    Connect connect(QString *deviceInfo);
     bool disconnect();
     // Mode 32: enters configuration mode; any answer counts.
     bool enterConfigMode();
@@ -34,8 +37,5 @@ public:
     bool enterForSettings();
 
 private:
-    bool openForConnect();
-
     LinkContext &m_link;
-    const DeviceChoice &m_choice;
 };

@@ -1,6 +1,6 @@
 #include "linkcontext.h"
 
-#include "datadispatcher.h"
+#include "errorcodes.h"
 #include "logcategory.h"
 
 namespace {
@@ -10,10 +10,8 @@ const char *boolText(bool value)
 }
 } // namespace
 
-LinkContext::LinkContext(DataChannel *channel, LinkPacer *pacer, int &chosenPrinter,
-                         QList<USBDeviceInfo> &usbDevices)
-    : m_channel(channel), m_pacer(pacer), m_reader(channel, pacer), m_chosenPrinter(chosenPrinter),
-      m_usbDevices(usbDevices)
+LinkContext::LinkContext(DataChannel *channel, LinkPacer *pacer)
+    : m_channel(channel), m_pacer(pacer), m_reader(channel, pacer)
 {
 }
 
@@ -36,68 +34,55 @@ void LinkContext::progress(int count)
         m_progressSink(count);
 }
 
-QList<USBDeviceInfo> LinkContext::queryUsb()
+LinkContext::Opened LinkContext::open(bool soleIsChosen, bool logDevice)
 {
-    m_usbDevices = m_channel->queryUSBDevices();
-    qCDebug(lcDefault) << "usbDevInfo size: " << m_usbDevices.size();
-    return m_usbDevices;
-}
-
-bool LinkContext::chosenIndexValid(const QList<USBDeviceInfo> &devices) const
-{
-    return m_chosenPrinter >= 0 && m_chosenPrinter < devices.size();
-}
-
-void LinkContext::openChosenUsb(const QList<USBDeviceInfo> &devices)
-{
-    const bool opened =
-        m_channel->openChannel(devices.at(m_chosenPrinter).devicePath(), DataChannel::USB);
-    // The result is not acted on: a failed open shows up at the first read.
-    qCDebug(lcDefault) << "open: " << boolText(opened);
-}
-
-bool LinkContext::openPort()
-{
-    const bool opened = m_channel->openChannel(QString(), m_channel->portType());
-    qCDebug(lcDefault) << "isOpen: " << boolText(opened);
-    return opened;
+    switch (port().open) {
+    case PortProfile::Open::DeviceList: {
+        m_usbDevices = m_channel->queryUSBDevices();
+        qCDebug(lcDefault) << "usbDevInfo size: " << m_usbDevices.size();
+        if (m_usbDevices.isEmpty())
+            return Opened::NoPrinter;
+        if (logDevice) {
+            qCDebug(lcDefault) << "serialNumber:" << m_usbDevices.first().serialNum();
+            qCDebug(lcDefault) << "model:" << m_usbDevices.first().printerName();
+        }
+        if (soleIsChosen && m_usbDevices.size() == 1)
+            m_chosenPrinter = 0;
+        qCDebug(lcDefault) << "m_defaultPrinter: " << m_chosenPrinter;
+        if (m_chosenPrinter == NoChoice)
+            return Opened::NotChosen;
+        // The chosen index refers to the list of the last choice. One outside today's list
+        // (the printer has gone) opens nothing: the operator connects again.
+        if (m_chosenPrinter < 0 || m_chosenPrinter >= m_usbDevices.size()) {
+            qCWarning(lcDefault) << "no valid printer chosen:" << m_chosenPrinter << "of"
+                                 << m_usbDevices.size();
+            return Opened::Gone;
+        }
+        const bool opened =
+            m_channel->openChannel(m_usbDevices.at(m_chosenPrinter).devicePath(), DataChannel::USB);
+        qCDebug(lcDefault) << "open: " << boolText(opened);
+        return Opened::Yes;
+    }
+    case PortProfile::Open::Port: {
+        const bool opened = m_channel->openChannel(QString(), m_channel->portType());
+        qCDebug(lcDefault) << "isOpen: " << boolText(opened);
+        return opened ? Opened::Yes : Opened::Failed;
+    }
+    case PortProfile::Open::None:
+        // The parallel port has no open step: writes go straight to the device.
+        return Opened::Yes;
+    }
+    return Opened::Yes;
 }
 
 bool LinkContext::openStep(bool logDevice)
 {
-    switch (port().open) {
-    case PortProfile::Open::DeviceList: {
-        const QList<USBDeviceInfo> devices = queryUsb();
-        if (devices.isEmpty()) {
-            fail(DataDispatcher::ERR_OPEN_PORT, LinkError::NoDevice);
-            return false;
-        }
-        if (logDevice) {
-            qCDebug(lcDefault) << "serialNumber:" << devices.first().serialNum();
-            qCDebug(lcDefault) << "model:" << devices.first().printerName();
-        }
-        // The chosen index refers to the list of the last choice. One outside today's list
-        // (never chosen, or the printer has gone) opens nothing: the operator connects again.
-        if (!chosenIndexValid(devices)) {
-            qCWarning(lcDefault) << "no valid printer chosen:" << m_chosenPrinter << "of"
-                                 << devices.size();
-            fail(DataDispatcher::ERR_OPEN_PORT, LinkError::NoDevice);
-            return false;
-        }
-        openChosenUsb(devices);
+    const Opened opened = open(false, logDevice);
+    if (opened == Opened::Yes)
         return true;
-    }
-    case PortProfile::Open::Port:
-        if (!openPort()) {
-            fail(DataDispatcher::ERR_OPEN_PORT, LinkError::OpenFailed);
-            return false;
-        }
-        return true;
-    case PortProfile::Open::None:
-        // The parallel port has no open step: writes go straight to the device.
-        return true;
-    }
-    return true;
+    fail(ErrorCodes::ERR_OPEN_PORT,
+         opened == Opened::Failed ? LinkError::OpenFailed : LinkError::NoDevice);
+    return false;
 }
 
 void LinkContext::settle(int ms)

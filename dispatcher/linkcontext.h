@@ -17,8 +17,7 @@
 // What every printer operation works with: the channel and its pacer, the reply reader, the
 // profile of the port in use, the chosen USB printer, and where failures and progress go. The
 // operation groups (handshake and keys, settings, firmware, printer actions) share one context,
-// owned by the dispatcher; the chosen printer and the device list live in the dispatcher's own
-// members, which the context refers to.
+// owned by the dispatcher.
 class LinkContext
 {
 public:
@@ -32,8 +31,19 @@ public:
     enum class FirmwarePhase : int { Entering = 0, Preparing = 1, Sending = 2 };
     using PhaseSink = std::function<void(FirmwarePhase phase, int ms)>;
 
-    LinkContext(DataChannel *channel, LinkPacer *pacer, int &chosenPrinter,
-                QList<USBDeviceInfo> &usbDevices);
+    // The chosen USB printer: none yet.
+    static constexpr int NoChoice = -1;
+
+    // How open() went.
+    enum class Opened {
+        Yes,       // open (or, on the parallel port, nothing to open)
+        NoPrinter, // no USB printer is attached
+        NotChosen, // several USB printers are attached and none is chosen
+        Gone,      // the chosen USB printer is not in today's list
+        Failed,    // the port did not open
+    };
+
+    LinkContext(DataChannel *channel, LinkPacer *pacer);
 
     DataChannel *channel() const { return m_channel; }
     LinkPacer *pacer() const { return m_pacer; }
@@ -60,21 +70,22 @@ public:
     QByteArray sessionKey() const { return m_sessionKey; }
     void setSessionKey(const QByteArray &key) { m_sessionKey = key; }
 
-    // The index of the chosen printer in the USB device list; -1 for none.
+    // The index of the chosen printer in the USB device list; NoChoice for none.
     int &chosenPrinter() { return m_chosenPrinter; }
-    // Queries the attached USB printers (and keeps the list).
-    QList<USBDeviceInfo> queryUsb();
-    bool chosenIndexValid(const QList<USBDeviceInfo> &devices) const;
-    // Opens the chosen USB printer of the list (the result only logged: a failed open shows at
-    // the first read).
-    void openChosenUsb(const QList<USBDeviceInfo> &devices);
-    // Opens the serial or network port; false when it does not open.
-    bool openPort();
+    int chosenPrinter() const { return m_chosenPrinter; }
+    // The attached USB printers as the last open() found them.
+    const QList<USBDeviceInfo> &usbPrinters() const { return m_usbDevices; }
 
-    // The open step of every operation but connect and disconnect: the chosen USB printer, the
-    // configured port, or nothing for the parallel port. Reports its failure (code 2).
-    // `logDevice` adds the first printer's serial number and model to the log, as the settings
-    // operations do.
+    // Opens the port the profile names, and reports nothing: the chosen printer of the attached
+    // USB printers (the only one, chosen then, when `soleIsChosen` and one is attached), the
+    // configured serial line or network address, or nothing on the parallel port (its writes
+    // open the device). Every operation opens through here and decides itself what a failure
+    // means. `logDevice` adds the first printer's serial number and model to the log, as the
+    // settings operations do. The USB printer's open is not checked: a failed open shows at the
+    // first read.
+    Opened open(bool soleIsChosen = false, bool logDevice = false);
+
+    // The open step of most operations: open(), with any failure reported as code 2.
     bool openStep(bool logDevice = false);
 
     // A wait that is flow control without feedback (the firmware transfer's waits and packet
@@ -95,8 +106,8 @@ private:
     DataChannel *m_channel = nullptr;
     LinkPacer *m_pacer = nullptr;
     ReplyReader m_reader;
-    int &m_chosenPrinter;
-    QList<USBDeviceInfo> &m_usbDevices;
+    int m_chosenPrinter = NoChoice;
+    QList<USBDeviceInfo> m_usbDevices;
     ErrorSink m_errorSink;
     ProgressSink m_progressSink;
     PhaseSink m_phaseSink;

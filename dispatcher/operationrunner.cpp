@@ -1,7 +1,5 @@
 #include "operationrunner.h"
 
-#include <QEventLoop>
-
 OperationRunner::OperationRunner(DataDispatcher *dispatcher, QObject *parent)
     : QObject(parent), m_dispatcher(dispatcher)
 {
@@ -68,16 +66,6 @@ bool OperationRunner::start(DataDispatcher::DISPATCH_MODE mode, const QByteArray
     }
     m_thread.start(QThread::InheritPriority);
     return true;
-}
-
-QList<int> OperationRunner::run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
-{
-    QEventLoop loop;
-    connect(this, &OperationRunner::finished, &loop, &QEventLoop::quit);
-    if (!start(mode, data))
-        return {RefusedBusy};
-    loop.exec();
-    return m_codes;
 }
 
 bool OperationRunner::reserve()

@@ -16,9 +16,9 @@
 // queued call, and finished() comes after all of them with what the operation read. Nobody
 // reads the dispatcher's members while it works.
 //
-// The window starts an operation and shows its busy dialog until finished(); the command line
-// calls run(), which waits in a local event loop. While one operation runs, start() refuses
-// another and whenIdle() keeps reactions for its end.
+// The printer session starts operations and chains its next step on finished(); nothing waits
+// for a run in an event loop of its own. While one operation runs, start() refuses another and
+// whenIdle() keeps reactions for its end.
 class OperationRunner : public QObject
 {
     Q_OBJECT
@@ -35,13 +35,6 @@ public:
     // Starts one operation; false, and nothing started, while another is running or someone
     // else holds the runner. Without a reservation the runner is idle again after finished().
     bool start(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data = QByteArray());
-    // What run() returns when another operation is still running: nothing was started.
-    static constexpr int RefusedBusy = -1;
-
-    // Starts one operation and waits for its end; returns the error codes it raised, in order
-    // (empty: success), or {RefusedBusy}.
-    QList<int> run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data = QByteArray());
-
     // What the last (or running) operation raised: its codes in order, one reason per code
     // (empty where the dispatcher gave none), what it read and how it ended.
     QList<int> codes() const { return m_codes; }

@@ -8,13 +8,19 @@ class LinkContext;
 class PrinterActions
 {
 public:
+    // How an action ended. NotConfirmed: the command went out and no reply came within the
+    // protocol's wait and the first-byte time-out; the printer may have done the job (a test
+    // page takes a while to print), so it is no failure of the link and nobody should repeat
+    // the job blindly.
+    enum class Result { Done, NotConfirmed, Failed };
+
     explicit PrinterActions(LinkContext &link);
 
-    bool printTestPage();
-    bool labelPosition();
+    Result printTestPage();
+    Result labelPosition();
 
 private:
-    bool sendCommandAndRead(int command);
+    Result sendCommandAndRead(int command);
 
     LinkContext &m_link;
 };

@@ -1,6 +1,6 @@
 #include "settingsoperations.h"
 
-#include "datadispatcher.h"
+#include "errorcodes.h"
 #include "handshakeoperations.h"
 #include "linkcontext.h"
 #include "logcategory.h"
@@ -71,7 +71,7 @@ bool SettingsOperations::read(Read what, QString *text)
     // that cannot be read at all (the parallel port), counts as a wrong echo.
     if (echo == HandshakeOperations::Echo::ReadFailed && echoStep.reads &&
         echoStep.rest == ReplyRest::None) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         m_link.closeAfterFailure();
         return false;
     }
@@ -80,7 +80,7 @@ bool SettingsOperations::read(Read what, QString *text)
     if (echo != HandshakeOperations::Echo::Matched) {
         m_handshake.exitConfigMode();
         m_link.settle(ExitSettleMs);
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, why, ErrorTexts::Step::ConfigurationMode);
         m_link.close();
         return false;
     }
@@ -107,7 +107,7 @@ bool SettingsOperations::read(Read what, QString *text)
     if (T && frame.nothing() && port.leavesModeAfterBadTemplate) {
         m_handshake.exitConfigMode();
         m_link.settle(ExitSettleMs);
-        m_link.fail(DataDispatcher::ERR_READ_MENU, frame.why(), step);
+        m_link.fail(ErrorCodes::ERR_READ_MENU, frame.why(), step);
         m_link.close();
         return false;
     }
@@ -115,7 +115,7 @@ bool SettingsOperations::read(Read what, QString *text)
     // answer the request.
     if (!T && frameStep.rest == ReplyRest::Streamed &&
         frame.bytes.size() < PrinterAPI::FrameFixedSize) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, frame.why(), step);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, frame.why(), step);
         m_link.close();
         return false;
     }
@@ -153,7 +153,7 @@ bool SettingsOperations::read(Read what, QString *text)
         return true;
     }
     why = frame.explain(why);
-    m_link.fail(DataDispatcher::ERR_READ_PORT, why, step);
+    m_link.fail(ErrorCodes::ERR_READ_PORT, why, step);
     if (T ? port.leavesModeAfterBadTemplate : port.leavesModeAfterBadValues) {
         m_handshake.exitConfigMode();
         m_link.settle(ExitSettleMs);
@@ -185,7 +185,7 @@ bool SettingsOperations::write(const QJsonObject &values)
     }
     const ReplyResult reply = m_link.read(step, ReplyShape::WriteAck, "write answer:");
     if (reply.nothing()) {
-        m_link.fail(DataDispatcher::ERR_WRITE_PORT, reply.why());
+        m_link.fail(ErrorCodes::ERR_WRITE_PORT, reply.why());
         m_link.closeAfterFailure();
         return false;
     }
@@ -194,9 +194,9 @@ bool SettingsOperations::write(const QJsonObject &values)
         m_link.close();
         return true;
     }
-    m_link.fail(DataDispatcher::ERR_WRITE_PORT, ack == PrinterAPI::WriteAck::Refused
-                                                    ? LinkError::Refused
-                                                    : LinkError::NotAcknowledged);
+    m_link.fail(ErrorCodes::ERR_WRITE_PORT, ack == PrinterAPI::WriteAck::Refused
+                                                ? LinkError::Refused
+                                                : LinkError::NotAcknowledged);
     m_link.closeAfterFailure();
     return false;
 }
@@ -210,7 +210,7 @@ bool SettingsOperations::reset()
 
     const ReplyResult reply = m_link.read(m_link.port().resetReply, ReplyShape::Reset, "reset:");
     if (reply.nothing()) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, reply.why(), ErrorTexts::Step::Reset);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, reply.why(), ErrorTexts::Step::Reset);
         m_link.closeAfterFailure();
         return false;
     }
@@ -219,7 +219,7 @@ bool SettingsOperations::reset()
     qCDebug(lcDefault) << "isEnteredConfigMode:" << boolText(why == LinkError::None);
     m_link.close();
     if (why != LinkError::None) {
-        m_link.fail(DataDispatcher::ERR_OPEN_PORT, why, ErrorTexts::Step::Reset);
+        m_link.fail(ErrorCodes::ERR_OPEN_PORT, why, ErrorTexts::Step::Reset);
         return false;
     }
     return true;

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray payload;
     const LinkError error = PrinterAPI::checkFrame(id, reply, SessionKey, payload);
     // The frame and the cipher are right by construction: only the payload can be refused.
-    if (error != LinkError::None && error != LinkError::Compression)
+    if (error != LinkError::None && error != LinkError::Compression && error != LinkError::TooLarge)
         std::abort();
     if (error == LinkError::None && payload.size() > PrinterAPI::MaxDecompressedSize)
         std::abort();

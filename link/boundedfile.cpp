@@ -1,5 +1,7 @@
 #include "boundedfile.h"
 
+#include "filekind.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,11 +32,6 @@ QString tooLarge(qint64 maxSize, const QString &kind)
         .arg(sizeText(maxSize), kind);
 }
 
-QString notRegular()
-{
-    return QStringLiteral("not a regular file (a device, a pipe or a socket)");
-}
-
 } // namespace
 
 QString sizeText(qint64 bytes)
@@ -48,26 +45,21 @@ QString sizeText(qint64 bytes)
 
 bool check(const QString &path, qint64 maxSize, const QString &kind, qint64 *size, QString *error)
 {
-    // QFileInfo follows symbolic links: a link to a regular file is judged as that file.
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        setError(error, QStringLiteral("no such file"));
+    // Symbolic links are followed: a link to a regular file is judged as that file, and a loop
+    // of links is named as one rather than as a missing file.
+    QString reason;
+    const FileKind::Kind found = FileKind::of(path, &reason);
+    if (found != FileKind::Kind::Regular) {
+        setError(error, FileKind::describe(found, reason));
         return false;
     }
-    if (info.isDir()) {
-        setError(error, QStringLiteral("a folder, not a file"));
-        return false;
-    }
-    if (!info.isFile()) {
-        setError(error, notRegular());
-        return false;
-    }
-    if (info.size() > maxSize) {
+    const qint64 bytes = QFileInfo(path).size();
+    if (bytes > maxSize) {
         setError(error, tooLarge(maxSize, kind));
         return false;
     }
     if (size)
-        *size = info.size();
+        *size = bytes;
     return true;
 }
 
@@ -87,10 +79,11 @@ bool read(const QString &path, qint64 maxSize, const QString &kind, QByteArray &
         setError(error, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    const FileKind::Kind opened = FileKind::ofDescriptor(fd);
     struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (opened != FileKind::Kind::Regular || ::fstat(fd, &st) != 0) {
         ::close(fd);
-        setError(error, notRegular());
+        setError(error, FileKind::describe(opened));
         return false;
     }
     if (qint64(st.st_size) > maxSize) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "porttypes.h"
 #include "transport.h"
 #include "usbdeviceinfo.h"
 
@@ -15,15 +16,13 @@
 // The byte transport of every printer operation. Only the dispatcher calls it, on its worker
 // thread, one operation at a time from open to close. It forwards to one transport per port
 // kind; tests install their own transports.
-class DataChannel
+class DataChannel : public PortTypes
 {
 public:
     // How many bytes SerialReadData() waits for before it returns (it returns everything that
     // has arrived, so a larger frame is never cut). The dispatcher's reply reader uses read()
     // instead, which waits for what a reply still lacks.
     int serialReadSize = 1024;
-
-    enum Type { USB = 0, SERIAL = 1, LPT = 2, WIFI = 3 };
 
     // Each read's own time-out in the calls below, and the port profile's time-out for a reply
     // the protocol only glances at (portprofile.cpp). A read that gets nothing in time returns

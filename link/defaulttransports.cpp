@@ -6,16 +6,16 @@
 #include "usbprinterlister.h"
 #include "usbtransport.h"
 
-std::shared_ptr<Transport> createDefaultTransport(DataChannel::Type type)
+std::shared_ptr<Transport> createDefaultTransport(PortTypes::Type type)
 {
     switch (type) {
-    case DataChannel::USB:
+    case PortTypes::USB:
         return std::make_shared<UsbTransport>();
-    case DataChannel::SERIAL:
+    case PortTypes::SERIAL:
         return std::make_shared<SerialTransport>();
-    case DataChannel::LPT:
+    case PortTypes::LPT:
         return std::make_shared<LptTransport>();
-    case DataChannel::WIFI:
+    case PortTypes::WIFI:
         return std::make_shared<TcpTransport>();
     }
     return nullptr;

@@ -16,6 +16,10 @@ namespace FirmwareImage {
 // close to an hour.
 constexpr qint64 MaxSize = 32 * 1024 * 1024;
 
+// Checks the file without reading it (the same rules as read()): false with a one-line reason;
+// *size (when given) holds its size. An empty path is refused: no file was chosen.
+bool check(const QString &path, qint64 *size = nullptr, QString *error = nullptr);
+
 // Reads the image; false with a one-line reason (an empty file included: sending nothing would
 // leave the printer waiting in its loader for an image).
 bool read(const QString &path, QByteArray &image, QString *error = nullptr);

@@ -30,6 +30,11 @@ bool parseHostPort(const QString &text, QString *host, int *port)
 {
     QString h = text.trimmed();
     int p = DefaultTcpPort;
+    // A colon always introduces a port, so "HOST:" is refused rather than read as HOST on the
+    // default port. Outside brackets only one colon may stand: in "fe80::1:9100" nobody can tell
+    // the port from the address, so an IPv6 address is written in brackets, [ADDRESS] or
+    // [ADDRESS]:PORT.
+    bool hasPort = false;
     QString portText;
     if (h.startsWith(QLatin1Char('['))) {
         const int close = h.indexOf(QLatin1Char(']'));
@@ -40,14 +45,27 @@ bool parseHostPort(const QString &text, QString *host, int *port)
         if (!rest.isEmpty()) {
             if (!rest.startsWith(QLatin1Char(':')))
                 return false;
+            hasPort = true;
             portText = rest.mid(1);
         }
-    } else if (h.count(QLatin1Char(':')) == 1) {
-        portText = h.section(QLatin1Char(':'), 1);
-        h = h.section(QLatin1Char(':'), 0, 0);
+    } else {
+        const int colons = h.count(QLatin1Char(':'));
+        if (colons > 1)
+            return false;
+        if (colons == 1) {
+            const int colon = h.indexOf(QLatin1Char(':'));
+            hasPort = true;
+            portText = h.mid(colon + 1);
+            h.truncate(colon);
+        }
     }
-    if (!portText.isNull()) {
+    if (hasPort) {
         bool ok = false;
+        // Digits only: toInt() would also take a sign or surrounding spaces.
+        for (const QChar c : qAsConst(portText)) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
         p = portText.toInt(&ok);
         if (!ok)
             return false;

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 
-// The printers of a fleet run: a text file with one HOST[:PORT] a line (an IPv6 address with a
-// port written [ADDRESS]:PORT). Blank lines and everything from a "#" to the end of its line
+// The printers of a fleet run: a text file with one HOST[:PORT] a line (an IPv6 address written
+// [ADDRESS] or [ADDRESS]:PORT). Blank lines and everything from a "#" to the end of its line
 // are ignored. The file comes from outside, so its size and the number of hosts are bounded,
 // and a malformed line refuses the whole file, naming the line. The command line's fleet runs
 // and the window's printers page read it alike, so both live here, below either of them.
@@ -26,8 +26,9 @@ struct Host
     int line = 0; // where it stands in the file, from 1
 };
 
-// HOST, HOST:PORT or [IPV6]:PORT; the port defaults to DefaultTcpPort. False when the text is
-// none of these or the port is out of range.
+// HOST, HOST:PORT, [IPV6] or [IPV6]:PORT; the port defaults to DefaultTcpPort. False when the
+// text is none of these (an empty port after the colon, more than one colon outside brackets)
+// or the port is out of range.
 bool parseHostPort(const QString &text, QString *host, int *port);
 
 // The address rule of the connection dialog (HostName::isValid).

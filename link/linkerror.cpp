@@ -27,6 +27,8 @@ const char *linkErrorName(LinkError error)
         return "cipher";
     case LinkError::Compression:
         return "compression";
+    case LinkError::TooLarge:
+        return "too-large";
     case LinkError::Json:
         return "json";
     case LinkError::Refused:

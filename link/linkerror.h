@@ -17,7 +17,8 @@ enum class LinkError {
     Length,      // a length field that cannot be right (beyond any frame, a key not 16 bytes)
     CheckSum,    // the frame's check sum does not match its bytes
     Cipher,      // the payload does not decipher (not whole blocks, a length prefix past it)
-    Compression, // the payload does not decompress, or exceeds the decompressor's bound
+    Compression, // the payload does not decompress
+    TooLarge,    // the payload decompresses to more than the decompressor's bound
     Json,        // the payload is not the JSON object or array the reply must carry, or is empty
     Refused,     // the printer answered, and said no
     NotAcknowledged, // the answer to a write is cut short or no acknowledgement at all

@@ -58,10 +58,12 @@ QByteArray compress(const QByteArray &data)
     return out;
 }
 
-QByteArray decompress(const QByteArray &data, bool *ok)
+QByteArray decompress(const QByteArray &data, bool *ok, bool *tooLarge)
 {
     if (ok)
         *ok = false;
+    if (tooLarge)
+        *tooLarge = false;
     if (!lzoReady() || data.isEmpty()) {
         qCWarning(lcDefault) << "Decompression error.";
         return {};
@@ -75,7 +77,12 @@ QByteArray decompress(const QByteArray &data, bool *ok)
                               static_cast<lzo_uint>(data.size()),
                               reinterpret_cast<unsigned char *>(out.data()), &outLen, nullptr);
     if (rc != LZO_E_OK) {
-        qCWarning(lcDefault) << "Decompression error." << rc;
+        // An intact stream that needs more room than the bound stops with an output overrun.
+        const bool overrun = rc == LZO_E_OUTPUT_OVERRUN;
+        qCWarning(lcDefault) << "Decompression error." << rc
+                             << (overrun ? "(more than the bound)" : "");
+        if (tooLarge)
+            *tooLarge = overrun;
         return {};
     }
     out.resize(int(outLen));

@@ -15,8 +15,10 @@ constexpr int MaxDecompressedSize = 131072;
 
 // LZO1X-1; empty on failure.
 QByteArray compress(const QByteArray &data);
-// Bounded, safe LZO1X decompression. Empty on failure; *ok tells an empty result from a failure.
-QByteArray decompress(const QByteArray &data, bool *ok = nullptr);
+// Bounded, safe LZO1X decompression. Empty on failure; *ok tells an empty result from a failure,
+// and *tooLarge (when given) a stream that would decompress to more than MaxDecompressedSize from
+// a damaged one.
+QByteArray decompress(const QByteArray &data, bool *ok = nullptr, bool *tooLarge = nullptr);
 
 // Session-key cipher for printer payloads.
 QByteArray encryptPayload(const QByteArray &plain);

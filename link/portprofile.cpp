@@ -129,8 +129,8 @@ PortProfile usb()
     p.valuesFrame = usbFrame(ReplyWaitMs, UsbValuesChunk);
     p.writeAck = once(QuickWaitMs, SettingsBuffer);
     p.resetReply = once(QuickWaitMs, SettingsBuffer);
-    p.testPageReply = glance(QuickWaitMs, ShortReply);
-    p.labelPositionReply = glance(QuickWaitMs, ShortReply);
+    p.testPageReply = once(QuickWaitMs, ShortReply);
+    p.labelPositionReply = once(QuickWaitMs, ShortReply);
     p.firmwarePackets = Packets::Large;
     p.wifiModulePackets = Packets::SlowLarge;
     p.ethernetModulePackets = Packets::SlowLarge;
@@ -160,8 +160,8 @@ PortProfile serial()
     p.valuesFrame = streamed(ReplyWaitMs, AllArrived);
     p.writeAck = once(HalfSecondWaitMs, AllArrived);
     p.resetReply = once(HalfSecondWaitMs, AllArrived);
-    p.testPageReply = glance(HalfSecondWaitMs, AllArrived);
-    p.labelPositionReply = glance(HalfSecondWaitMs, AllArrived);
+    p.testPageReply = once(HalfSecondWaitMs, AllArrived);
+    p.labelPositionReply = once(HalfSecondWaitMs, AllArrived);
     p.leavesModeAfterBadTemplate = true;
     p.leavesModeAfterBadValues = true;
     p.firmwarePackets = Packets::Small;
@@ -193,8 +193,8 @@ PortProfile tcp()
     p.valuesFrame = streamed(ReplyWaitMs, ShortReply);
     p.writeAck = once(ReplyWaitMs, ShortReply);
     p.resetReply = once(ReplyWaitMs, ShortReply);
-    p.testPageReply = glance(TcpTestPageWaitMs, ShortReply);
-    p.labelPositionReply = glance(HalfSecondWaitMs, ShortReply);
+    p.testPageReply = once(TcpTestPageWaitMs, ShortReply);
+    p.labelPositionReply = once(HalfSecondWaitMs, ShortReply);
     p.leavesModeAfterBadValues = true;
     p.firmwarePackets = Packets::Small;
     p.wifiModulePackets = Packets::Small;
@@ -208,6 +208,7 @@ PortProfile lpt()
     p.type = DataChannel::LPT;
     p.name = "LPT";
     p.open = PortProfile::Open::None;
+    p.sendsExitCommand = false;
     p.readTimeoutMs = LptReadTimeoutMs;
     // Nothing is read back over the parallel port: every reply step reads nothing.
     for (ReadStep *step :

@@ -29,8 +29,7 @@ struct ReadStep
     int maxFurtherReads = 0;  // Paced: how many further reads at most
     bool stopOnEmpty = false; // Paced: a further read that brings nothing ends the reply
     // The protocol only glances at this reply: the read keeps the port's short time-out
-    // instead of waiting for a reply that must come (test page, label positioning, the echo of
-    // leaving configuration mode).
+    // instead of waiting for a reply that must come (the echo of leaving configuration mode).
     bool glance = false;
 };
 
@@ -80,6 +79,8 @@ struct PortProfile
     ReadStep valuesEcho;
     ReadStep writeEcho;
     ReadStep modeReply;
+    // Leaving configuration mode sends its command on this port (not over the parallel port).
+    bool sendsExitCommand = true;
     // The echo of leaving configuration mode, read and ignored.
     ReadStep exitEcho;
     // The key reply of the key exchange.
@@ -91,7 +92,9 @@ struct PortProfile
     // The answers to writing and to resetting the settings.
     ReadStep writeAck;
     ReadStep resetReply;
-    // The status replies to the two printer actions.
+    // The status replies to the two printer actions. A printer busy printing answers late, so
+    // they are waited for with the reader's first-byte time-out after the fixed wait; a reply
+    // that does not come then leaves the job unconfirmed rather than failed.
     ReadStep testPageReply;
     ReadStep labelPositionReply;
 

@@ -130,9 +130,10 @@ LinkError unpackPayload(QByteArray &payload, bool encrypted, bool compressed, co
     }
     if (compressed) {
         bool ok = false;
-        payload = decompress(payload, &ok);
+        bool tooLarge = false;
+        payload = decompress(payload, &ok, &tooLarge);
         if (!ok)
-            return LinkError::Compression;
+            return tooLarge ? LinkError::TooLarge : LinkError::Compression;
     }
     return LinkError::None;
 }

@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include "boundedfile.h"
+#include "filekind.h"
 #include "logcategory.h"
 #include "payloadcodec.h"
 
@@ -26,8 +27,27 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// Whether a written file may take the place of what is at path: nothing yet, or a regular file.
+// A device, a pipe, a socket or a folder is never replaced: QSaveFile would rename its new file
+// over it, and run as root an export to /dev/null would leave a regular file in its place.
+// A symbolic link to a regular file is followed, as a reader follows it: the file it names is
+// replaced and the link stays (QSaveFile resolves the link itself). A link to nothing is refused,
+// since the file would be made wherever the link points, a place the operator never named; a
+// loop of links is refused as one.
+bool mayReplace(const QString &path, QString *error)
+{
+    QString reason;
+    const FileKind::Kind kind = FileKind::of(path, &reason);
+    if (kind == FileKind::Kind::Missing || kind == FileKind::Kind::Regular)
+        return true;
+    setError(error, FileKind::describe(kind, reason));
+    return false;
+}
+
 bool saveOwnerOnly(const QString &path, const QByteArray &bytes, QString *error)
 {
+    if (!mayReplace(path, error))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, file.errorString());
@@ -128,9 +148,13 @@ bool decode(const QByteArray &fileBytes, QJsonObject &values, QString *error)
         setError(error, QStringLiteral("the settings data cannot be deciphered"));
         return false;
     }
-    const QByteArray json = PrinterAPI::decompress(compressed, &ok);
+    bool tooLarge = false;
+    const QByteArray json = PrinterAPI::decompress(compressed, &ok, &tooLarge);
     if (!ok) {
-        setError(error, QStringLiteral("the settings data cannot be decompressed"));
+        setError(error, tooLarge ? QStringLiteral("the settings data decompresses to more than "
+                                                  "the %1 bytes a settings file can hold")
+                                       .arg(MaxJsonSize)
+                                 : QStringLiteral("the settings data cannot be decompressed"));
         return false;
     }
     QJsonParseError parseError{};

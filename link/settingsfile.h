@@ -30,7 +30,9 @@ bool decode(const QByteArray &fileBytes, QJsonObject &values, QString *error = n
 
 // Writes through QSaveFile, so a failed write never destroys an earlier file. The file holds
 // passwords and passphrases: it is made readable and writable by its owner only (0600), before
-// it takes its name, and so is an earlier file it replaces.
+// it takes its name, and so is an earlier file it replaces. Only a regular file is replaced (or
+// the one a symbolic link names): a folder, a device, a pipe, a socket, a link to nothing or a
+// loop of links at path is refused with the reason, and left as it is.
 bool write(const QString &path, const QJsonObject &values, QString *error = nullptr);
 // A readable copy of settings (JSON text), written the same way and with the same mode: it holds
 // a printer's addresses and names, and its passwords when the operator asks for them.

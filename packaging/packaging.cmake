@@ -17,6 +17,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/component/images/rureruvud.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME ${RRV_APP_ID}.png)
 install(FILES ${_pkg}/bash-completion/rureruvud-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# What lintian's hardening check cannot see in a binary built with the flags (the file says why).
+install(FILES ${_pkg}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME rureruvud)
 
 # Dated files: the metadata's release and the changelog carry the day the tree was configured.
 string(TIMESTAMP RRV_RELEASE_DATE "%Y-%m-%d" UTC)
@@ -65,11 +68,13 @@ firmware.
 
 The command-line tools rureruvud-cli and rureruvud-cfg do the same without a
 window; rureruvud-printer-sim is a simulated printer to try them against.")
-# Libraries from what the programs link; the platform plugins (the window's display) are
-# plugins, which no link names.
+# Libraries from what the programs link; the platform plugins (the window's display) and the
+# SQLite driver of the history journal are plugins, which no link names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(RRV_QT_VERSION STREQUAL "6")
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite")
 endif()
 # Printer discovery asks the desktop's mDNS daemon.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avahi-daemon")

@@ -63,6 +63,7 @@ constexpr KindLook kKindLooks[] = {
     {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
     {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
     {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
 };
 
 struct Buttons
@@ -71,19 +72,22 @@ struct Buttons
     bool cancel;
     bool close;
     bool icons;
+    bool discard;
 };
 
 // The buttons per TipKind, in the order of the enum. A notice is closed only by Confirm; the
 // two choices name their actions in words, without icons.
+// The three-way question about unsaved edits names its answers in words too.
 constexpr Buttons kKindButtons[] = {
-    {true, false, true, true},  // Error
-    {true, false, true, true},  // Success
-    {true, false, true, true},  // Warning
-    {true, true, true, true},   // Question
-    {false, true, true, true},  // QuestionNoConfirm
-    {true, false, false, true}, // Notice
-    {true, true, false, false}, // RestartChoice
-    {true, true, true, false},  // RestoreChoice
+    {true, false, true, true, false},  // Error
+    {true, false, true, true, false},  // Success
+    {true, false, true, true, false},  // Warning
+    {true, true, true, true, false},   // Question
+    {false, true, true, true, false},  // QuestionNoConfirm
+    {true, false, false, true, false}, // Notice
+    {true, true, false, false, false}, // RestartChoice
+    {true, true, true, false, false},  // RestoreChoice
+    {true, true, true, false, true},   // SaveChoice
 };
 static_assert(sizeof(kKindButtons) / sizeof(kKindButtons[0]) ==
                   sizeof(kKindLooks) / sizeof(kKindLooks[0]),
@@ -151,10 +155,15 @@ TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
     m_cancelButton->setIcon(QIcon(QStringLiteral(":/images/btn_close.png")));
     m_cancelButton->setIconSize(QSize(ButtonIconSide, ButtonIconSide));
 
+    m_discardButton = new QPushButton(tr("Discard"), this);
+    m_discardButton->setFixedSize(ButtonWidth, ButtonHeight);
+    m_discardButton->hide();
+
     m_buttonLayout = new QHBoxLayout;
     m_buttonLayout->setContentsMargins(RowMargin, RowMargin, RowMargin, RowMargin);
     m_buttonLayout->addStretch(1);
     m_buttonLayout->addWidget(m_confirmButton);
+    m_buttonLayout->addWidget(m_discardButton);
     m_buttonLayout->addWidget(m_cancelButton);
     m_buttonLayout->addStretch(1);
 
@@ -166,6 +175,7 @@ TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
 
     connect(m_confirmButton, &QPushButton::clicked, this, &TipWidget::onConfirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &TipWidget::onCancel);
+    connect(m_discardButton, &QPushButton::clicked, this, &TipWidget::onDiscard);
     connect(m_closeButton, &QPushButton::clicked, this, &TipWidget::onCancel);
 }
 
@@ -183,10 +193,11 @@ void TipWidget::setMessage(const QString &text, int kind)
     m_cancelButton->setText(tr("Cancel(C)"));
     m_confirmButton->setStyleSheet(dialogButtonStyle());
     m_cancelButton->setStyleSheet(dialogButtonStyle());
+    m_discardButton->setStyleSheet(dialogButtonStyle());
 
     // A kind outside the table changes only the text: the dialog keeps the look of the
     // previous message.
-    if (kind >= Error && kind <= RestoreChoice) {
+    if (kind >= Error && kind <= SaveChoice) {
         const KindLook &look = kKindLooks[kind];
         m_iconArea->setStyleSheet(
             QStringLiteral("border-image: url(%1);").arg(QLatin1String(look.icon)));
@@ -197,6 +208,7 @@ void TipWidget::setMessage(const QString &text, int kind)
         m_confirmButton->setVisible(buttons.confirm);
         m_cancelButton->setVisible(buttons.cancel);
         m_closeButton->setVisible(buttons.close);
+        m_discardButton->setVisible(buttons.discard);
         const int iconSide = buttons.icons ? ButtonIconSide : 0;
         m_confirmButton->setIconSize(QSize(iconSide, iconSide));
         m_cancelButton->setIconSize(QSize(iconSide, iconSide));
@@ -206,10 +218,16 @@ void TipWidget::setMessage(const QString &text, int kind)
         } else if (kind == RestoreChoice) {
             m_confirmButton->setText(tr("Restore and restart"));
             m_cancelButton->setText(tr("Cancel"));
+        } else if (kind == SaveChoice) {
+            m_confirmButton->setText(tr("Save"));
+            m_cancelButton->setText(tr("Cancel"));
         }
     }
-    fitButton(m_confirmButton, ButtonWidth);
-    fitButton(m_cancelButton, ButtonWidth);
+    // Three buttons share the row of the fixed-width dialog: each starts narrower.
+    const int least = m_discardButton->isVisibleTo(this) ? ThreeButtonWidth : ButtonWidth;
+    fitButton(m_confirmButton, least);
+    fitButton(m_cancelButton, least);
+    fitButton(m_discardButton, least);
     m_messageLabel->setText(text);
 }
 
@@ -230,6 +248,13 @@ void TipWidget::onConfirm()
 {
     m_confirmed = true;
     done(1);
+    close();
+}
+
+void TipWidget::onDiscard()
+{
+    m_confirmed = false;
+    done(DiscardResult);
     close();
 }
 

@@ -19,11 +19,14 @@ enum TipKind : int {
     Notice = 5,
     RestartChoice = 6,
     RestoreChoice = 7,
+    // Unsaved edits: Save (exec() gives 1), Discard (2) or Cancel (0, also the close button).
+    SaveChoice = 8,
 };
 
 // The one message dialog of the tool: a dark header with title and close button, an icon with
-// the message, and Confirm / Cancel buttons. exec() returns 1 for Confirm, 0 otherwise. The
-// header is its only title bar (the window is frameless) and drags it.
+// the message, and Confirm / Cancel buttons (and Discard between them for a SaveChoice).
+// exec() returns 1 for Confirm, DiscardResult for Discard, 0 otherwise. The header is its only
+// title bar (the window is frameless) and drags it.
 class TipWidget : public QDialog
 {
     Q_OBJECT
@@ -35,9 +38,12 @@ public:
     static constexpr int IconSide = 40;
     static constexpr int CloseSide = 25;
     static constexpr int ButtonWidth = 100;
+    static constexpr int ThreeButtonWidth = 84;
     static constexpr int ButtonHeight = 25;
     static constexpr int ButtonIconSide = 20;
     static constexpr int RowMargin = 10;
+    // What exec() returns for Discard.
+    static constexpr int DiscardResult = 2;
 
     explicit TipWidget(QWidget *parent = nullptr);
 
@@ -56,6 +62,7 @@ public:
     QWidget *iconArea() const { return m_iconArea; }
     QPushButton *confirmButton() const { return m_confirmButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *discardButton() const { return m_discardButton; }
     QPushButton *closeButton() const { return m_closeButton; }
 
 protected:
@@ -64,10 +71,12 @@ protected:
 private:
     void onConfirm();
     void onCancel();
+    void onDiscard();
 
     QLabel *m_titleLabel = nullptr;
     QPushButton *m_confirmButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_discardButton = nullptr;
     QVBoxLayout *m_outerLayout = nullptr;
     QHBoxLayout *m_headerLayout = nullptr;
     QHBoxLayout *m_bodyLayout = nullptr;

@@ -1,10 +1,10 @@
 #include "updatefirmware.h"
 
+#include "firmwareimage.h"
 #include "stylesheet.h"
 #include "tipwidget.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -144,11 +144,19 @@ void UpdateFirmware::onBrowse()
 
 void UpdateFirmware::onStart()
 {
+    // A file that cannot be loaded is refused before anything is asked: no question about an
+    // image of "0 bytes", and the printer is not touched.
+    qint64 size = 0;
+    QString error;
+    if (!FirmwareImage::check(m_firmwarePath, &size, &error)) {
+        emit startRefused(error);
+        return;
+    }
     // The question names what is about to happen: the file, its size and the target, so a
     // wrong file or target is caught before the printer enters its download mode.
     const QFileInfo file(m_firmwarePath);
     const QString question = tr("Do you want to update firmware ?") + QLatin1Char('\n') +
-                             QStringLiteral("%1 (%2)").arg(file.fileName(), sizeText(file.size())) +
+                             QStringLiteral("%1 (%2)").arg(file.fileName(), sizeText(size)) +
                              QLatin1Char('\n') + m_targetCombo->currentText();
     if (!confirm(question))
         return;
@@ -245,24 +253,18 @@ void UpdateFirmware::startProgress(qint64 size)
     const int top = qMax(0, qMin(below, height() - ProgressHeight));
     dialog->move(mapToGlobal(QPoint((width() - ProgressWidth) / 2, top)));
     m_lastProgress = 0;
-    // Shown modally with a loop of our own: the end of a short transfer may close the dialog
-    // while it is still being shown, before QDialog::exec() would have started its loop (which
-    // would then never end).
-    bool finished = false;
-    QEventLoop loop;
-    connect(dialog, &QDialog::finished, &loop, [&finished, &loop] {
-        finished = true;
-        loop.quit();
+    // Shown modally, without a loop of its own: the transfer's end closes it (finishProgress()).
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        m_progress.clear();
+        dialog->deleteLater();
+        // The next load starts from its own first phase.
+        if (m_countdown != nullptr)
+            m_countdown->stop();
+        m_phaseLine.clear();
+        emit progressClosed();
     });
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
-    if (!finished)
-        loop.exec(QEventLoop::DialogExec);
-    delete dialog;
-    // The next load starts from its own first phase.
-    if (m_countdown != nullptr)
-        m_countdown->stop();
-    m_phaseLine.clear();
 }
 
 void UpdateFirmware::setProgress(int count)

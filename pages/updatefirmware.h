@@ -17,10 +17,11 @@ class QTextEdit;
 class QTimer;
 
 // The firmware upgrade page: the operator picks an image and a target and starts the upgrade.
-// "Start" asks for confirmation, records the start in the firmware log and emits
-// updateFirmwareStarted(target). The main window then reads the image (firmwarePath()), shows
-// the size (showFileSize()), starts the transfer and runs startProgress(size), which returns
-// once finishProgress() has closed the progress dialog.
+// "Start" checks the file first (no file chosen, or one that cannot be an image, is refused with
+// startRefused(reason) and nothing asked), asks for confirmation, records the start in the
+// firmware log and emits updateFirmwareStarted(target). The firmware flow then reads the image
+// (firmwarePath()), shows the size (showFileSize()), starts the transfer and shows the progress
+// dialog (startProgress(size)); finishProgress() closes it, and progressClosed() follows.
 class UpdateFirmware : public QWidget
 {
     Q_OBJECT
@@ -67,7 +68,8 @@ public:
     void hideFileSize();
     bool isFileSizeShown() const;
 
-    // Runs the modal progress dialog over 0..size; returns when finishProgress() has closed it.
+    // Shows the modal progress dialog over 0..size and returns; progressClosed() follows once
+    // finishProgress() has closed it.
     void startProgress(qint64 size);
     // The last value the progress dialog showed.
     int lastProgress() const { return m_lastProgress; }
@@ -87,6 +89,10 @@ public:
 
 signals:
     void updateFirmwareStarted(int target);
+    // "Start" with a file that cannot be loaded: why, in one line. Nothing was asked or started.
+    void startRefused(const QString &reason);
+    // The progress dialog has closed.
+    void progressClosed();
 
 public slots:
     void onBrowse();

@@ -14,6 +14,8 @@ PACKAGES=(
     # standard dialogs; a font with the Chinese characters (small, sans-serif)
     qttools5-dev qt6-translations-l10n qttranslations5-l10n fonts-wqy-microhei
     libgl-dev
+    # the history journal: Qt SQL's SQLite driver, a plugin no link names
+    libqt6sql6-sqlite libqt5sql5-sqlite
     # payload compression and cipher
     liblzo2-dev libssl-dev
     # benchmarks and fuzzing (clang with libFuzzer and the sanitizer runtimes)

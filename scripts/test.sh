@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds from scratch with Qt 6 and with Qt 5,
 # runs every test of both builds, then fuzzes every parser of outside input for a bounded time.
-# Exits non-zero on any failure.
+# The Qt 6 build is the one packaged (Debian's hardening flags); the Qt 5 build is made with
+# clang under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, so that the whole
+# suite also runs sanitized. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,8 +28,26 @@ run_flavour() {
     fi
 }
 
+# The sanitized flavour: built here as scripts/test-sanitized.sh builds it, so that a build
+# failure is told from a test failure; the script then finds the tree up to date and runs the
+# suite with the sanitizers' options.
+run_sanitized() {
+    local qt=$1 dir=build/ci-qt$1
+    rm -rf "$dir"
+    echo "=== Qt $qt (clang, AddressSanitizer + UndefinedBehaviorSanitizer): build"
+    if ! CC=clang CXX=clang++ scripts/build.sh "$qt" "$dir" -DRRV_SANITIZE=ON; then
+        summary+=("Qt $qt sanitized: build FAILED"); status=1; return
+    fi
+    echo "=== Qt $qt (clang, AddressSanitizer + UndefinedBehaviorSanitizer): tests"
+    if scripts/test-sanitized.sh "$qt" "$dir"; then
+        summary+=("Qt $qt sanitized: tests passed")
+    else
+        summary+=("Qt $qt sanitized: tests FAILED"); status=1
+    fi
+}
+
 run_flavour 6
-run_flavour 5
+run_sanitized 5
 
 echo "=== fuzzing (${FUZZ_SECONDS}s per target)"
 if scripts/fuzz.sh "$FUZZ_SECONDS"; then

@@ -12,9 +12,9 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 MODE="${1:-check}"
 
 # Every folder and file whose texts the window shows: tr() and translate() calls.
-SOURCES=(app pages connection settingsform component dispatcher/errortexts.cpp
-         dispatcher/errortexts.h base/discoverybrowser.cpp base/discoverybrowser.h
-         link/hostsfile.cpp)
+SOURCES=(app pages connection settingsform history component dispatcher/errortexts.cpp
+         dispatcher/errortexts.h dispatcher/printersession.cpp base/discoverybrowser.cpp
+         base/discoverybrowser.h base/portsettings.cpp link/hostsfile.cpp)
 TS_FILES=(rureruvud_en.ts rureruvud_zh_CN.ts)
 
 LUPDATE="${LUPDATE:-}"

@@ -143,6 +143,8 @@ public:
 
     // The page widget of a page index, or null.
     AdminSettingsOption *pageWidget(int page) const;
+    // Rows of controls the form holds (none after clearOptions()).
+    int rowCount() const { return int(m_rows.size()); }
 
     QStringList pageTitleList;
     QList<AdminSettingsOption *> pageWidgetList;

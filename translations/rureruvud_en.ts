@@ -429,6 +429,10 @@ for fast, safe and accurate data transmission.</translation>
         <source>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</source>
         <translation>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</translation>
     </message>
+    <message>
+        <source>In use: %1</source>
+        <translation>In use: %1</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPanel</name>
@@ -573,6 +577,77 @@ The printer will restart.</translation>
     </message>
 </context>
 <context>
+    <name>HistoryModel</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Not finished</source>
+        <translation>Not finished</translation>
+    </message>
+    <message>
+        <source>Printer / time</source>
+        <translation>Printer / time</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Operator</translation>
+    </message>
+</context>
+<context>
     <name>ImportPreview</name>
     <message>
         <source>(none)</source>
@@ -642,6 +717,128 @@ The printer will restart.</translation>
     </message>
 </context>
 <context>
+    <name>Journal</name>
+    <message>
+        <source>The history journal is not open.</source>
+        <translation>The history journal is not open.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is in use by another program: it was still locked after %2 ms.</source>
+        <translation>The history journal %1 is in use by another program: it was still locked after %2 ms.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is damaged; it is left as it is.</source>
+        <translation>The history journal %1 is damaged; it is left as it is.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot grow: the disk is full. Nothing was added to it.</source>
+        <translation>The history journal %1 cannot grow: the disk is full. Nothing was added to it.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot be opened for writing.</source>
+        <translation>The history journal %1 cannot be opened for writing.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 could not be read or written (a disk error). Nothing was added to it.</source>
+        <translation>The history journal %1 could not be read or written (a disk error). Nothing was added to it.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 could not be used: %2</source>
+        <translation>The history journal %1 could not be used: %2</translation>
+    </message>
+    <message>
+        <source>The history journal needs Qt&apos;s SQLite driver (QSQLITE), which is not installed.</source>
+        <translation>The history journal needs Qt&apos;s SQLite driver (QSQLITE), which is not installed.</translation>
+    </message>
+    <message>
+        <source>There is no folder for the history journal.</source>
+        <translation>There is no folder for the history journal.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot be created: its folder cannot be made.</source>
+        <translation>The history journal %1 cannot be created: its folder cannot be made.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot be created: %2</source>
+        <translation>The history journal %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is not a file.</source>
+        <translation>The history journal %1 is not a file.</translation>
+    </message>
+    <message>
+        <source>%1 is not a history journal of Rureruvud; it is left as it is.</source>
+        <translation>%1 is not a history journal of Rureruvud; it is left as it is.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 was written by a newer Rureruvud (schema %2; this one knows %3); it is left as it is.</source>
+        <translation>The history journal %1 was written by a newer Rureruvud (schema %2; this one knows %3); it is left as it is.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings could not be kept in the history journal: its values are not a JSON list.</source>
+        <translation>The printer&apos;s settings could not be kept in the history journal: its values are not a JSON list.</translation>
+    </message>
+    <message>
+        <source>The history journal cannot hash what it keeps.</source>
+        <translation>The history journal cannot hash what it keeps.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings could not be kept in the history journal: its menu template is not a JSON object.</source>
+        <translation>The printer&apos;s settings could not be kept in the history journal: its menu template is not a JSON object.</translation>
+    </message>
+    <message>
+        <source>The history journal changed during a write; try again.</source>
+        <translation>The history journal changed during a write; try again.</translation>
+    </message>
+    <message>
+        <source>The history journal holds no unfinished write %1.</source>
+        <translation>The history journal holds no unfinished write %1.</translation>
+    </message>
+    <message>
+        <source>The history journal holds no unfinished firmware update %1.</source>
+        <translation>The history journal holds no unfinished firmware update %1.</translation>
+    </message>
+    <message>
+        <source>The history journal holds no version %1.</source>
+        <translation>The history journal holds no version %1.</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is damaged: version %2 cannot be read.</source>
+        <translation>The history journal %1 is damaged: version %2 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Entry %1 of the history journal holds no settings (a firmware update).</source>
+        <translation>Entry %1 of the history journal holds no settings (a firmware update).</translation>
+    </message>
+    <message>
+        <source>A prune keeps at least one version of a printer.</source>
+        <translation>A prune keeps at least one version of a printer.</translation>
+    </message>
+    <message>
+        <source>There is no history journal to export yet.</source>
+        <translation>There is no history journal to export yet.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be replaced by a copy of the history journal.</source>
+        <translation>%1 cannot be replaced by a copy of the history journal.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 cannot be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>JournalCopy</name>
+    <message>
+        <source>No copy of the history journal without its passwords could be made at %1: %2</source>
+        <translation>No copy of the history journal without its passwords could be made at %1: %2</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is damaged: a version cannot be read to mask its passwords, so no copy without them can be made.</source>
+        <translation>The history journal %1 is damaged: a version cannot be read to mask its passwords, so no copy without them can be made.</translation>
+    </message>
+</context>
+<context>
     <name>ListWidget</name>
     <message>
         <source>Device Select</source>
@@ -669,14 +866,6 @@ The printer will restart.</translation>
     <message>
         <source>Function development in progress</source>
         <translation>This function is not available yet.</translation>
-    </message>
-    <message>
-        <source>Serial Port</source>
-        <translation>Serial Port</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>Network</translation>
     </message>
     <message>
         <source>Firmware cannot be read!</source>
@@ -857,6 +1046,22 @@ or the port is in use</translation>
 Close anyway?</source>
         <translation>Printers are still being configured. Closing stops them, and a printer stopped during a firmware update must be loaded again.
 Close anyway?</translation>
+    </message>
+    <message>
+        <source>The printer did not confirm the command. It may have been carried out: look at the printer before trying again.</source>
+        <translation>The printer did not confirm the command. It may have been carried out: look at the printer before trying again.</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the printer</source>
+        <translation>Not confirmed by the printer</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
+        <translation>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</translation>
     </message>
 </context>
 <context>
@@ -1322,6 +1527,14 @@ With No they read ***.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
     </message>
 </context>
 <context>

@@ -428,6 +428,10 @@ baud rate for fast, safe and accurate data transmission</source>
         <source>For printers that answer at once: the fixed waits of the protocol shrink to a short gap. A firmware transfer keeps its pacing.</source>
         <translation>适用于即时应答的打印机：协议的固定等待缩短为很短的间隔。固件传输保持原有节奏。</translation>
     </message>
+    <message>
+        <source>In use: %1</source>
+        <translation>当前使用：%1</translation>
+    </message>
 </context>
 <context>
     <name>ConnectPanel</name>
@@ -570,6 +574,77 @@ Printer will be restarted</source>
     </message>
 </context>
 <context>
+    <name>HistoryModel</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>还原默认值</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原版本</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Not finished</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Printer / time</source>
+        <translation>打印机 / 时间</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+</context>
+<context>
     <name>ImportPreview</name>
     <message>
         <source>(none)</source>
@@ -637,6 +712,128 @@ Printer will be restarted</source>
     </message>
 </context>
 <context>
+    <name>Journal</name>
+    <message>
+        <source>The history journal is not open.</source>
+        <translation>历史日志未打开。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is in use by another program: it was still locked after %2 ms.</source>
+        <translation>历史日志 %1 正被其他程序使用：%2 毫秒后仍处于锁定状态。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is damaged; it is left as it is.</source>
+        <translation>历史日志 %1 已损坏，已保持原样不作改动。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot grow: the disk is full. Nothing was added to it.</source>
+        <translation>历史日志 %1 无法增长：磁盘已满。未向其添加任何内容。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot be opened for writing.</source>
+        <translation>历史日志 %1 无法以写入方式打开。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 could not be read or written (a disk error). Nothing was added to it.</source>
+        <translation>无法读写历史日志 %1（磁盘错误）。未向其添加任何内容。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 could not be used: %2</source>
+        <translation>无法使用历史日志 %1：%2</translation>
+    </message>
+    <message>
+        <source>The history journal needs Qt&apos;s SQLite driver (QSQLITE), which is not installed.</source>
+        <translation>历史日志需要 Qt 的 SQLite 驱动（QSQLITE），但尚未安装。</translation>
+    </message>
+    <message>
+        <source>There is no folder for the history journal.</source>
+        <translation>没有可存放历史日志的文件夹。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot be created: its folder cannot be made.</source>
+        <translation>无法创建历史日志 %1：无法建立其所在的文件夹。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 cannot be created: %2</source>
+        <translation>无法创建历史日志 %1：%2</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is not a file.</source>
+        <translation>历史日志 %1 不是文件。</translation>
+    </message>
+    <message>
+        <source>%1 is not a history journal of Rureruvud; it is left as it is.</source>
+        <translation>%1 不是 Rureruvud 的历史日志，已保持原样不作改动。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 was written by a newer Rureruvud (schema %2; this one knows %3); it is left as it is.</source>
+        <translation>历史日志 %1 由更新版本的 Rureruvud 写入（结构版本 %2，本程序只认识到 %3），已保持原样不作改动。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings could not be kept in the history journal: its values are not a JSON list.</source>
+        <translation>无法将打印机的设置保存到历史日志：其数值不是 JSON 列表。</translation>
+    </message>
+    <message>
+        <source>The history journal cannot hash what it keeps.</source>
+        <translation>历史日志无法计算所存内容的散列值。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings could not be kept in the history journal: its menu template is not a JSON object.</source>
+        <translation>无法将打印机的设置保存到历史日志：其菜单模板不是 JSON 对象。</translation>
+    </message>
+    <message>
+        <source>The history journal changed during a write; try again.</source>
+        <translation>写入期间历史日志发生了变化，请重试。</translation>
+    </message>
+    <message>
+        <source>The history journal holds no unfinished write %1.</source>
+        <translation>历史日志中没有未完成的写入 %1。</translation>
+    </message>
+    <message>
+        <source>The history journal holds no unfinished firmware update %1.</source>
+        <translation>历史日志中没有未完成的固件更新 %1。</translation>
+    </message>
+    <message>
+        <source>The history journal holds no version %1.</source>
+        <translation>历史日志中没有版本 %1。</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is damaged: version %2 cannot be read.</source>
+        <translation>历史日志 %1 已损坏：无法读取版本 %2。</translation>
+    </message>
+    <message>
+        <source>Entry %1 of the history journal holds no settings (a firmware update).</source>
+        <translation>历史日志的条目 %1 不含设置（这是一次固件更新）。</translation>
+    </message>
+    <message>
+        <source>A prune keeps at least one version of a printer.</source>
+        <translation>清理时每台打印机至少保留一个版本。</translation>
+    </message>
+    <message>
+        <source>There is no history journal to export yet.</source>
+        <translation>尚无可导出的历史日志。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be replaced by a copy of the history journal.</source>
+        <translation>不能用历史日志的副本替换 %1。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>JournalCopy</name>
+    <message>
+        <source>No copy of the history journal without its passwords could be made at %1: %2</source>
+        <translation>无法在 %1 生成不含密码的历史日志副本：%2</translation>
+    </message>
+    <message>
+        <source>The history journal %1 is damaged: a version cannot be read to mask its passwords, so no copy without them can be made.</source>
+        <translation>历史日志 %1 已损坏：有版本无法读取以遮盖其中的密码，因此无法生成不含密码的副本。</translation>
+    </message>
+</context>
+<context>
     <name>ListWidget</name>
     <message>
         <source>Device Select</source>
@@ -664,14 +861,6 @@ Printer will be restarted</source>
     <message>
         <source>Function development in progress</source>
         <translation>功能开发中</translation>
-    </message>
-    <message>
-        <source>Serial Port</source>
-        <translation>串口</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>网络</translation>
     </message>
     <message>
         <source>Firmware cannot be read!</source>
@@ -852,6 +1041,22 @@ The Port Is Occupied</source>
 Close anyway?</source>
         <translation>打印机仍在配置中。关闭将停止配置，固件更新中被停止的打印机需要重新加载固件。
 仍要关闭吗？</translation>
+    </message>
+    <message>
+        <source>The printer did not confirm the command. It may have been carried out: look at the printer before trying again.</source>
+        <translation>打印机未确认该命令。命令可能已执行：请先查看打印机再重试。</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the printer</source>
+        <translation>打印机未确认</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>连接已断开</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
+        <translation>打印机的应答超过 %1 字节，超出了应答所能容纳的上限。</translation>
     </message>
 </context>
 <context>
@@ -1309,6 +1514,14 @@ With No they read ***.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>

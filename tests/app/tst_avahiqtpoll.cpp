@@ -38,8 +38,10 @@ void onWatch(AvahiWatch *watch, int fd, AvahiWatchEvent events, void *userdata)
     calls->events = events;
     calls->eventsAsked = calls->api->watch_get_events(watch);
     if (calls->drain && (events & AVAHI_WATCH_IN)) {
+        // Drained so that the watch does not fire again; the count above shows the call.
         char byte = 0;
-        (void)::read(fd, &byte, 1);
+        const ssize_t drained = ::read(fd, &byte, 1);
+        Q_UNUSED(drained);
     }
     if (calls->freeIt)
         calls->api->watch_free(watch);

@@ -84,13 +84,14 @@ private slots:
     void parseSource_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("parsed"); // "kind type host port device usb", or the error
+        // "printer transport host port where usb", or the error
+        QTest::addColumn<QString>("parsed");
         QTest::newRow("tcp, default port") << "tcp:10.0.0.5"
-                                           << "printer 3 10.0.0.5 9100  -1";
+                                           << "printer 3 10.0.0.5 9100 10.0.0.5:9100 -1";
         QTest::newRow("tcp, port") << "tcp:printer.local:9101"
-                                   << "printer 3 printer.local 9101  -1";
+                                   << "printer 3 printer.local 9101 printer.local:9101 -1";
         QTest::newRow("tcp, ipv6") << "tcp:[fe80::1]:9101"
-                                   << "printer 3 fe80::1 9101  -1";
+                                   << "printer 3 fe80::1 9101 [fe80::1]:9101 -1";
         QTest::newRow("serial") << "serial:/dev/ttyUSB0"
                                 << "printer 1  9100 /dev/ttyUSB0 -1";
         QTest::newRow("lpt") << "lpt:/dev/lp0"
@@ -124,7 +125,7 @@ private slots:
         CliDiff::Source source;
         QString error;
         QString got;
-        if (!CliDiff::parseSource(text, CliPort::SerialLine(), &source, &error))
+        if (!CliDiff::parseSource(text, SerialLine(), &source, &error))
             got = QStringLiteral("error: ") + error;
         else if (source.kind == CliDiff::Source::Defaults)
             got = QStringLiteral("defaults");
@@ -132,10 +133,10 @@ private slots:
             got = QStringLiteral("file ") + source.path;
         else
             got = QStringLiteral("printer %1 %2 %3 %4 %5")
-                      .arg(int(source.port.type))
+                      .arg(source.port.transport())
                       .arg(source.port.host)
                       .arg(source.port.tcpPort)
-                      .arg(source.port.device)
+                      .arg(source.port.where())
                       .arg(source.port.usbIndex);
         QVERIFY2(got.startsWith(parsed), qPrintable(got));
         QCOMPARE(source.text, text);

@@ -22,7 +22,7 @@ private slots:
         QTest::newRow("windows line ends")
             << QByteArray("printer-a.local\r\nprinter-b.local:9200\r\n")
             << QStringList{"printer-a.local 9100 1", "printer-b.local 9200 2"} << QString();
-        QTest::newRow("ipv6") << QByteArray("[fe80::1]:9101\n::1\n")
+        QTest::newRow("ipv6") << QByteArray("[fe80::1]:9101\n[::1]\n")
                               << QStringList{"fe80::1 9101 1", "::1 9100 2"} << QString();
         QTest::newRow("no final line end")
             << QByteArray("a:1") << QStringList{"a 1 1"} << QString();
@@ -32,6 +32,20 @@ private slots:
         QTest::newRow("port 0") << QByteArray("a:0\n") << QStringList() << "line 1: not HOST";
         QTest::newRow("port not a number")
             << QByteArray("\n\na:http\n") << QStringList() << "line 3: not HOST";
+        // A colon always brings a port: an empty one is a slip, not the default port.
+        QTest::newRow("empty port") << QByteArray("a\nprinter-b.local:\n") << QStringList()
+                                    << "hosts file line 2: not HOST or HOST:PORT: printer-b.local:";
+        QTest::newRow("empty port after brackets")
+            << QByteArray("[fe80::1]:\n") << QStringList() << "line 1: not HOST";
+        QTest::newRow("signed port")
+            << QByteArray("a:+9100\n") << QStringList() << "line 1: not HOST";
+        // More than one colon outside brackets: nobody can tell the port from the address.
+        QTest::newRow("two colons")
+            << QByteArray("a:9100:9101\n") << QStringList() << "line 1: not HOST";
+        QTest::newRow("ipv6 without brackets, with a port")
+            << QByteArray("fe80::1:9100\n") << QStringList() << "line 1: not HOST";
+        QTest::newRow("ipv6 without brackets")
+            << QByteArray("::1\n") << QStringList() << "line 1: not HOST";
         QTest::newRow("empty brackets")
             << QByteArray("[]:9100\n") << QStringList() << "line 1: not HOST";
         QTest::newRow("control character shown escaped")

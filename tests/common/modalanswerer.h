@@ -7,7 +7,8 @@
 //   close, accept; it stops polling after a bounded time, so a test never hangs on a dialog that
 //   does not appear;
 // - or from a script of answers for every message box that comes up while it lives
-//   (ModalAnswerer() and script()): Confirm, Cancel, or Close once the script is used up. The
+//   (ModalAnswerer() and script()): Confirm, Cancel, Discard (the third answer of a question
+//   about unsaved edits), or Close once the script is used up. The
 //   busy and progress dialogs are left alone there: they close by themselves when the work ends.
 
 #include "tipwidget.h"
@@ -30,7 +31,7 @@ class ModalAnswerer : public QObject
 {
 public:
     using Action = std::function<void(QWidget *dialog)>;
-    enum Answer { Close, Confirm, Cancel };
+    enum Answer { Close, Confirm, Cancel, Discard };
 
     static constexpr int PollIntervalMs = 5;
     static constexpr int MaxPolls = 1000; // 5 s at most, for the one-action answerer
@@ -161,6 +162,8 @@ private:
                 tip->confirmButton()->click();
             } else if (answer == Cancel) {
                 tip->cancelButton()->click();
+            } else if (answer == Discard) {
+                tip->discardButton()->click();
             } else {
                 tip->closeButton()->click();
             }

@@ -89,6 +89,7 @@ private slots:
     void storedKindAnnounced();
     void storedAnnouncementMatchesPanel_data();
     void storedAnnouncementMatchesPanel();
+    void onlyConfirmHandsTheChoiceOn();
     void storedFastLinkAnnounced_data();
     void storedFastLinkAnnounced();
     void discoveryWhileNetworkPageOpen();
@@ -672,45 +673,81 @@ void TestConnectConfig::storedAnnouncementMatchesPanel()
     QFETCH(QString, address);
     auto store = makeStore(*m_dir, stored);
     const ConnectConfig::PortLister ports = [] { return FakePorts; };
-    const ConnectConfig::Announcement said =
-        ConnectConfig::storedAnnouncement(store.get(), ports, ports);
+    const PortChoice said = ConnectConfig::storedChoice(store.get(), ports, ports);
 
     ConnectConfig panel(store.get(), nullptr, ports);
     QSignalSpy kind(&panel, &ConnectConfig::connectPortChanged);
     QSignalSpy serial(&panel, &ConnectConfig::serialConfigChanged);
     QSignalSpy tcp(&panel, &ConnectConfig::wifiConfigChanged);
     QSignalSpy lpt(&panel, &ConnectConfig::lptPortChanged);
-    QSignalSpy fast(&panel, &ConnectConfig::fastLinkChanged);
     panel.loadConfig();
 
     QVERIFY(!kind.isEmpty());
-    QCOMPARE(said.transport, kind.last().at(0).toInt());
-    QVERIFY(!fast.isEmpty());
-    QCOMPARE(said.fastLink, fast.last().at(0).toBool());
-    switch (said.kind) {
-    case ConnectConfig::SerialPage:
-    case ConnectConfig::BluetoothPage:
-        QVERIFY(!serial.isEmpty());
+    QCOMPARE(said.transport(), kind.last().at(0).toInt());
+    // Whatever the panel announces for its kind, the stored choice holds the same.
+    if (!serial.isEmpty()) {
         QVERIFY(said.line == lineOf(serial.last()));
         QCOMPARE(said.line.portName, address);
-        break;
-    case ConnectConfig::WifiPage:
-    case ConnectConfig::NetworkPage:
-        QVERIFY(!tcp.isEmpty());
+    } else if (!tcp.isEmpty()) {
         QCOMPARE(said.host, tcp.last().at(0).toString());
         QCOMPARE(said.tcpPort, tcp.last().at(1).toInt());
         QCOMPARE(said.host, address);
-        break;
-    case ConnectConfig::LptPage:
-        QVERIFY(!lpt.isEmpty());
+    } else if (!lpt.isEmpty()) {
         QCOMPARE(said.lptName, lpt.last().at(0).toString());
         QCOMPARE(said.lptName, QStringLiteral("LPT2"));
-        break;
-    default:
+        QCOMPARE(said.lptDevice(), QStringLiteral("/dev/lp1"));
+    } else {
         QCOMPARE(said.kind, int(ConnectConfig::UsbPage));
-        QVERIFY(serial.isEmpty() && tcp.isEmpty() && lpt.isEmpty());
-        break;
+        QVERIFY(said.where().isEmpty());
     }
+}
+
+// Only Confirm hands a choice on: switching pages and editing fields change nothing outside
+// the panel, and leaving without Confirm puts the stored choice back.
+void TestConnectConfig::onlyConfirmHandsTheChoiceOn()
+{
+    // Every kind offered.
+    auto store = makeStore(
+        *m_dir,
+        {{"PortSelect/porttype", "8"}, {"Port/type", "Network"}, {"Network/serverip", "10.1.2.3"}});
+    ConnectConfig panel(store.get(), nullptr, [] { return FakePorts; });
+    panel.loadConfig();
+    QSignalSpy confirmed(&panel, &ConnectConfig::portConfirmed);
+    QSignalSpy ok(&panel, &ConnectConfig::Portsettingok);
+
+    panel.portCombo()->setCurrentIndex(panel.portCombo()->findData(QStringLiteral("Wifi")));
+    panel.wifiIpEdit()->setText(QStringLiteral("10.9.9.9"));
+    panel.wifiPortEdit()->setText(QStringLiteral("6101"));
+    QCOMPARE(confirmed.count(), 0);
+    panel.discardEdits();
+    QCOMPARE(panel.portCombo()->currentData().toString(), QStringLiteral("Network"));
+    QCOMPARE(panel.networkIpEdit()->text(), QStringLiteral("10.1.2.3"));
+    QVERIFY(panel.wifiIpEdit()->text() != QLatin1String("10.9.9.9"));
+    QCOMPARE(confirmed.count(), 0);
+    QCOMPARE(store->getValue(QStringLiteral("Port/type")), QStringLiteral("Network"));
+
+    panel.portCombo()->setCurrentIndex(panel.portCombo()->findData(QStringLiteral("Wifi")));
+    panel.wifiIpEdit()->setText(QStringLiteral("10.9.9.9"));
+    panel.wifiPortEdit()->setText(QStringLiteral("6101"));
+    panel.WifiConfirmClicked();
+    QCOMPARE(confirmed.count(), 1);
+    QCOMPARE(ok.count(), 1);
+    const PortChoice wifi = confirmed.last().at(0).value<PortChoice>();
+    QCOMPARE(wifi.kind, int(ConnectConfig::WifiPage));
+    QCOMPARE(wifi.where(), QStringLiteral("10.9.9.9:6101"));
+
+    panel.portCombo()->setCurrentIndex(panel.portCombo()->findData(QStringLiteral("Serial Port")));
+    panel.serialPortCombo()->setCurrentIndex(1);
+    panel.serialConfirmClicked();
+    QCOMPARE(confirmed.count(), 2);
+    const PortChoice serial = confirmed.last().at(0).value<PortChoice>();
+    QCOMPARE(serial.kind, int(ConnectConfig::SerialPage));
+    QCOMPARE(serial.transport(), int(ConnectConfig::SerialTransport));
+    QCOMPARE(serial.line.portName, FakePorts.at(1));
+
+    // The port in use is shown apart from the pages.
+    panel.setLivePort(QStringLiteral("Network  10.1.2.3:9100"));
+    QVERIFY(panel.livePortLabel()->text().contains(QStringLiteral("Network  10.1.2.3:9100")));
 }
 
 void TestConnectConfig::storedFastLinkAnnounced_data()

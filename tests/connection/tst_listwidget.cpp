@@ -76,8 +76,8 @@ void TestListWidget::chosenIndex()
     ListWidget dialog;
     dialog.setDeviceNames({"LP-4T", "LP-2"});
     QCOMPARE(dialog.chosenIndex(1), 1);
-    QCOMPARE(dialog.chosenIndex(2), DeviceListSink::NoChoice);
-    QCOMPARE(dialog.chosenIndex(-1), DeviceListSink::NoChoice);
+    QCOMPARE(dialog.chosenIndex(2), ListWidget::NoChoice);
+    QCOMPARE(dialog.chosenIndex(-1), ListWidget::NoChoice);
 }
 
 QTEST_MAIN(TestListWidget)

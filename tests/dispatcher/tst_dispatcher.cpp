@@ -3,10 +3,10 @@
 #include "keystore.h"
 #include "linksettings.h"
 #include "payloadcodec.h"
+#include "portsettings.h"
 #include "printerapi.h"
 #include "replyreader.h"
 #include "scriptedtransport.h"
-#include "standindialog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,6 +119,12 @@ struct Rig
         errors = std::make_unique<QSignalSpy>(dispatcher.get(), &DataDispatcher::communicateError);
     }
     QList<int> codes() const { return toInts(*errors); }
+    // One run of the worker, on this thread: what it read and how it ended.
+    DispatchResult run(DataDispatcher::DISPATCH_MODE mode)
+    {
+        dispatcher->setDispatchMode(mode);
+        return dispatcher->dispatch();
+    }
 
     VirtualClock clock;
     DataChannel channel;
@@ -162,19 +168,20 @@ private slots:
         rig.transport->answer(key);
         rig.transport->answer(infoFrame(), 80);
 
-        QVERIFY(rig.dispatcher->connectToPrinter());
+        const DispatchResult result = rig.run(DataDispatcher::CONNECT);
+        QVERIFY(result.ok);
         QCOMPARE(rig.codes(), QList<int>());
         QCOMPARE(
             rig.transport->writtenBytes(),
             (QList<QByteArray>{req(EnterConfigMode), req(GetEncryptKey), req(ReadDeviceInfo)}));
         QCOMPARE(rig.clock.waits(), waits);
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(),
-                 sampleInfo());
-        QVERIFY(rig.dispatcher->m_deviceInfo.contains('\n')); // indented text
+        QCOMPARE(QJsonDocument::fromJson(result.deviceInfo.toUtf8()).object(), sampleInfo());
+        QVERIFY(result.deviceInfo.contains('\n')); // indented text
         // The key travels as the dispatcher's own value: the process-wide store is untouched.
         QCOMPARE(rig.dispatcher->sessionKey(), sessionKey());
         QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, 0);
+        QCOMPARE(rig.dispatcher->defaultPrinter(), 0);
+        QCOMPARE(result.chosenPrinter, 0);
         QVERIFY(!rig.channel.isOpen());
     }
 
@@ -203,10 +210,11 @@ private slots:
         rig.transport->answer(keyReply(), 30);
         rig.transport->answer(big, 80);
 
-        QVERIFY(rig.dispatcher->connectToPrinter());
+        const DispatchResult result = rig.run(DataDispatcher::CONNECT);
+        QVERIFY(result.ok);
         QCOMPARE(rig.codes(), QList<int>());
         QCOMPARE(rig.clock.waits(), waits);
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(), info);
+        QCOMPARE(QJsonDocument::fromJson(result.deviceInfo.toUtf8()).object(), info);
         if (type == DataChannel::WIFI) {
             for (const auto &read : rig.transport->reads())
                 QVERIFY(read.maxBytes <= 1024);
@@ -287,14 +295,16 @@ private slots:
         rig.transport->setOpenFails(openFails);
         for (const Pieces &answer : script)
             rig.transport->answer(answer);
-        rig.dispatcher->m_deviceInfo = QStringLiteral("earlier");
-
-        QVERIFY(!rig.dispatcher->connectToPrinter());
+        const DispatchResult result = rig.run(DataDispatcher::CONNECT);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.outcome, DispatchResult::Outcome::Failed);
         QCOMPARE(rig.codes(), codes);
+        QCOMPARE(result.errorCode, codes.value(0));
         QCOMPARE(rig.transport->writes().size(), writes);
         QCOMPARE(rig.channel.isOpen(), leftOpen);
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
-        QCOMPARE(rig.dispatcher->m_deviceInfo, QStringLiteral("earlier"));
+        QCOMPARE(rig.dispatcher->defaultPrinter(), -1);
+        // A failed read keeps nothing.
+        QVERIFY(result.deviceInfo.isEmpty());
     }
 
     // The serial echo is collected for up to 50 further reads 100 ms apart, until 10 bytes are
@@ -328,7 +338,7 @@ private slots:
 
         Rig rig(DataChannel::SERIAL);
         rig.transport->answer(echo);
-        const bool ok = rig.dispatcher->disConnectToPrinter();
+        const bool ok = rig.run(DataDispatcher::DISCONNECT).ok;
         QCOMPARE(ok, codes.isEmpty());
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.clock.waits(), waits);
@@ -371,112 +381,71 @@ private slots:
         rig.dispatcher->setDefaultPrinter(chosen);
         if (answers)
             rig.transport->answer(req(EnterConfigMode), 20);
-        rig.dispatcher->disConnectToPrinter();
+        rig.run(DataDispatcher::DISCONNECT);
         QCOMPARE(rig.transport->writtenBytes(), writes);
         QCOMPARE(rig.codes(), codes);
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+        QCOMPARE(rig.dispatcher->defaultPrinter(), -1);
         if (!writes.isEmpty() && codes.isEmpty())
             QCOMPARE(rig.transport->lastConfig().path, QStringLiteral("/dev/usb/lp%1").arg(chosen));
     }
 
-    // Several USB printers: the dialog is filled and run on its own thread, and only a confirmed
-    // row counts as a choice.
+    // Several USB printers and none chosen: the connect opens nothing and writes nothing, and
+    // its result names the printers for the operator's choice; with a choice it connects to it.
     void deviceChoice_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("printers");
         QTest::addColumn<int>("preset");
-        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("chosen");
-        QTest::addColumn<int>("shown");
 
-        QTest::newRow("second printer")
-            << int(StandInDialog::Confirm) << 1 << -1 << QList<int>() << 1 << 1;
-        QTest::newRow("first printer")
-            << int(StandInDialog::Confirm) << 0 << -1 << QList<int>() << 0 << 1;
-        QTest::newRow("cancel") << int(StandInDialog::Cancel) << 0 << -1
-                                << QList<int>{ErrNoPrinterChosen} << -1 << 1;
-        QTest::newRow("esc is no choice, not the first printer")
-            << int(StandInDialog::Escape) << 0 << -1 << QList<int>{ErrNoPrinterChosen} << -1 << 1;
-        QTest::newRow("confirm without a row") << int(StandInDialog::FinishWith) << -1 << -1
-                                               << QList<int>{ErrNoPrinterChosen} << -1 << 1;
-        QTest::newRow("row past the list") << int(StandInDialog::FinishWith) << 2 << -1
-                                           << QList<int>{ErrNoPrinterChosen} << -1 << 1;
-        QTest::newRow("chosen before: not asked again")
-            << int(StandInDialog::Cancel) << 0 << 1 << QList<int>() << 1 << 0;
-        QTest::newRow("stale index: asked again")
-            << int(StandInDialog::Confirm) << 0 << 5 << QList<int>() << 0 << 1;
+        const int needed = int(DispatchResult::Outcome::ChoiceNeeded);
+        const int done = int(DispatchResult::Outcome::Done);
+        QTest::newRow("none chosen: the names come back") << 2 << -1 << needed << -1;
+        QTest::newRow("stale index: asked again") << 2 << 5 << needed << -1;
+        QTest::newRow("second printer chosen") << 2 << 1 << done << 1;
+        QTest::newRow("first printer chosen") << 3 << 0 << done << 0;
+        QTest::newRow("the only printer needs no choice") << 1 << -1 << done << 0;
     }
 
     void deviceChoice()
     {
-        QFETCH(int, answer);
-        QFETCH(int, row);
+        QFETCH(int, printers);
         QFETCH(int, preset);
-        QFETCH(QList<int>, codes);
+        QFETCH(int, outcome);
         QFETCH(int, chosen);
-        QFETCH(int, shown);
 
-        Rig rig(DataChannel::USB, 2);
-        StandInDialog dialog;
-        dialog.answer = StandInDialog::Answer(answer);
-        dialog.row = row;
-        rig.dispatcher->setDeviceDialog(&dialog);
+        Rig rig(DataChannel::USB, printers);
         rig.dispatcher->setDefaultPrinter(preset);
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(keyReply(), 30);
         rig.transport->answer(infoFrame(), 80);
 
-        const bool ok = rig.dispatcher->connectToPrinter();
-        QCOMPARE(ok, codes.isEmpty());
-        QCOMPARE(rig.codes(), codes);
-        QCOMPARE(dialog.shown, shown);
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, chosen);
-        if (shown)
-            QCOMPARE(dialog.names, (QStringList{"Printer 0", "Printer 1"}));
-        if (ok) {
-            QCOMPARE(rig.transport->lastConfig().path, QStringLiteral("/dev/usb/lp%1").arg(chosen));
-        } else {
+        const DispatchResult result = rig.run(DataDispatcher::CONNECT);
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(rig.codes(), QList<int>());
+        QCOMPARE(rig.dispatcher->defaultPrinter(), chosen);
+        if (result.outcome == DispatchResult::Outcome::ChoiceNeeded) {
+            QStringList names;
+            for (int i = 0; i < printers; ++i)
+                names << QStringLiteral("Printer %1").arg(i);
+            QCOMPARE(result.usbPrinters, names);
+            QVERIFY(!result.ok);
             // No choice: nothing opened, nothing written to any printer.
             QCOMPARE(rig.transport->openCount(), 0);
             QCOMPARE(rig.transport->writes().size(), 0);
+        } else {
+            QVERIFY(result.ok);
+            QVERIFY(result.usbPrinters.isEmpty());
+            QCOMPARE(rig.transport->lastConfig().path, QStringLiteral("/dev/usb/lp%1").arg(chosen));
         }
-        QVERIFY(!dialog.isVisible());
     }
 
-    void deviceChoiceWithoutDialog()
-    {
-        Rig rig(DataChannel::USB, 2);
-        QVERIFY(!rig.dispatcher->connectToPrinter());
-        QCOMPARE(rig.codes(), QList<int>{ErrNoPrinterChosen});
-        QCOMPARE(rig.transport->writes().size(), 0);
-    }
-
-    // An operator who never answers: the dialog is taken down and the connect ends with
-    // "Operate Timeout" instead of waiting for ever.
-    void deviceChoiceTimesOut()
-    {
-        Rig rig(DataChannel::USB, 2);
-        StandInDialog dialog;
-        dialog.answer = StandInDialog::Never;
-        rig.dispatcher->setDeviceDialog(&dialog);
-        rig.dispatcher->setDeviceChoiceTimeout(50);
-        QVERIFY(!rig.dispatcher->connectToPrinter());
-        QCOMPARE(rig.codes(), QList<int>{ErrTimeout});
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
-        QCOMPARE(rig.transport->writes().size(), 0);
-        QTRY_VERIFY(!dialog.isVisible());
-    }
-
-    // The window's pattern: the dispatcher on its own thread, started -> startDispatch ->
-    // dispatchCompleted -> quit; the device dialog runs on this (GUI) thread meanwhile.
+    // The runner's pattern: the dispatcher on its own thread, started -> startDispatch ->
+    // dispatchCompleted -> quit; what the run read reaches this thread as a copy.
     void workerThreadPattern()
     {
         Rig rig(DataChannel::USB, 2);
-        StandInDialog dialog;
-        dialog.answer = StandInDialog::Confirm;
-        dialog.row = 1;
-        rig.dispatcher->setDeviceDialog(&dialog);
+        rig.dispatcher->setDefaultPrinter(1);
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(keyReply(), 30);
         rig.transport->answer(infoFrame(), 80);
@@ -503,11 +472,7 @@ private slots:
         worker.start(QThread::InheritPriority);
         QVERIFY(finished.wait(10000));
         QCOMPARE(received, QList<int>());
-        QCOMPARE(dialog.shown, 1);
-        QCOMPARE(dialog.fillThread, QThread::currentThread());
-        QCOMPARE(dialog.runThread, QThread::currentThread());
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, 1);
-        QVERIFY(!rig.dispatcher->m_deviceInfo.isEmpty());
+        QCOMPARE(rig.dispatcher->defaultPrinter(), 1);
         const auto writes = rig.transport->writes();
         QCOMPARE(writes.size(), 3);
         QCOMPARE(writes.first().thread, &worker);
@@ -528,7 +493,7 @@ private slots:
         connect(
             dispatcher, &DataDispatcher::dispatchCompleted, dispatcher,
             [dispatcher, home] { dispatcher->moveToThread(home); }, Qt::DirectConnection);
-        rig.dispatcher->setDispatchMode(DataDispatcher::TEST_PAGE);
+        rig.dispatcher->setDispatchMode(DataDispatcher::ENTER_CONFIG_MODE);
         worker.start(QThread::InheritPriority);
         QVERIFY(finished.wait(10000));
         QTRY_COMPARE(received, QList<int>{ErrOpenPort});
@@ -537,7 +502,7 @@ private slots:
         QCOMPARE(results.last().errorCode, ErrOpenPort);
         QCOMPARE(results.last().linkError, LinkError::TimeOut);
         QCOMPARE(results.last().reason,
-                 QStringLiteral("Test page: No reply came from the printer."));
+                 QStringLiteral("Entering configuration mode: No reply came from the printer."));
         QVERIFY(results.last().deviceInfo.isEmpty());
         QCOMPARE(rig.dispatcher->thread(), QThread::currentThread());
     }
@@ -572,14 +537,12 @@ private slots:
 
         Rig rig(type);
         rig.dispatcher->setDefaultPrinter(0);
-        rig.dispatcher->m_configModeEntered = true;
         if (answers)
             rig.transport->answer("anything", 20);
-        rig.dispatcher->setDispatchMode(DataDispatcher::ENTER_CONFIG_MODE);
         QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
-        rig.dispatcher->dispatch();
+        const DispatchResult result = rig.run(DataDispatcher::ENTER_CONFIG_MODE);
         QCOMPARE(completed.count(), 1);
-        QCOMPARE(rig.dispatcher->m_configModeEntered, entered);
+        QCOMPARE(result.configModeEntered, entered);
         QCOMPARE(rig.clock.waits(), waits);
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.transport->writtenBytes(), QList<QByteArray>{req(EnterConfigMode)});
@@ -626,7 +589,7 @@ private slots:
         rig.transport->setOpenFails(openFails);
         rig.dispatcher->setDefaultPrinter(chosen);
         rig.transport->answer(req(ExitConfigMode), 20);
-        QCOMPARE(rig.dispatcher->exit_config_mode(), result);
+        QCOMPARE(rig.run(DataDispatcher::EXIT_CONFIG_MODE).ok, result);
         QCOMPARE(rig.transport->writtenBytes(), writes);
         QCOMPARE(rig.clock.waits(), waits);
         QCOMPARE(rig.channel.isOpen(), leftOpen);
@@ -655,11 +618,10 @@ private slots:
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(keyReply(), 30);
         rig.transport->answer(frame(ReadCurrentSettings, QJsonDocument(values)), 80);
-        rig.dispatcher->setDispatchMode(DataDispatcher::READ_REAL_DATA);
-        rig.dispatcher->dispatch();
+        const DispatchResult result = rig.run(DataDispatcher::READ_REAL_DATA);
         QCOMPARE(rig.codes(), QList<int>());
         QCOMPARE(rig.clock.waits(), waits);
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(), values);
+        QCOMPARE(QJsonDocument::fromJson(result.realData.toUtf8()).array(), values);
         QCOMPARE(rig.transport->writtenBytes(),
                  (QList<QByteArray>{req(EnterConfigMode), req(GetEncryptKey),
                                     req(ReadCurrentSettings)}));
@@ -694,8 +656,7 @@ private slots:
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(keyReply(), 30);
         rig.transport->answer(answer);
-        rig.dispatcher->m_realData = QStringLiteral("earlier");
-        rig.dispatcher->readAdminRealData();
+        const DispatchResult result = rig.run(DataDispatcher::READ_REAL_DATA);
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.clock.waits(), (QList<int>{1500, 150, 1000} + repeated(10, 100)));
         // No read ever asks for more than the frame still lacks.
@@ -707,9 +668,9 @@ private slots:
             collected += reads.at(i).got;
         }
         if (codes.isEmpty())
-            QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(), values);
+            QCOMPARE(QJsonDocument::fromJson(result.realData.toUtf8()).array(), values);
         else
-            QCOMPARE(rig.dispatcher->m_realData, QStringLiteral("earlier"));
+            QVERIFY(result.realData.isEmpty()); // a failed read keeps nothing
         // Over USB a failed check leaves the channel open; a success closes it.
         QCOMPARE(rig.channel.isOpen(), !codes.isEmpty());
     }
@@ -750,14 +711,14 @@ private slots:
             answer.append({f.mid(2500), secondPieceMs});
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(answer);
-        QVERIFY(rig.dispatcher->readAdminTemplateData() == codes.isEmpty());
+        const DispatchResult result = rig.run(DataDispatcher::READ_TEMPLATE);
+        QVERIFY(result.ok == codes.isEmpty());
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.clock.waits(), (QList<int>{1000, 1000}));
         for (const auto &read : rig.transport->reads())
             QVERIFY(read.maxBytes <= 1024);
         if (codes.isEmpty())
-            QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_templateData.toUtf8()).object(),
-                     tmpl);
+            QCOMPARE(QJsonDocument::fromJson(result.templateData.toUtf8()).object(), tmpl);
         QVERIFY(!rig.channel.isOpen());
     }
 
@@ -817,13 +778,12 @@ private slots:
         rig.dispatcher->setDefaultPrinter(0);
         for (const Pieces &answer : script)
             rig.transport->answer(answer);
-        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode));
-        rig.dispatcher->dispatch();
+        const DispatchResult result = rig.run(DataDispatcher::DISPATCH_MODE(mode));
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.transport->writtenBytes(), writes);
         QCOMPARE(rig.clock.waits(), waits);
-        QVERIFY(rig.dispatcher->m_templateData.isEmpty());
-        QVERIFY(rig.dispatcher->m_realData.isEmpty());
+        QVERIFY(result.templateData.isEmpty());
+        QVERIFY(result.realData.isEmpty());
     }
 
     void writeAndReset_data()
@@ -1035,6 +995,14 @@ private slots:
             << LinkError::Cipher
             << "Device information: The printer's reply could not be "
                "deciphered.";
+        // Device information that decompresses to more than a reply may hold.
+        QJsonObject huge = sampleInfo();
+        huge.insert("filler", QString(PrinterAPI::MaxDecompressedSize, QLatin1Char('f')));
+        QTest::newRow("over the 131072-byte bound")
+            << DataChannel::WIFI << 1 << false << frame(ReadDeviceInfo, QJsonDocument(huge))
+            << ErrReadMenu << LinkError::TooLarge
+            << "Device information: The printer's reply holds more than 131072 bytes, the most "
+               "a reply may hold.";
         QTest::newRow("the wrong reply")
             << DataChannel::WIFI << 1 << false
             << frame(ReadMenuTemplate, QJsonDocument(sampleInfo())) << ErrReadMenu
@@ -1082,7 +1050,8 @@ private slots:
         dispatcher.setPortType(DataChannel::WIFI);
         dispatcher.setWificonfig(QStringLiteral("127.0.0.1"), port);
         QSignalSpy errors(&dispatcher, &DataDispatcher::communicateError);
-        QVERIFY(!dispatcher.connectToPrinter());
+        dispatcher.setDispatchMode(DataDispatcher::CONNECT);
+        QVERIFY(!dispatcher.dispatch().ok);
         QCOMPARE(toInts(errors), QList<int>{ErrOpenPort});
         QCOMPARE(dispatcher.lastLinkError(), LinkError::OpenFailed);
         const QString reason = dispatcher.lastErrorReason();
@@ -1100,7 +1069,7 @@ private slots:
         rig.transport->answer(req(EnterConfigMode), 20);
         rig.transport->answer(QByteArray::fromHex("1d060101"), 50);
         QSignalSpy saved(rig.dispatcher.get(), &DataDispatcher::signalSaveEdsSucceedTips);
-        QVERIFY(rig.dispatcher->writeSettings());
+        QVERIFY(rig.run(DataDispatcher::WRITE).ok);
         QCOMPARE(saved.count(), 1);
         const QByteArray sent = rig.transport->writtenBytes().value(1);
         QVERIFY(sent.startsWith(QByteArray::fromHex("1d06010101")));
@@ -1113,41 +1082,62 @@ private slots:
     {
         Rig rig(DataChannel::LPT);
         rig.dispatcher->SetParameters(QJsonObject{{"a", "1"}});
-        QVERIFY(!rig.dispatcher->writeSettings());
+        QVERIFY(!rig.run(DataDispatcher::WRITE).ok);
         QCOMPARE(rig.codes(), QList<int>{ErrOpenPort});
         QCOMPARE(rig.transport->writtenBytes(), QList<QByteArray>{req(EnterConfigMode)});
     }
 
+    // The printer's status reply is waited for with the first-byte time-out after the protocol's
+    // fixed wait: a printer busy printing answers late. No reply at all leaves the job
+    // unconfirmed (it may have been done), which is no error of the link; a line that closes is.
     void testCommands_data()
     {
         QTest::addColumn<DataChannel::Type>("type");
         QTest::addColumn<int>("command");
-        QTest::addColumn<int>("replyMs");
+        QTest::addColumn<int>("replyMs"); // -1: no reply; -2: the printer closes the line
         QTest::addColumn<int>("printers");
         QTest::addColumn<bool>("openFails");
         QTest::addColumn<QList<int>>("waits");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<QList<int>>("codes");
 
+        const int done = int(DispatchResult::Outcome::Done);
+        const int unconfirmed = int(DispatchResult::Outcome::NotConfirmed);
+        const int failed = int(DispatchResult::Outcome::Failed);
+        const int firstByte = ReplyReader::DefaultFirstByteTimeoutMs;
         QTest::newRow("tcp test page answered after 2 s")
             << DataChannel::WIFI << int(PrintTestPage) << 2000 << 1 << false << QList<int>{3000}
-            << QList<int>();
-        QTest::newRow("tcp label position answered after 2 s is missed")
-            << DataChannel::WIFI << int(LabelPosition) << 2000 << 1 << false << QList<int>{500}
-            << QList<int>{ErrOpenPort};
+            << done << QList<int>();
+        QTest::newRow("tcp label position answered 1 s late")
+            << DataChannel::WIFI << int(LabelPosition) << 1500 << 1 << false << QList<int>{500}
+            << done << QList<int>();
+        QTest::newRow("tcp test page answered 4 s late")
+            << DataChannel::WIFI << int(PrintTestPage) << 7000 << 1 << false << QList<int>{3000}
+            << unconfirmed << QList<int>();
+        QTest::newRow("tcp label position later than the wait and the time-out")
+            << DataChannel::WIFI << int(LabelPosition) << 500 + firstByte + 100 << 1 << false
+            << QList<int>{500} << unconfirmed << QList<int>();
         QTest::newRow("tcp label position") << DataChannel::WIFI << int(LabelPosition) << 100 << 1
-                                            << false << QList<int>{500} << QList<int>();
+                                            << false << QList<int>{500} << done << QList<int>();
+        QTest::newRow("tcp: the printer closes the line")
+            << DataChannel::WIFI << int(PrintTestPage) << -2 << 1 << false << QList<int>{3000}
+            << failed << QList<int>{ErrOpenPort};
         QTest::newRow("usb test page") << DataChannel::USB << int(PrintTestPage) << 50 << 1 << false
-                                       << QList<int>{150} << QList<int>();
+                                       << QList<int>{150} << done << QList<int>();
         QTest::newRow("usb unanswered") << DataChannel::USB << int(PrintTestPage) << -1 << 1
-                                        << false << QList<int>{150} << QList<int>{ErrOpenPort};
-        QTest::newRow("usb none attached") << DataChannel::USB << int(PrintTestPage) << 50 << 0
-                                           << false << QList<int>() << QList<int>{ErrOpenPort};
-        QTest::newRow("serial label position") << DataChannel::SERIAL << int(LabelPosition) << 50
-                                               << 1 << false << QList<int>{500} << QList<int>();
-        QTest::newRow("serial open fails") << DataChannel::SERIAL << int(PrintTestPage) << 50 << 1
-                                           << true << QList<int>() << QList<int>{ErrOpenPort};
-        QTest::newRow("lpt: written, nothing read") << DataChannel::LPT << int(PrintTestPage) << -1
-                                                    << 1 << false << QList<int>() << QList<int>();
+                                        << false << QList<int>{150} << unconfirmed << QList<int>();
+        QTest::newRow("usb none attached")
+            << DataChannel::USB << int(PrintTestPage) << 50 << 0 << false << QList<int>() << failed
+            << QList<int>{ErrOpenPort};
+        QTest::newRow("serial label position")
+            << DataChannel::SERIAL << int(LabelPosition) << 50 << 1 << false << QList<int>{500}
+            << done << QList<int>();
+        QTest::newRow("serial open fails")
+            << DataChannel::SERIAL << int(PrintTestPage) << 50 << 1 << true << QList<int>()
+            << failed << QList<int>{ErrOpenPort};
+        QTest::newRow("lpt: written, nothing read")
+            << DataChannel::LPT << int(PrintTestPage) << -1 << 1 << false << QList<int>() << done
+            << QList<int>();
     }
 
     void testCommands()
@@ -1158,6 +1148,7 @@ private slots:
         QFETCH(int, printers);
         QFETCH(bool, openFails);
         QFETCH(QList<int>, waits);
+        QFETCH(int, outcome);
         QFETCH(QList<int>, codes);
 
         Rig rig(type, printers);
@@ -1165,13 +1156,18 @@ private slots:
         rig.transport->setOpenFails(openFails);
         if (replyMs >= 0)
             rig.transport->answer("\x10\x20", replyMs);
+        else if (replyMs == -2)
+            rig.transport->answerThenEnd({});
         QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
-        const bool ok = command == PrintTestPage ? rig.dispatcher->printTestPage()
-                                                 : rig.dispatcher->labelPosition();
-        QCOMPARE(ok, codes.isEmpty());
+        const DispatchResult result = rig.run(
+            command == PrintTestPage ? DataDispatcher::TEST_PAGE : DataDispatcher::LABEL_POSITION);
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.ok, outcome == int(DispatchResult::Outcome::Done));
         QCOMPARE(rig.codes(), codes);
+        QCOMPARE(result.errorCode, codes.value(0));
         QCOMPARE(rig.clock.waits(), waits);
-        QCOMPARE(completed.count(), ok ? 1 : 0);
+        // Done ends the run at once as well (the protocol's own completion).
+        QCOMPARE(completed.count(), result.ok ? 2 : 1);
         const bool written = printers > 0 && !openFails;
         QCOMPARE(rig.transport->writtenBytes(),
                  written ? QList<QByteArray>{req(command)} : QList<QByteArray>());
@@ -1216,11 +1212,9 @@ private slots:
         rig.transport->failWrite(0);
         rig.transport->answer(req(EnterConfigMode), 50);
         rig.dispatcher->setDefaultPrinter(0);
-        rig.dispatcher->m_configModeEntered = true;
         QSignalSpy reasons(rig.dispatcher.get(), &DataDispatcher::communicateErrorReason);
         QSignalSpy completed(rig.dispatcher.get(), &DataDispatcher::dispatchCompleted);
-        rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode));
-        rig.dispatcher->dispatch();
+        const DispatchResult result = rig.run(DataDispatcher::DISPATCH_MODE(mode));
         QCOMPARE(rig.codes(), QList<int>{ErrOpenPort});
         QCOMPARE(reasons.count(), 1);
         QCOMPARE(rig.dispatcher->lastErrorReason(),
@@ -1229,8 +1223,7 @@ private slots:
         QCOMPARE(completed.count(), 1);
         QCOMPARE(rig.clock.waits(), QList<int>());
         QVERIFY(!rig.channel.isOpen());
-        if (mode == DataDispatcher::ENTER_CONFIG_MODE)
-            QVERIFY(!rig.dispatcher->m_configModeEntered);
+        QVERIFY(!result.configModeEntered);
     }
 
     void packets_data()
@@ -1275,15 +1268,20 @@ private slots:
         if (failAt >= 0)
             rig.transport->failWrite(failAt);
         QVERIFY(rig.channel.openChannel(QString(), DataChannel::WIFI));
-        QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
+        // The firmware transfer's packet sender, on a link of its own.
+        LinkContext link(&rig.channel, &rig.clock);
+        QList<int> counts;
+        link.setProgressSink([&counts](int count) { counts.append(count); });
+        FirmwareOperations firmware(link);
         QByteArray image(size, '\0');
         for (int i = 0; i < size; ++i)
             image[i] = char(i * 7 + 3);
-        const bool ok = sender == 1   ? rig.dispatcher->sendBuffer(image)
-                        : sender == 2 ? rig.dispatcher->sendBuffer2(image)
-                                      : rig.dispatcher->sendBuffer3(image);
+        const PacketPacing pacing = sender == 1   ? Packets::Small
+                                    : sender == 2 ? Packets::Large
+                                                  : Packets::SlowLarge;
+        const bool ok = firmware.sendPackets(image, pacing.packetSize, pacing.pauseMs);
         QCOMPARE(ok, result);
-        QCOMPARE(toInts(counts), reports);
+        QCOMPARE(counts, reports);
         QList<int> sizes;
         QByteArray sent;
         for (const QByteArray &w : rig.transport->writtenBytes()) {
@@ -1346,20 +1344,18 @@ private slots:
         Rig rig(type);
         rig.dispatcher->setDefaultPrinter(chosen);
         const QByteArray image(3000, 'f');
-        rig.dispatcher->m_transferResult = !result;
         rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), image);
-        rig.dispatcher->dispatch();
-        QCOMPARE(rig.dispatcher->m_transferResult, result);
+        QCOMPARE(rig.dispatcher->dispatch().transferResult, result);
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.clock.waits(), waits);
         const auto writes = rig.transport->writtenBytes();
         if (command.isEmpty()) {
             QVERIFY(writes.isEmpty());
-            QCOMPARE(rig.dispatcher->m_defaultPrinter, chosen);
+            QCOMPARE(rig.dispatcher->defaultPrinter(), chosen);
         } else {
             QCOMPARE(writes.first(), command);
             QCOMPARE(writes.mid(1).join(), image);
-            QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+            QCOMPARE(rig.dispatcher->defaultPrinter(), -1);
         }
         if (type == DataChannel::SERIAL)
             QCOMPARE(rig.transport->baudRates(), (QList<int>{390625, 38400}));
@@ -1392,9 +1388,7 @@ private slots:
         Rig rig(type);
         rig.transport->failOpensAfter(1);
         rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), QByteArray(3000, 'x'));
-        rig.dispatcher->m_transferResult = true;
-        rig.dispatcher->dispatch();
-        QVERIFY(!rig.dispatcher->m_transferResult);
+        QVERIFY(!rig.dispatcher->dispatch().transferResult);
         QCOMPARE(rig.codes(), codes);
         QCOMPARE(rig.transport->writes().size(), 1); // the mode command only
         QCOMPARE(rig.transport->openCount(), 2);
@@ -1450,12 +1444,9 @@ private slots:
             rig.transport->failWrite(0);
         rig.transport->setOpenFails(failure == 1);
         rig.dispatcher->setDefaultPrinter(0);
-        rig.dispatcher->m_transferResult = true;
         QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
         rig.dispatcher->setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), QByteArray(3000, 'f'));
-        rig.dispatcher->dispatch();
-
-        QVERIFY(!rig.dispatcher->m_transferResult);
+        QVERIFY(!rig.dispatcher->dispatch().transferResult);
         QCOMPARE(rig.codes(), QList<int>{ErrOpenPort});
         QCOMPARE(rig.dispatcher->lastErrorReason(), reason);
         QCOMPARE(rig.clock.waits(), QList<int>());
@@ -1529,7 +1520,7 @@ private slots:
         connect(rig.dispatcher.get(), &DataDispatcher::communicateError, this,
                 [&] { reportedAt = rig.clock.now(); });
 
-        QCOMPARE(rig.dispatcher->connectToPrinter(), codes.isEmpty());
+        QCOMPARE(rig.run(DataDispatcher::CONNECT).ok, codes.isEmpty());
         QCOMPARE(rig.codes(), codes);
         // The normal path is not lengthened: the waits are the protocol's own.
         QCOMPARE(rig.clock.waits(), (QList<int>{3000, 150, 1000}).mid(0, codes.isEmpty() ? 3 : 2));
@@ -1548,17 +1539,6 @@ private slots:
         QCOMPARE(completed.count(), 1);
         QVERIFY(rig.transport->writes().isEmpty());
         QCOMPARE(rig.transport->openCount(), 0);
-    }
-
-    void findUSBPrinter()
-    {
-        Rig none(DataChannel::USB, 0);
-        QVERIFY(!none.dispatcher->findUSBPrinter());
-        QCOMPARE(none.codes(), QList<int>{ErrOpenPort});
-        Rig two(DataChannel::USB, 2);
-        QVERIFY(two.dispatcher->findUSBPrinter());
-        QCOMPARE(two.dispatcher->m_usbDevices.size(), 2);
-        QCOMPARE(two.codes(), QList<int>());
     }
 };
 

@@ -95,9 +95,13 @@ struct SimRig
             dispatcher->setDispatchMode(mode);
         else
             dispatcher->setDispatchMode(mode, data);
-        dispatcher->dispatch();
+        last = dispatcher->dispatch();
+        results.insert(int(mode), last);
         return toInts(*errors);
     }
+    // What the last run read and how it ended, and the last run of each mode.
+    DispatchResult last;
+    QHash<int, DispatchResult> results;
 
     // Size of the frame the printer sends for a JSON document under its session key.
     int frameSize(int id, const QJsonDocument &doc) const
@@ -184,14 +188,14 @@ private slots:
         rig.dispatcher->resetDefaultPrinter();
         QCOMPARE(rig.run(DataDispatcher::CONNECT), QList<int>());
         QCOMPARE(rig.clock.waits(), waits);
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(),
+        QCOMPARE(QJsonDocument::fromJson(rig.last.deviceInfo.toUtf8()).object(),
                  rig.printer->deviceInfo());
         QCOMPARE(rig.printer->stats().commandLog,
                  (QStringList{"EnterConfigMode", "GetEncryptKey", "ReadDeviceInfo"}));
         QCOMPARE(rig.dispatcher->sessionKey(), rig.printer->stats().sessionKey);
         QCOMPARE(KeyStore::sessionKey(), QByteArray(16, '\0'));
         QVERIFY(rig.printer->stats().inConfigMode);
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, 0);
+        QCOMPARE(rig.dispatcher->defaultPrinter(), 0);
         QVERIFY(!rig.channel.isOpen());
 
         QCOMPARE(rig.run(DataDispatcher::EXIT_CONFIG_MODE), QList<int>());
@@ -208,14 +212,14 @@ private slots:
 
         QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
         const QList<int> valueWaits = rig.clock.waits();
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(),
+        QCOMPARE(QJsonDocument::fromJson(rig.last.realData.toUtf8()).array(),
                  rig.printer->values());
         const int values = rig.frameSize(ReadCurrentSettings, QJsonDocument(rig.printer->values()));
         QVERIFY(values > 1024);
 
         QCOMPARE(rig.run(DataDispatcher::READ_TEMPLATE), QList<int>());
         const QList<int> templateWaits = rig.clock.waits();
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_templateData.toUtf8()).object(),
+        QCOMPARE(QJsonDocument::fromJson(rig.last.templateData.toUtf8()).object(),
                  rig.printer->menuTemplate());
         const int tmpl =
             rig.frameSize(ReadMenuTemplate, QJsonDocument(rig.printer->menuTemplate()));
@@ -279,7 +283,7 @@ private slots:
         rig.transport->setBytesPerSecond(bytesPerSecond);
 
         QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(), values);
+        QCOMPARE(QJsonDocument::fromJson(rig.last.realData.toUtf8()).array(), values);
         QCOMPARE(rig.clock.waits(), waits);
         const int frame = rig.frameSize(ReadCurrentSettings, QJsonDocument(values));
         QVERIFY2(frame >= kib * 1000, qPrintable(QString::number(frame)));
@@ -342,7 +346,7 @@ private slots:
             rig.printer->setFault(fault, parameter);
 
         QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), codes);
-        QVERIFY(rig.dispatcher->m_realData.isEmpty());
+        QVERIFY(rig.last.realData.isEmpty());
         const qint64 took = reportedAt - rig.sentAt(ReadCurrentSettings);
         QVERIFY2(took <= withinMs, qPrintable(QStringLiteral("reported after %1 ms").arg(took)));
         QVERIFY(!rig.channel.isOpen());
@@ -367,7 +371,7 @@ private slots:
 
         // Read back: the new value is what the printer reports now.
         QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
-        QVERIFY(rig.dispatcher->m_realData.contains(QStringLiteral("\"4.5\"")));
+        QVERIFY(rig.last.realData.contains(QStringLiteral("\"4.5\"")));
 
         // A value the printer refuses: not acknowledged.
         rig.dispatcher->SetParameters(QJsonObject{{"gapLength", "not a number"}});
@@ -393,24 +397,38 @@ private slots:
         QVERIFY(!rig.channel.isOpen());
     }
 
+    // The printer's status reply may come late: after the protocol's fixed wait the reader
+    // waits the first-byte time-out. Later than that the job is not confirmed (it may have been
+    // done), which is no error.
     void slowPrinter_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QList<int>>("codes");
-        QTest::newRow("test page: 3 s wait, answered")
-            << int(DataDispatcher::TEST_PAGE) << QList<int>();
-        QTest::newRow("label position: 500 ms wait, missed")
-            << int(DataDispatcher::LABEL_POSITION) << QList<int>{ErrOpenPort};
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("outcome");
+        const int done = int(DispatchResult::Outcome::Done);
+        const int unconfirmed = int(DispatchResult::Outcome::NotConfirmed);
+        const int firstByte = ReplyReader::DefaultFirstByteTimeoutMs;
+        QTest::newRow("test page 2 s late: within the 3 s wait")
+            << int(DataDispatcher::TEST_PAGE) << 2000 << done;
+        QTest::newRow("test page 4 s late") << int(DataDispatcher::TEST_PAGE) << 4000 << done;
+        QTest::newRow("label position 2 s late: after the 500 ms wait, within the time-out")
+            << int(DataDispatcher::LABEL_POSITION) << 2000 << done;
+        QTest::newRow("label position later than the wait and the time-out")
+            << int(DataDispatcher::LABEL_POSITION) << 500 + firstByte + 500 << unconfirmed;
+        QTest::newRow("test page later than the wait and the time-out")
+            << int(DataDispatcher::TEST_PAGE) << 3000 + firstByte + 500 << unconfirmed;
     }
 
     void slowPrinter()
     {
         QFETCH(int, mode);
-        QFETCH(QList<int>, codes);
+        QFETCH(int, delayMs);
+        QFETCH(int, outcome);
         SimRig rig(DataChannel::WIFI);
-        rig.printer->setReplyDelay(PrintTestPage, 2000);
-        rig.printer->setReplyDelay(LabelPosition, 2000);
-        QCOMPARE(rig.run(Mode(mode)), codes);
+        rig.printer->setReplyDelay(PrintTestPage, delayMs);
+        rig.printer->setReplyDelay(LabelPosition, delayMs);
+        QCOMPARE(rig.run(Mode(mode)), QList<int>());
+        QCOMPARE(int(rig.last.outcome), outcome);
         QVERIFY(!rig.channel.isOpen());
     }
 
@@ -444,7 +462,7 @@ private slots:
         rig.printer->setFault(SimulatedPrinter::Slow, lateMs);
         QCOMPARE(rig.run(DataDispatcher::CONNECT), codes);
         if (codes.isEmpty()) {
-            QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_deviceInfo.toUtf8()).object(),
+            QCOMPARE(QJsonDocument::fromJson(rig.last.deviceInfo.toUtf8()).object(),
                      rig.printer->deviceInfo());
             QCOMPARE(rig.run(DataDispatcher::READ_REAL_DATA), QList<int>());
         }
@@ -482,9 +500,13 @@ private slots:
             waits += rig.clock.waits();
         }
         const qint64 took = rig.clock.now() - start;
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_realData.toUtf8()).array(),
+        QCOMPARE(QJsonDocument::fromJson(
+                     rig.results.value(DataDispatcher::READ_REAL_DATA).realData.toUtf8())
+                     .array(),
                  rig.printer->values());
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher->m_templateData.toUtf8()).object(),
+        QCOMPARE(QJsonDocument::fromJson(
+                     rig.results.value(DataDispatcher::READ_TEMPLATE).templateData.toUtf8())
+                     .object(),
                  rig.printer->menuTemplate());
         for (const int wait : qAsConst(waits))
             QVERIFY(wait <= ReplyReader::FastGapMs);
@@ -501,7 +523,7 @@ private slots:
         rig.dispatcher->setFastLink(true);
         const QByteArray image(3000, 'f');
         QCOMPARE(rig.run(DataDispatcher::UPDATE_FIRMWARE, image), QList<int>());
-        QVERIFY(rig.dispatcher->m_transferResult);
+        QVERIFY(rig.last.transferResult);
         QCOMPARE(rig.clock.waits(), (QList<int>{100, 15000, 50, 50}));
         QCOMPARE(rig.printer->stats().capturedImage, image);
     }
@@ -513,7 +535,7 @@ private slots:
         QFETCH(DataChannel::Type, type);
         SimRig rig(type);
         QCOMPARE(rig.run(DataDispatcher::ENTER_CONFIG_MODE), QList<int>());
-        QVERIFY(rig.dispatcher->m_configModeEntered);
+        QVERIFY(rig.last.configModeEntered);
         QVERIFY(rig.printer->stats().inConfigMode);
     }
 
@@ -525,7 +547,7 @@ private slots:
         SimRig rig(type);
         QCOMPARE(rig.run(DataDispatcher::DISCONNECT), QList<int>());
         QCOMPARE(rig.printer->stats().commandLog, (QStringList{"EnterConfigMode", "Disconnect"}));
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+        QCOMPARE(rig.dispatcher->defaultPrinter(), -1);
         QCOMPARE(rig.clock.waits().last(), 500);
     }
 
@@ -570,7 +592,7 @@ private slots:
         QSignalSpy counts(rig.dispatcher.get(), &DataDispatcher::transferDataCount);
         QSignalSpy phases(rig.dispatcher.get(), &DataDispatcher::firmwarePhase);
         QCOMPARE(rig.run(Mode(mode), image), QList<int>());
-        QVERIFY(rig.dispatcher->m_transferResult);
+        QVERIFY(rig.last.transferResult);
         // The operator is told each phase, with the length of the printer's preparation (the
         // wait that follows it), before the first byte of the image.
         using Phase = LinkContext::FirmwarePhase;
@@ -583,7 +605,7 @@ private slots:
         QCOMPARE(int(rig.printer->stats().capturedTarget), target);
         QCOMPARE(rig.printer->stats().completedDownloads, 1);
         QCOMPARE(toInts(counts).last(), image.size());
-        QCOMPARE(rig.dispatcher->m_defaultPrinter, -1);
+        QCOMPARE(rig.dispatcher->defaultPrinter(), -1);
         QList<int> waits{100, ready};
         if (type == DataChannel::SERIAL)
             waits.append(50);
@@ -643,11 +665,11 @@ private slots:
 
         SimRig rig(type);
         rig.printer->setFault(fault);
-        rig.dispatcher->m_templateData = QStringLiteral("earlier");
         QCOMPARE(rig.run(Mode(mode)), codes);
-        QCOMPARE(rig.dispatcher->m_templateData, QStringLiteral("earlier"));
-        QVERIFY(rig.dispatcher->m_deviceInfo.isEmpty());
-        QVERIFY(rig.dispatcher->m_realData.isEmpty());
+        // A failed read keeps nothing.
+        QVERIFY(rig.last.templateData.isEmpty());
+        QVERIFY(rig.last.deviceInfo.isEmpty());
+        QVERIFY(rig.last.realData.isEmpty());
         // Every fault ends in bounded time on the virtual clock.
         QVERIFY(rig.clock.now() < 200000);
     }
@@ -761,7 +783,7 @@ private slots:
         QLoggingCategory::installFilter(g_previousFilter);
         ProtocolTrace::setEnabled(false);
 
-        QVERIFY(rig.dispatcher->m_realData.contains(secret));
+        QVERIFY(rig.results.value(DataDispatcher::READ_REAL_DATA).realData.contains(secret));
         const QString log = g_log.join(QLatin1Char('\n'));
         QVERIFY(!log.isEmpty());
         QVERIFY(!log.contains(secret));

@@ -1,4 +1,5 @@
 #include "datadispatcher.h"
+#include "dispatchresult.h"
 #include "errortexts.h"
 
 #include <QTest>
@@ -57,6 +58,58 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(ErrorTexts::message(code), message);
         QCOMPARE(ErrorTexts::isShown(code), code != ErrNoPrinterChosen);
+    }
+
+    // One place turns how a run ended into the operator's words: the code's text with its own
+    // reason on a line of its own, nothing for a success or a choice of printer, and a notice,
+    // not an error, for a job the printer did not confirm.
+    void describe_data()
+    {
+        using Outcome = DispatchResult::Outcome;
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("The printer refused the settings.");
+        QTest::newRow("failure with its reason")
+            << int(Outcome::Failed) << ErrWritePort << refused << true << "Write Port Error"
+            << "communicate Error: Write Port Error\nThe printer refused the settings.";
+        QTest::newRow("failure without a reason")
+            << int(Outcome::Failed) << ErrOpenPort << QString() << true << "Open Port Error"
+            << "communicate Error: Open Port Error";
+        QTest::newRow("a code without a text") << int(Outcome::Failed) << UnnamedCode << QString()
+                                               << true << QString() << "communicate Error: ";
+        QTest::newRow("no printer chosen: nothing")
+            << int(Outcome::Failed) << ErrNoPrinterChosen << refused << false << QString() << "";
+        QTest::newRow("success: nothing")
+            << int(Outcome::Done) << 0 << QString() << false << QString() << QString();
+        QTest::newRow("a choice of printer: nothing")
+            << int(Outcome::ChoiceNeeded) << 0 << QString() << false << QString() << QString();
+        QTest::newRow("not confirmed")
+            << int(Outcome::NotConfirmed) << 0 << QString() << true
+            << "Not confirmed by the printer"
+            << "The printer did not confirm the command. It may have been carried out: look at "
+               "the printer before trying again.";
+    }
+
+    void describe()
+    {
+        QFETCH(int, outcome);
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        QFETCH(bool, shown);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        DispatchResult result;
+        result.outcome = DispatchResult::Outcome(outcome);
+        result.errorCode = code;
+        result.reason = reason;
+        const ErrorTexts::Description said = ErrorTexts::describe(result);
+        QCOMPARE(said.shown, shown);
+        QCOMPARE(said.title, title);
+        QCOMPARE(said.message, message);
     }
 
     // The reason follows the code's message on a line of its own; no printer chosen stays

@@ -37,6 +37,18 @@ struct RunnerRig
         dispatcher.reset();
     }
 
+    // Starts one operation and waits for its end (the test's own loop); the codes it raised,
+    // or {-1} when the runner refused to start it.
+    QList<int> run(DataDispatcher::DISPATCH_MODE mode)
+    {
+        QSignalSpy finished(runner.get(), &OperationRunner::finished);
+        if (!runner->start(mode))
+            return {-1};
+        if (!finished.wait(20000))
+            return {-2};
+        return runner->codes();
+    }
+
     // A loopback port where nothing listens: taken, then freed.
     static quint16 closedPort()
     {
@@ -65,7 +77,7 @@ private slots:
         QSignalSpy busy(rig.runner.get(), &OperationRunner::busyChanged);
         QSignalSpy finished(rig.runner.get(), &OperationRunner::finished);
 
-        QCOMPARE(rig.runner->run(DataDispatcher::CONNECT), QList<int>{});
+        QCOMPARE(rig.run(DataDispatcher::CONNECT), QList<int>{});
 
         QVERIFY(rig.runner->result().deviceInfo.contains(
             rig.printer->deviceInfo().value(QStringLiteral("serialNumber")).toString()));
@@ -82,7 +94,7 @@ private slots:
         QCOMPARE(carried.deviceInfo, rig.runner->result().deviceInfo);
         QVERIFY(!rig.runner->isBusy());
         // The runner waits for the thread's end: the next operation may start at once.
-        QCOMPARE(rig.runner->run(DataDispatcher::EXIT_CONFIG_MODE), QList<int>{});
+        QCOMPARE(rig.run(DataDispatcher::EXIT_CONFIG_MODE), QList<int>{});
         QVERIFY(!rig.printer->stats().inConfigMode);
     }
 
@@ -104,7 +116,7 @@ private slots:
                     order << QStringLiteral("finished");
                 });
 
-        const QList<int> codes = rig.runner->run(DataDispatcher::CONNECT);
+        const QList<int> codes = rig.run(DataDispatcher::CONNECT);
 
         QCOMPARE(codes, QList<int>{ErrOpenPort});
         QCOMPARE(rig.runner->codes(), codes);
@@ -120,7 +132,7 @@ private slots:
         QVERIFY(rig.runner->isBusy());
 
         QVERIFY(!rig.runner->start(DataDispatcher::RESET));
-        QCOMPARE(rig.runner->run(DataDispatcher::RESET), QList<int>{OperationRunner::RefusedBusy});
+        QVERIFY(!rig.runner->start(DataDispatcher::WRITE));
 
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.size(), 1);
@@ -168,7 +180,7 @@ private slots:
         QVERIFY(!rig.runner->reserve());
         rig.runner->whenIdle([&order] { order << QStringLiteral("reaction"); });
 
-        QCOMPARE(rig.runner->run(DataDispatcher::CONNECT), QList<int>{});
+        QCOMPARE(rig.run(DataDispatcher::CONNECT), QList<int>{});
         // The operation has ended, but its holder has not finished with it.
         QVERIFY(rig.runner->isBusy());
         QVERIFY(order.isEmpty());

@@ -1,8 +1,11 @@
+#include "ciskip.h"
+#include "filekinds.h"
 #include "filemode.h"
 #include "settingsfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -10,6 +13,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +68,8 @@ private:
             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
         if (kind == "endless device")
             return QFile::link(QStringLiteral("/dev/zero"), path);
+        if (kind == "symbolic link loop")
+            return FileKinds::make(kind, path).isEmpty();
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.resize(SettingsFile::MaxFileSize + 1);
     }
@@ -89,6 +95,9 @@ private slots:
                                                            << "not a regular file";
             QTest::addRow("%s a file over the cap", command) << command << "over the cap"
                                                              << "larger than 16 MiB";
+            // Named as what it is, not as a file that does not exist.
+            QTest::addRow("%s a symbolic link loop", command) << command << "symbolic link loop"
+                                                              << "a symbolic link loop";
         }
     }
     void refusesInputThatIsNoBoundedRegularFile()
@@ -145,6 +154,105 @@ private slots:
                          .arg(jsonSize));
             QCOMPARE(back, QJsonObject({{"earlier", "1"}}));
         }
+    }
+
+    // encode writes OUT.cfg only in place of a regular file (or the one a link names): whatever
+    // else stands there is left as it was, with the reason, and nothing is written. Run as
+    // root, "encode x.json /dev/null" used to leave a regular file in place of /dev/null.
+    void encodeReplacesRegularFilesOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: written
+        QTest::newRow("regular file") << "regular file" << QString();
+        QTest::newRow("link to a regular file") << "link to a regular file" << QString();
+        QTest::newRow("folder") << "folder"
+                                << "a folder, not a file";
+        QTest::newRow("named pipe") << "named pipe"
+                                    << "not a regular file";
+        QTest::newRow("socket") << "socket"
+                                << "not a regular file";
+        QTest::newRow("symbolic link loop") << "symbolic link loop"
+                                            << "a symbolic link loop";
+        QTest::newRow("link to nothing") << "link to nothing"
+                                         << "a symbolic link to a file that does not exist";
+        QTest::newRow("character device") << "character device"
+                                          << "not a regular file";
+        QTest::newRow("/dev/null") << "/dev/null"
+                                   << "not a regular file";
+    }
+    void encodeReplacesRegularFilesOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (FileKinds::needsRoot(kind) && ::geteuid() != 0)
+            RRV_SKIP_UNLESS_CI("needs root: a device node is made or written to");
+        QTemporaryDir dir;
+        const QString json = dir.filePath("values.json");
+        QVERIFY(writeFile(json, R"({"darkness":"9"})"));
+        if (kind == "/dev/null") {
+            // The machine's own /dev/null is tried only once a device node of the test's own
+            // has been refused: a tool that replaces devices must not break the machine.
+            const QString guard = dir.filePath("guard.cfg");
+            QVERIFY(FileKinds::make("character device", guard).isEmpty());
+            QCOMPARE(cfg({"encode", json, guard}).exitCode, ExitError);
+            QCOMPARE(FileKinds::typeAt(guard), mode_t(S_IFCHR));
+        }
+        const QString out = kind == "/dev/null" ? kind : dir.filePath("out.cfg");
+        const QString made = FileKinds::make(kind, out);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        const mode_t typeBefore = FileKinds::typeAt(out);
+
+        const Run run = cfg({"encode", json, out});
+        if (reason.isEmpty()) {
+            QVERIFY2(run.exitCode == ExitOk, run.err.constData());
+            const Run decoded = cfg({"decode", out});
+            QCOMPARE(QJsonDocument::fromJson(decoded.out).object(),
+                     QJsonObject({{"darkness", "9"}}));
+            QCOMPARE(FileKinds::typeAt(out), typeBefore);
+            return;
+        }
+        QCOMPARE(run.exitCode, ExitError);
+        QVERIFY2(run.err.startsWith(
+                     QString("rureruvud-cfg: %1: not written: %2").arg(out, reason).toLocal8Bit()),
+                 run.err.constData());
+        QCOMPARE(run.err.count('\n'), 1);
+        QCOMPARE(FileKinds::typeAt(out), typeBefore);
+    }
+
+    // What encode refuses, decode refuses too: a settings file holds text values only.
+    void decodeRefusesWhatEncodeRefuses_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("number") << QJsonValue(18);
+        QTest::newRow("true") << QJsonValue(true);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("list") << QJsonValue(QJsonArray{"a"});
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"a", "1"}});
+    }
+    void decodeRefusesWhatEncodeRefuses()
+    {
+        QFETCH(QJsonValue, value);
+        QTemporaryDir dir;
+        const QJsonObject values{{"darkness", "9"}, {"speed", value}};
+        const QString json = dir.filePath("values.json");
+        QVERIFY(writeFile(json, QJsonDocument(values).toJson()));
+        const QString out = dir.filePath("out.cfg");
+        const Run encoded = cfg({"encode", json, out});
+        QCOMPARE(encoded.exitCode, ExitError);
+        QCOMPARE(
+            QString::fromLocal8Bit(encoded.err),
+            QString("rureruvud-cfg: %1: the value of \"speed\" is not a JSON string\n").arg(json));
+        QVERIFY(!QFile::exists(out));
+
+        // The same values in a settings file made by another writer.
+        const QString cfgFile = dir.filePath("typed.cfg");
+        QVERIFY(SettingsFile::write(cfgFile, values));
+        const Run decoded = cfg({"decode", "--show-secrets", cfgFile});
+        QCOMPARE(decoded.exitCode, ExitError);
+        QVERIFY(decoded.out.isEmpty());
+        QCOMPARE(QString::fromLocal8Bit(decoded.err),
+                 QString("rureruvud-cfg: %1: the value of \"speed\" is not a JSON string\n")
+                     .arg(cfgFile));
     }
 
     // decode masks passwords and passphrases as rureruvud-cli values does, unless asked.

@@ -1,5 +1,6 @@
 #include "clirun.h"
 #include "clisession.h"
+#include "filekinds.h"
 #include "filemode.h"
 #include "firmwareimage.h"
 #include "settingsfile.h"
@@ -206,6 +207,44 @@ private slots:
         QCOMPARE(run.exitCode, CliSession::ExitUsage);
         QVERIFY(run.err.contains("Import error"));
         QVERIFY(printer.sim->stats().commandLog.isEmpty());
+    }
+
+    // An export writes only in place of a regular file: a pipe, a socket or a folder at the
+    // name is left as it was, and the export fails with the reason (the printer is left as
+    // after any export, out of its configuration mode).
+    void exportReplacesRegularFilesOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("settings file over a named pipe") << "named pipe"
+                                                         << "lp4t.cfg"
+                                                         << "not a regular file";
+        QTest::newRow("readable copy over a socket") << "socket"
+                                                     << "lp4t.json"
+                                                     << "not a regular file";
+        QTest::newRow("settings file over a folder") << "folder"
+                                                     << "lp4t.cfg"
+                                                     << "a folder, not a file";
+    }
+    void exportReplacesRegularFilesOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        Printer printer;
+        QVERIFY(!printer.port.isEmpty());
+        const QString path = dir.filePath(name);
+        const QString made = FileKinds::make(kind, path);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        const mode_t typeBefore = FileKinds::typeAt(path);
+        const CliRun run = CliRun::run(printer.port << QStringLiteral("export") << path);
+        QCOMPARE(run.exitCode, CliSession::ExitOtherError);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains("Export fail: " + reason.toLocal8Bit()), run.err.constData());
+        QCOMPARE(FileKinds::typeAt(path), typeBefore);
+        QVERIFY(!printer.sim->stats().inConfigMode);
     }
 
     // A FILE ending in ".json" gets the readable copy: the printer named, sections with the

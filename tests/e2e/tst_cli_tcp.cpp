@@ -1,6 +1,7 @@
 #include "clirun.h"
 #include "clisession.h"
 #include "keystore.h"
+#include "printerapi.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 
@@ -330,6 +331,36 @@ private slots:
         QCOMPARE(missing.exitCode, CliSession::ExitUsage);
     }
 
+    // A printer that answers a test page later than the protocol's wait and the first-byte
+    // time-out has not confirmed it: the command line says the page may have been printed and
+    // has an exit code of its own; a longer --first-byte-timeout takes the late answer.
+    void lateTestPage()
+    {
+        // The test page waits 3 s at the real pacing: answered after 3.5 s.
+        m_printer->setReplyDelay(PrintTestPage, 3500);
+        const auto restore = qScopeGuard([this] {
+            m_printer->setReplyDelay(PrintTestPage, SimulatedPrinter::DefaultActionDelayMs);
+        });
+        const int before = m_printer->stats().testPages;
+        const CliRun late =
+            CliRun::run(port() << QStringLiteral("--first-byte-timeout") << QStringLiteral("200")
+                               << QStringLiteral("test-page"));
+        QVERIFY(late.finished);
+        QCOMPARE(late.exitCode, CliSession::ExitNotConfirmed);
+        QVERIFY2(late.err.contains("did not confirm"), late.err.constData());
+        QVERIFY(!late.err.contains("communicate Error"));
+        QVERIFY(late.out.isEmpty());
+        // The printer did print it.
+        QCOMPARE(m_printer->stats().testPages, before + 1);
+
+        const CliRun waited =
+            CliRun::run(port() << QStringLiteral("--first-byte-timeout") << QStringLiteral("2000")
+                               << QStringLiteral("test-page"));
+        QVERIFY(waited.finished);
+        QCOMPARE(waited.exitCode, CliSession::ExitOk);
+        QCOMPARE(waited.json().object().value(QStringLiteral("testPage")).toBool(), true);
+    }
+
     void badCommandLines_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -351,6 +382,12 @@ private slots:
         QTest::newRow("discover with a hosts file")
             << QStringList{"discover", "--hosts", "/dev/null"};
         QTest::newRow("discover with --json") << QStringList{"discover", "--json"};
+        QTest::newRow("first-byte time-out not a number")
+            << QStringList{"--tcp", "h", "--first-byte-timeout", "soon", "info"};
+        QTest::newRow("first-byte time-out too short")
+            << QStringList{"--tcp", "h", "--first-byte-timeout", "5", "info"};
+        QTest::newRow("discover with a first-byte time-out")
+            << QStringList{"discover", "--first-byte-timeout", "1000"};
     }
 
     void badCommandLines()
@@ -367,8 +404,9 @@ private slots:
     {
         const CliRun run = CliRun::run({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, CliSession::ExitOk);
-        for (const char *text : {"--usb", "--serial", "--tcp", "--lpt", "--trace", "--fast",
-                                 "firmware", "label-position", "Exit codes", "Open Port Error"})
+        for (const char *text :
+             {"--usb", "--serial", "--tcp", "--lpt", "--trace", "--fast", "--first-byte-timeout",
+              "firmware", "label-position", "Exit codes", "Open Port Error", "did not confirm"})
             QVERIFY2(run.out.contains(text), text);
     }
 };

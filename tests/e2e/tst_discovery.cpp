@@ -1,3 +1,4 @@
+#include "ciskip.h"
 #include "clisession.h"
 #include "discoveryrig.h"
 #include "printerdiscovery.h"
@@ -16,7 +17,8 @@
 // Printer discovery against a real mDNS daemon: PrinterDiscovery in this process and
 // "rureruvud-cli discover" as a child, both on a D-Bus system bus of the test's own. Without a
 // bus and without a daemon it runs as any user; with the daemon it needs root, for the network
-// namespace the daemon runs in, and is skipped otherwise.
+// namespace the daemon runs in, and is skipped otherwise (under CI=true such a case fails
+// instead: CI must run it).
 //
 // libdbus reads the system bus's address once per process, so this process keeps one address
 // throughout: first nothing listens there, then the test's bus does, then the daemon joins it.
@@ -156,7 +158,7 @@ private slots:
     {
         const QString skip = namespaceMissing();
         if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
+            RRV_SKIP_UNLESS_CI(skip.toLocal8Bit());
         QString error;
         QVERIFY2(m_rig->startDaemon(&error), qPrintable(error));
         QVERIFY2(m_rig->publish(PrinterA, PrinterPort, &error), qPrintable(error));
@@ -178,7 +180,7 @@ private slots:
     {
         const QString skip = namespaceMissing();
         if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
+            RRV_SKIP_UNLESS_CI(skip.toLocal8Bit());
         QString error;
         QVERIFY2(m_rig->startDaemon(&error), qPrintable(error));
         QVERIFY2(m_rig->publish(PrinterA, PrinterPort, &error), qPrintable(error));
@@ -221,7 +223,7 @@ private slots:
     {
         const QString skip = namespaceMissing();
         if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
+            RRV_SKIP_UNLESS_CI(skip.toLocal8Bit());
         QString error;
         QVERIFY2(m_rig->startDaemon(&error), qPrintable(error));
         QVERIFY2(m_rig->publish(PrinterA, PrinterPort, &error), qPrintable(error));

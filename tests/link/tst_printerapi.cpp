@@ -44,6 +44,14 @@ QByteArray replyFrame(const QByteArray &header, char encrypted, char compressed,
 const QByteArray ReadInfoHeader = QByteArray::fromHex("1d0501");
 const QByteArray JsonObject = R"({"printerName":"LP-420"})";
 
+// Device information of exactly `size` bytes of JSON (padded with a filler member).
+QByteArray jsonOfSize(int size)
+{
+    const QByteArray open = R"({"printerName":"LP-420","filler":")";
+    const QByteArray close = R"("})";
+    return open + QByteArray(size - open.size() - close.size(), 'f') + close;
+}
+
 } // namespace
 
 class tst_PrinterApi : public QObject
@@ -188,6 +196,8 @@ private slots:
             << true;
         QTest::newRow("any non-zero flag means yes")
             << replyFrame(ReadInfoHeader, 0, char(0x7f), compress(JsonObject)) << false;
+        QTest::newRow("decompresses to the bound")
+            << replyFrame(ReadInfoHeader, 0, 1, compress(jsonOfSize(MaxDecompressedSize))) << false;
     }
     void replyAccepted()
     {
@@ -228,6 +238,13 @@ private slots:
         QTest::newRow("damaged compressed payload")
             << replyFrame(ReadInfoHeader, 0, 1, QByteArray::fromHex("ff00ff00"))
             << LinkError::Compression;
+        // Intact, but more than the decompressor's bound: named as such, not as damage.
+        QTest::newRow("decompresses to one byte over the bound")
+            << replyFrame(ReadInfoHeader, 0, 1, compress(jsonOfSize(MaxDecompressedSize + 1)))
+            << LinkError::TooLarge;
+        QTest::newRow("decompresses to ten times the bound")
+            << replyFrame(ReadInfoHeader, 0, 1, compress(jsonOfSize(10 * MaxDecompressedSize)))
+            << LinkError::TooLarge;
         QTest::newRow("not JSON") << replyFrame(ReadInfoHeader, 0, 0, "printer") << LinkError::Json;
         QTest::newRow("empty object") << replyFrame(ReadInfoHeader, 0, 0, "{}") << LinkError::Json;
         QTest::newRow("array where an object is due")

@@ -1,6 +1,8 @@
 // Settings files: written and read back, and every kind of damaged or foreign file refused
 // with a reason instead of a crash or a half-read result.
 
+#include "ciskip.h"
+#include "filekinds.h"
 #include "filemode.h"
 #include "payloadcodec.h"
 #include "settingsfile.h"
@@ -13,6 +15,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +135,11 @@ private slots:
             << QByteArray("{\"format\": \"rureruvud-readable-settings\", \"ver") << QString();
         QTest::newRow("good file with trailing garbage")
             << good + QByteArray("\x01\x02", 2) << QString();
+        // Intact, but more than any reader takes: named as such, not as damage.
+        QTest::newRow("settings over the bound")
+            << dataStreamArrays(
+                   {payloadFor(valuesOfJsonSize(SettingsFile::MaxJsonSize + 1, false))})
+            << QString("decompresses to more than the 131072 bytes");
     }
     void damagedFilesAreRefused()
     {
@@ -192,6 +200,12 @@ private slots:
                                                    << "not a regular file";
         QTest::newRow("one byte over the cap") << "over the cap"
                                                << "larger than 16 MiB";
+        QTest::newRow("socket") << "socket"
+                                << "not a regular file";
+        QTest::newRow("symbolic link loop") << "symbolic link loop"
+                                            << "a symbolic link loop";
+        QTest::newRow("link to nothing") << "link to nothing"
+                                         << "a symbolic link to a file that does not exist";
     }
     void readTakesRegularFilesUnderTheCapOnly()
     {
@@ -210,8 +224,11 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(SettingsFile::MaxFileSize + 1));
-        } else {
+        } else if (kind.startsWith('/')) {
             path = kind;
+        } else {
+            const QString why = FileKinds::make(kind, path);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
         }
         QJsonObject values{{"stale", "1"}};
         QString error;
@@ -219,6 +236,82 @@ private slots:
         QVERIFY(values.isEmpty());
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(!error.contains('\n'));
+    }
+
+    // A writer replaces a regular file, or the one a symbolic link names, and nothing else: a
+    // folder, a device, a pipe or a socket at the path is left as it was, with the reason (run
+    // as root, an export to /dev/null used to leave a regular file in its place). So are a link
+    // to nothing, which would make a file wherever it points, and a loop of links.
+    void writeReplacesRegularFilesOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: written
+        QTest::newRow("nothing there") << "nothing" << QString();
+        QTest::newRow("regular file") << "regular file" << QString();
+        QTest::newRow("link to a regular file") << "link to a regular file" << QString();
+        QTest::newRow("folder") << "folder"
+                                << "a folder, not a file";
+        QTest::newRow("named pipe") << "named pipe"
+                                    << "not a regular file";
+        QTest::newRow("socket") << "socket"
+                                << "not a regular file";
+        QTest::newRow("link to a named pipe") << "link to a named pipe"
+                                              << "not a regular file";
+        QTest::newRow("symbolic link loop") << "symbolic link loop"
+                                            << "a symbolic link loop";
+        QTest::newRow("link to nothing") << "link to nothing"
+                                         << "a symbolic link to a file that does not exist";
+        QTest::newRow("character device") << "character device"
+                                          << "not a regular file";
+        QTest::newRow("/dev/null") << "/dev/null"
+                                   << "not a regular file";
+    }
+    void writeReplacesRegularFilesOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (FileKinds::needsRoot(kind) && ::geteuid() != 0)
+            RRV_SKIP_UNLESS_CI("needs root: a device node is made or written to");
+        QTemporaryDir dir;
+        if (kind == "/dev/null") {
+            // The machine's own /dev/null is tried only once a device node of the test's own
+            // has been refused: a writer that replaces devices must not break the machine.
+            const QString guard = dir.filePath("guard.cfg");
+            QVERIFY(FileKinds::make("character device", guard).isEmpty());
+            QVERIFY(!SettingsFile::write(guard, Sample));
+            QVERIFY(!SettingsFile::writeReadable(guard, "{}"));
+            QCOMPARE(FileKinds::typeAt(guard), mode_t(S_IFCHR));
+        }
+        const QString path = kind == "/dev/null" ? kind : dir.filePath("out.cfg");
+        const QString made = FileKinds::make(kind, path);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        const mode_t typeBefore = FileKinds::typeAt(path);
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System);
+
+        // Both writers share the rule: the settings file and its readable copy.
+        QString error;
+        QString readableError;
+        const bool written = SettingsFile::write(path, Sample, &error);
+        const bool readableWritten = SettingsFile::writeReadable(path, "{}", &readableError);
+        if (reason.isEmpty()) {
+            QVERIFY2(written && readableWritten, qPrintable(error + readableError));
+            QVERIFY(SettingsFile::write(path, Sample));
+            QJsonObject back;
+            QVERIFY2(SettingsFile::read(path, back, &error), qPrintable(error));
+            QCOMPARE(back, Sample);
+            // A link stays a link: the file it names took the new content.
+            if (kind.startsWith("link"))
+                QCOMPARE(FileKinds::typeAt(path), mode_t(S_IFLNK));
+            return;
+        }
+        QVERIFY(!written);
+        QVERIFY(!readableWritten);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(readableError, error);
+        QVERIFY(!error.contains('\n'));
+        QCOMPARE(FileKinds::typeAt(path), typeBefore);
+        // Nothing was begun beside it either (no temporary file left).
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System), filesBefore);
     }
 
     void readFollowsALinkToASettingsFile()

@@ -48,6 +48,8 @@ private slots:
     void browse();
     void start_data();
     void start();
+    void startRefusesWhatCannotBeLoaded_data();
+    void startRefusesWhatCannotBeLoaded();
     void startAsksThroughMessageBox_data();
     void startAsksThroughMessageBox();
     void sizeText_data();
@@ -194,7 +196,12 @@ void TestUpdateFirmware::start()
         asked << question;
         return confirmed;
     });
-    page.setFileChooser([] { return QStringLiteral("/fw/module.bin"); });
+    const QString image = dir.filePath(QStringLiteral("module.bin"));
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'm'));
+    file.close();
+    page.setFileChooser([image] { return image; });
     page.browseButton()->click();
     page.targetCombo()->setCurrentIndex(target);
     QSignalSpy started(&page, &UpdateFirmware::updateFirmwareStarted);
@@ -204,13 +211,54 @@ void TestUpdateFirmware::start()
     QCOMPARE(asked.size(), 1);
     const QStringList lines = asked.first().split('\n');
     QCOMPARE(lines.value(0), QStringLiteral("Do you want to update firmware ?"));
-    QVERIFY2(lines.value(1).startsWith(QStringLiteral("module.bin (")), qPrintable(asked.first()));
+    QCOMPARE(lines.value(1), QStringLiteral("module.bin (1.5 KiB)"));
     QCOMPARE(lines.value(2), page.targetCombo()->itemText(target));
     QCOMPARE(started.count(), confirmed ? 1 : 0);
     if (confirmed)
         QCOMPARE(started.at(0).at(0).toInt(), target);
-    QCOMPARE(readAll(dir.filePath("log.txt")).contains("startDownloadFw: /fw/module.bin"),
+    QCOMPARE(readAll(dir.filePath("log.txt")).contains("startDownloadFw: " + image.toUtf8()),
              confirmed);
+}
+
+// "Start" without a file, or with one that cannot be an image, says why and asks nothing: no
+// question about an image of "0 bytes", nothing started.
+void TestUpdateFirmware::startRefusesWhatCannotBeLoaded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no file chosen") << QString() << "no firmware file is chosen";
+    QTest::newRow("empty file") << "empty"
+                                << "the file is empty";
+    QTest::newRow("gone") << "gone"
+                          << "";
+}
+
+void TestUpdateFirmware::startRefusesWhatCannotBeLoaded()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    bool asked = false;
+    page.setConfirmer([&asked](const QString &) { return asked = true; });
+    if (!file.isEmpty()) {
+        const QString path = dir.filePath(file);
+        if (file == "empty") {
+            QFile empty(path);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        page.setFileChooser([path] { return path; });
+        page.browseButton()->click();
+    }
+    QSignalSpy refused(&page, &UpdateFirmware::startRefused);
+    QSignalSpy started(&page, &UpdateFirmware::updateFirmwareStarted);
+    page.onStart();
+    QVERIFY(!asked);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(refused.count(), 1);
+    if (!reason.isEmpty())
+        QCOMPARE(refused.at(0).at(0).toString(), reason);
+    QVERIFY(!refused.at(0).at(0).toString().isEmpty());
 }
 
 void TestUpdateFirmware::startAsksThroughMessageBox_data()
@@ -228,6 +276,13 @@ void TestUpdateFirmware::startAsksThroughMessageBox()
     QFETCH(int, started);
     QTemporaryDir dir;
     UpdateFirmware page(nullptr, dir.path());
+    const QString image = dir.filePath(QStringLiteral("printer.bin"));
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100, 'p'));
+    file.close();
+    page.setFileChooser([image] { return image; });
+    page.browseButton()->click();
     page.show();
     QSignalSpy spy(&page, &UpdateFirmware::updateFirmwareStarted);
     ModalAnswerer answerer(button.isEmpty() ? ModalAnswerer::closeDialog()
@@ -275,16 +330,15 @@ void TestUpdateFirmware::progress()
     page.resize(800, 600);
     page.show();
     page.setFinishDelay(20);
-    bool sawDialog = false;
-    QTimer::singleShot(0, &page, [&] {
-        sawDialog = page.isProgressRunning();
-        page.setProgress(300);
-        page.setProgress(5000); // never past the end
-        page.finishProgress();
-        QVERIFY(page.isProgressRunning()); // still up until the delay has passed
-    });
-    page.startProgress(4096); // returns once the dialog has closed
-    QVERIFY(sawDialog);
+    QSignalSpy closed(&page, &UpdateFirmware::progressClosed);
+    page.startProgress(4096); // shows the dialog and returns
+    QVERIFY(page.isProgressRunning());
+    page.setProgress(300);
+    page.setProgress(5000); // never past the end
+    page.finishProgress();
+    QVERIFY(page.isProgressRunning()); // still up until the delay has passed
+    QVERIFY(closed.wait(5000));
+    QCOMPARE(closed.count(), 1);
     QVERIFY(!page.isProgressRunning());
     QCOMPARE(page.lastProgress(), 4096);
 }

@@ -642,6 +642,8 @@ void TstWidgetEngine::startEngineModes()
     QCOMPARE(ranOn, qApp->thread());
     QCOMPARE(m_engine->pageWidgetList.size(), 2);
     QCOMPARE(errors.count(), 0);
+    // The pages are the settings pages' to own, as after every generation.
+    m_widget->setPages(&m_engine->pageWidgetList);
 }
 
 void TstWidgetEngine::stylingWaitsForFirstShow()

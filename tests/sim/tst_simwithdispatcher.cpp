@@ -42,6 +42,12 @@ private:
                 codes.append(e.at(0).toInt());
             return codes;
         }
+        // One run of the worker, on this thread.
+        DispatchResult run(DataDispatcher::DISPATCH_MODE mode)
+        {
+            dispatcher.setDispatchMode(mode);
+            return dispatcher.dispatch();
+        }
     };
 
 private slots:
@@ -58,29 +64,31 @@ private slots:
     {
         QFETCH(int, kind);
         Rig rig{DataChannel::Type(kind)};
-        QVERIFY(rig.dispatcher.connectToPrinter());
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher.m_deviceInfo.toUtf8())
+        const DispatchResult connected = rig.run(DataDispatcher::CONNECT);
+        QVERIFY(connected.ok);
+        QCOMPARE(QJsonDocument::fromJson(connected.deviceInfo.toUtf8())
                      .object()
                      .value("printerName")
                      .toString(),
                  QString("LP-4T Label Printer"));
-        QVERIFY(rig.dispatcher.readAdminRealData());
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher.m_realData.toUtf8()).array(),
-                 rig.printer->values());
-        QVERIFY(rig.dispatcher.readAdminTemplateData());
-        QCOMPARE(QJsonDocument::fromJson(rig.dispatcher.m_templateData.toUtf8()).object(),
+        const DispatchResult values = rig.run(DataDispatcher::READ_REAL_DATA);
+        QVERIFY(values.ok);
+        QCOMPARE(QJsonDocument::fromJson(values.realData.toUtf8()).array(), rig.printer->values());
+        const DispatchResult menu = rig.run(DataDispatcher::READ_TEMPLATE);
+        QVERIFY(menu.ok);
+        QCOMPARE(QJsonDocument::fromJson(menu.templateData.toUtf8()).object(),
                  rig.printer->menuTemplate());
         rig.dispatcher.SetParameters(QJsonObject{{"darkness", "22"}, {"wifiSsid", "Dock 4"}});
-        QVERIFY(rig.dispatcher.writeSettingsNoTips());
+        QVERIFY(rig.run(DataDispatcher::WRITE_NO_TIPS).ok);
         QCOMPARE(rig.printer->value("darkness"), QString("22"));
         QCOMPARE(rig.printer->value("wifiSsid"), QString("Dock 4"));
-        QVERIFY(rig.dispatcher.resetSettings());
+        QVERIFY(rig.run(DataDispatcher::RESET).ok);
         QCOMPARE(rig.printer->value("darkness"), QString("12"));
-        QVERIFY(rig.dispatcher.printTestPage());
-        QVERIFY(rig.dispatcher.labelPosition());
+        QVERIFY(rig.run(DataDispatcher::TEST_PAGE).ok);
+        QVERIFY(rig.run(DataDispatcher::LABEL_POSITION).ok);
         QCOMPARE(rig.printer->stats().testPages, 1);
         QCOMPARE(rig.printer->stats().labelPositions, 1);
-        QVERIFY(rig.dispatcher.exit_config_mode());
+        QVERIFY(rig.run(DataDispatcher::EXIT_CONFIG_MODE).ok);
         QVERIFY(!rig.printer->stats().inConfigMode);
         QCOMPARE(rig.errorCodes(), QList<int>());
     }
@@ -110,8 +118,7 @@ private slots:
         for (int i = 0; i < image.size(); ++i)
             image[i] = char((i * 31) % 256);
         rig.dispatcher.setDispatchMode(DataDispatcher::DISPATCH_MODE(mode), image);
-        rig.dispatcher.dispatch();
-        QVERIFY(rig.dispatcher.m_transferResult);
+        QVERIFY(rig.dispatcher.dispatch().transferResult);
         QCOMPARE(rig.printer->stats().capturedImage, image);
         QCOMPARE(int(rig.printer->stats().capturedTarget), target);
         QCOMPARE(rig.printer->stats().completedDownloads, 1);
@@ -149,7 +156,7 @@ private slots:
         QFETCH(int, code);
         Rig rig{DataChannel::Type(kind)};
         rig.printer->setFault(SimulatedPrinter::Fault(fault), parameter);
-        QVERIFY(!rig.dispatcher.connectToPrinter());
+        QVERIFY(!rig.run(DataDispatcher::CONNECT).ok);
         QVERIFY2(
             rig.errorCodes().contains(code),
             qPrintable(QString("codes: %1").arg(QVariant::fromValue(rig.errorCodes()).toString())));
@@ -158,10 +165,10 @@ private slots:
     void unacknowledgedWrite()
     {
         Rig rig{DataChannel::WIFI};
-        QVERIFY(rig.dispatcher.connectToPrinter());
+        QVERIFY(rig.run(DataDispatcher::CONNECT).ok);
         rig.printer->setFault(SimulatedPrinter::NoWriteAck);
         rig.dispatcher.SetParameters(QJsonObject{{"darkness", "22"}});
-        QVERIFY(!rig.dispatcher.writeSettingsNoTips());
+        QVERIFY(!rig.run(DataDispatcher::WRITE_NO_TIPS).ok);
         QVERIFY(rig.errorCodes().contains(int(DataDispatcher::ERR_WRITE_PORT)));
         QCOMPARE(rig.printer->value("darkness"), QString("15"));
     }

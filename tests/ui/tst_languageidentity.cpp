@@ -198,8 +198,10 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim, m_pacer);
         window->onConnect();
+        settle(*window);
         QVERIFY2(!window->printerPanel()->printerName().isEmpty(), "connect failed");
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
 
         auto *speed = control<AdOptionCombobox>(*window, "printSpeed");
         auto *media = control<AdOptionCombobox>(*window, "mediaType");
@@ -215,7 +217,7 @@ private slots:
         editor->setText("3.5");
         media->setCurrentIndex(media->findValue("Black Mark"));
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
-        QVERIFY(window->settingsFlow()->onSaveSettings());
+        QVERIFY(saveNow(*window));
         QCOMPARE(sim.printer->stats().lastWrite,
                  (QJsonObject{{"mediaType", "Black Mark"}, {"printSpeed", "3.5"}}));
         QVERIFY(window->engine()->unsavedChanges().isEmpty());
@@ -228,7 +230,7 @@ private slots:
         QCOMPARE(editor->text(), QString("4.5"));
         QCOMPARE(speed->valueText(), QString::fromUtf8("自定义"));
         pilot.script({ModalAnswerer::Cancel});
-        QVERIFY(window->settingsFlow()->onSaveSettings());
+        QVERIFY(saveNow(*window));
         QCOMPARE(sim.printer->stats().lastWrite, (QJsonObject{{"printSpeed", "4.5"}}));
         QCOMPARE(sim.printer->value("printSpeed"), QString("4.5"));
     }

@@ -6,27 +6,40 @@
 #include "adoptioncombobox.h"
 #include "adoptionedit.h"
 #include "adoptionspinbox.h"
+#include "configfile.h"
+#include "connectconfig.h"
+#include "connectionstrip.h"
 #include "connectpanel.h"
 #include "datadispatcher.h"
+#include "defaulttransports.h"
 #include "filemode.h"
 #include "firmwareimage.h"
 #include "fleetrunner.h"
+#include "listwidget.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "optionbar.h"
 #include "pipestubserver.h"
 #include "printerinfo.h"
+#include "printersession.h"
 #include "printerspage.h"
+#include "replyreader.h"
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "simulatedtransport.h"
 #include "updatefirmware.h"
 #include "widgetengine.h"
 #include "windowrig.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -41,12 +54,8 @@ using namespace WindowRig;
 
 namespace {
 
-// The dispatcher's error codes under short names, for readable data rows.
-constexpr int ErrOpenPort = DataDispatcher::ERR_OPEN_PORT;
-constexpr int ErrWritePort = DataDispatcher::ERR_WRITE_PORT;
+// The dispatcher's error codes under short names.
 constexpr int ErrNoPrinterChosen = DataDispatcher::ERR_NO_PRINTER_CHOSEN;
-// A code the dispatcher has no name for: still an error, with no text of its own.
-constexpr int UnnamedCode = 3;
 
 } // namespace
 
@@ -63,6 +72,7 @@ private:
     void connectTo(MainWindow &window)
     {
         window.onConnect();
+        settle(window);
         QVERIFY2(!window.printerPanel()->printerName().isEmpty(), "connect failed");
     }
 
@@ -94,6 +104,7 @@ private slots:
         connectTo(*window);
         const int exchanges = sim.printer->stats().keyExchanges;
         window->onConnect();
+        settle(*window);
         QCOMPARE(sim.printer->stats().keyExchanges, exchanges);
     }
 
@@ -103,8 +114,9 @@ private slots:
         PipeHost pipe(QStringLiteral("Bussy"));
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
-        window->setPipeName(pipe.name);
+        window->session()->setPipeName(pipe.name);
         window->onConnect();
+        settle(*window);
         QVERIFY(window->printerPanel()->printerName().isEmpty());
         QVERIFY(sim.printer->stats().commandLog.isEmpty());
         QCOMPARE(pilot.texts(),
@@ -118,10 +130,11 @@ private slots:
         PipeHost pipe(QStringLiteral("Free"));
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
-        window->setPipeName(pipe.name);
+        window->session()->setPipeName(pipe.name);
         connectTo(*window);
         sim.printer->clearCommandLog();
         window->connectPanel()->disconnectButton()->click();
+        settle(*window);
         QVERIFY(window->connectPanel()->isCountingDown());
         QVERIFY(!window->connectPanel()->connectButton()->isEnabled());
         QVERIFY(window->printerPanel()->printerName().isEmpty());
@@ -129,59 +142,15 @@ private slots:
         QTRY_COMPARE(pipe.received(), (QStringList{"RequestConnect", "Disconnected"}));
     }
 
-    void errorCodesAndTheirTips_data()
+    // The session's failures reach the operator as one message each; a code that is shown to
+    // nobody (no printer chosen) shows nothing. (The texts themselves: tst_errortexts.)
+    void sessionErrorsAreShown()
     {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("open port") << ErrOpenPort << "communicate Error: Open Port Error";
-        QTest::newRow("a code without a name has no text") << UnnamedCode << "communicate Error: ";
-        QTest::newRow("no printer chosen shows nothing") << ErrNoPrinterChosen << "";
-    }
-    void errorCodesAndTheirTips()
-    {
-        QFETCH(int, code);
-        QFETCH(QString, text);
         SimPrinterHost sim;
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
-        window->onCommunicateError(code);
-        QVERIFY(window->errorFlag());
-        QCOMPARE(pilot.texts(), text.isEmpty() ? QStringList() : QStringList{text});
-    }
-
-    // The dispatcher's reason for a code goes into that code's one message, on a line of its
-    // own; a reason never sticks to another code.
-    void errorWithItsReason_data()
-    {
-        QTest::addColumn<int>("reasonCode");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("reason of the code") << ErrWritePort << ErrWritePort
-                                            << "communicate Error: Write Port Error\n"
-                                               "The printer refused the settings.";
-        QTest::newRow("reason of another code")
-            << ErrWritePort << ErrOpenPort << "communicate Error: Open Port Error";
-        QTest::newRow("no printer chosen shows nothing")
-            << ErrNoPrinterChosen << ErrNoPrinterChosen << "";
-    }
-    void errorWithItsReason()
-    {
-        QFETCH(int, reasonCode);
-        QFETCH(int, code);
-        QFETCH(QString, text);
-        SimPrinterHost sim;
-        ModalAnswerer pilot;
-        auto window = makeWindow(sim);
-        // The dispatcher's thread is not running: its signals reach the window directly.
-        emit window->dispatcher()->communicateErrorReason(
-            reasonCode, QStringLiteral("The printer refused the settings."));
-        emit window->dispatcher()->communicateError(code);
-        QVERIFY(window->errorFlag());
-        QCOMPARE(pilot.texts(), text.isEmpty() ? QStringList() : QStringList{text});
-
-        pilot.clear();
-        emit window->dispatcher()->communicateError(ErrWritePort);
-        QCOMPARE(pilot.texts(), QStringList{"communicate Error: Write Port Error"});
+        emit window->session()->errorOccurred(ErrNoPrinterChosen);
+        QCOMPARE(pilot.texts(), QStringList());
     }
 
     void refusedSaveSaysWhy()
@@ -191,10 +160,11 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         control<AdOptionEdit>(*window, "hostName")->setText("label-9");
         sim.printer->setFault(SimulatedPrinter::NoWriteAck);
         pilot.clear();
-        QVERIFY(!window->settingsFlow()->onSaveSettings());
+        QVERIFY(!saveNow(*window));
         QCOMPARE(pilot.texts(), QStringList{"communicate Error: Write Port Error\n"
                                             "The printer refused the settings."});
         QVERIFY(sim.printer->value("hostName") != QLatin1String("label-9"));
@@ -207,6 +177,7 @@ private slots:
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
         window->onConnect();
+        settle(*window);
         // One message: the code's text, and why on a line of its own.
         QCOMPARE(pilot.texts().size(), 1);
         QVERIFY2(pilot.texts().first().startsWith(
@@ -214,7 +185,7 @@ private slots:
                                     "The port could not be opened. (127.0.0.1:")),
                  qPrintable(pilot.texts().first()));
         QVERIFY(!window->connectPanel()->disconnectButton()->isEnabled());
-        QVERIFY(!window->errorFlag());
+        QCOMPARE(window->session()->state(), PrinterSession::State::NotConnected);
     }
 
     void connectAtTheRealPacing()
@@ -234,6 +205,7 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         QVERIFY(pilot.saw("The printer is in setup mode and cannot print!"));
 
@@ -247,7 +219,7 @@ private slots:
         custom->setText("3.5");
 
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
-        QVERIFY(window->settingsFlow()->onSaveSettings());
+        QVERIFY(saveNow(*window));
         QVERIFY(pilot.saw("Parameter setting succeeded!"));
         const QJsonObject written = sim.printer->stats().lastWrite;
         QCOMPARE(written.keys(),
@@ -267,10 +239,12 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         control<AdOptionEdit>(*window, "hostName")->setText("label-7");
         pilot.clear();
         pilot.script({ModalAnswerer::Confirm, ModalAnswerer::Cancel});
         window->settingsFlow()->returnHome(true);
+        settle(*window);
         QVERIFY(pilot.saw("Some paramter not be saved\nDo you want to save ?"));
         QCOMPARE(sim.printer->value("hostName"), QString("label-7"));
         QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
@@ -285,8 +259,10 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         pilot.script({ModalAnswerer::Confirm}); // "Restore and restart"
         window->settingsFlow()->onResetSettings();
+        settle(*window);
         QCOMPARE(sim.printer->stats().resets, 1);
         QCOMPARE(sim.printer->value("darkness"), sim.printer->defaultValue("darkness"));
         QVERIFY(window->printerPanel()->printerName().isEmpty());
@@ -306,6 +282,7 @@ private slots:
             auto window = makeWindow(first);
             connectTo(*window);
             window->settingsFlow()->openSettingsPage();
+            settle(*window);
             window->settingsFlow()->setSaveFileChooser([&] { return file; });
             window->settingsFlow()->onExportSettings();
             QVERIFY(pilot.saw("Export Successfully"));
@@ -321,6 +298,7 @@ private slots:
         auto window = makeWindow(second);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         bool hostNameOffered = true;
         // The host name belongs to the first printer: left out unless the operator includes it.
@@ -329,6 +307,7 @@ private slots:
             p.setChecked("hostName", true);
         });
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QCOMPARE(preview.shown, 1);
         QVERIFY(!hostNameOffered);
         QCOMPARE(second.printer->value("darkness"), QString("21"));
@@ -348,10 +327,12 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         const int writesBefore = sim.printer->stats().writes;
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview;
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QCOMPARE(sim.printer->stats().writes, writesBefore + 2);
         QCOMPARE(sim.printer->value("language"), QString("Deutsch"));
         QCOMPARE(sim.printer->value("darkness"), QString("9"));
@@ -376,6 +357,7 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         QStringList listed;
         QStringList apart;
@@ -402,6 +384,7 @@ private slots:
             p.setChecked("darkness", false);
         });
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QCOMPARE(preview.shown, 1);
         listed.sort();
         QCOMPARE(listed, (QStringList{"darkness", "hostName", "printSpeed", "wifiPassphrase"}));
@@ -427,10 +410,12 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         const int writesBefore = sim.printer->stats().writes;
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview({}, false);
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QCOMPARE(preview.shown, 1);
         QCOMPARE(sim.printer->stats().writes, writesBefore);
         QCOMPARE(sim.printer->value("darkness"), QString("15"));
@@ -449,10 +434,12 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         const int writesBefore = sim.printer->stats().writes;
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview({}, false);
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QCOMPARE(preview.shown, 0);
         QVERIFY(pilot.saw("The printer already holds every value of the file."));
         QCOMPARE(sim.printer->stats().writes, writesBefore);
@@ -468,11 +455,13 @@ private slots:
         window->show();
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_Home, Qt::AltModifier);
         QTRY_COMPARE(window->pageStack()->currentWidget(), window->homePage());
+        settle(*window);
         QVERIFY(!sim.printer->stats().inConfigMode);
     }
 
@@ -486,16 +475,21 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         window->settingsFlow()->returnHome(true);
+        settle(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         QCOMPARE(pilot.texts().count(notice), 1);
 
         window->settingsFlow()->returnHome(true);
+        settle(*window);
         // A second connect within the double-click guard would be ignored.
         QTest::qWait(MainWindow::ConnectGuardMs + 50);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         QCOMPARE(pilot.texts().count(notice), 2);
     }
 
@@ -512,9 +506,11 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         const int writesBefore = sim.printer->stats().writes;
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QVERIFY(pilot.saw(QString::fromUtf8("Import error！")));
         QCOMPARE(sim.printer->stats().writes, writesBefore);
     }
@@ -526,7 +522,9 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->functionBar()->button("PrintTestPage")->click();
+        settle(*window);
         window->functionBar()->button("lablePosition")->click();
+        settle(*window);
         QCOMPARE(sim.printer->stats().testPages, 1);
         QCOMPARE(sim.printer->stats().labelPositions, 1);
         QCOMPARE(pilot.texts(), (QStringList{"The printer took the test page command.",
@@ -628,9 +626,11 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         const int writesBefore = sim.printer->stats().writes;
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QVERIFY2(pilot.saw(QString::fromUtf8("Import error！\n") + reason),
                  qPrintable(pilot.texts().join('|')));
         QCOMPARE(sim.printer->stats().writes, writesBefore);
@@ -653,13 +653,17 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->firmwareFlow()->onUpgradeFirmware();
+        settle(*window);
         QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
         window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+        settle(*window);
         QTRY_COMPARE(sim.printer->stats().capturedImage, image);
+        // Told once the progress dialog has shown its end; then home, without the printer.
+        QTRY_VERIFY(pilot.saw("Complete!\nPrinter will be restarted"));
+        settle(*window);
         QCOMPARE(window->firmwarePage()->lastProgress(), image.size());
-        QVERIFY(pilot.saw("Complete!\nPrinter will be restarted"));
         QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
         QVERIFY(window->printerPanel()->printerName().isEmpty());
     }
@@ -677,12 +681,15 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->firmwareFlow()->onUpgradeFirmware();
+        settle(*window);
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
         // The printer takes 2000 bytes of the image, then the line drops.
         sim.printer->setFault(SimulatedPrinter::DropLine, 2000);
         window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
-        QVERIFY(pilot.saw("Firmware Update Error!"));
+        settle(*window);
+        // Told once the progress dialog has shown its end.
+        QTRY_VERIFY(pilot.saw("Firmware Update Error!"));
         QVERIFY(sim.printer->stats().capturedImage.size() < 16 * 1024);
     }
 
@@ -699,20 +706,25 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->firmwareFlow()->onUpgradeFirmware();
+        settle(*window);
         window->firmwarePage()->setFileChooser([&] { return path; });
         window->firmwarePage()->onBrowse();
         sim.stopListening(); // the printer is gone when the image should follow
         window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::WifiFirmware);
-        QVERIFY(pilot.saw("Firmware Update Error!"));
+        settle(*window);
+        QTRY_VERIFY(pilot.saw("Firmware Update Error!"));
     }
 
     // A file that is no firmware image the tool loads is refused with the reason before the
-    // transfer starts: the printer is never put into its download mode.
+    // transfer starts: the printer is never put into its download mode, and the connection and
+    // the page stay as they were (the operator may choose another file).
     void firmwareFileRefusedBeforeTheTransfer_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         const QString notRegular = "not a regular file (a device, a pipe or a socket)";
+        QTest::newRow("no file chosen") << "none"
+                                        << "no firmware file is chosen";
         QTest::newRow("endless device") << "/dev/zero" << notRegular;
         QTest::newRow("pipe") << "pipe" << notRegular;
         QTest::newRow("over the cap")
@@ -733,6 +745,8 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(kind == "empty" ? 0 : FirmwareImage::MaxSize + 1));
+        } else if (kind == "none") {
+            path.clear();
         } else {
             path = kind;
         }
@@ -741,16 +755,29 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->firmwareFlow()->onUpgradeFirmware();
-        window->firmwarePage()->setFileChooser([&] { return path; });
-        window->firmwarePage()->onBrowse();
+        settle(*window);
+        if (!path.isEmpty()) {
+            window->firmwarePage()->setFileChooser([&] { return path; });
+            window->firmwarePage()->onBrowse();
+        }
         sim.printer->clearCommandLog();
+        bool asked = false;
+        window->firmwarePage()->setConfirmer([&asked](const QString &) { return asked = true; });
+        // Start on the page: the file is refused before any question (no "(0 bytes)").
+        window->firmwarePage()->onStart();
+        settle(*window);
+        QVERIFY(!asked);
+        // And should the flow be asked directly, it refuses the same way.
         window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
-        QVERIFY2(pilot.saw("Firmware cannot be read!\n" + reason),
-                 qPrintable(pilot.texts().join('|')));
+        settle(*window);
+        QCOMPARE(pilot.texts().count("Firmware cannot be read!\n" + reason), 2);
         QVERIFY(!window->firmwarePage()->isFileSizeShown());
-        // Only the way home: configuration mode is left as after any action.
-        QCOMPARE(sim.printer->stats().commandLog, QStringList{"ExitConfigMode"});
+        // Nothing reached the printer: the connection and the page are as they were.
+        QCOMPARE(sim.printer->stats().commandLog, QStringList());
         QCOMPARE(sim.printer->stats().downloadMode, SimulatedPrinter::NoDownload);
+        QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
+        QCOMPARE(window->session()->state(), PrinterSession::State::ConfigurationMode);
+        QVERIFY(!window->printerPanel()->printerName().isEmpty());
     }
 
     void rfidTargetRunsNothing()
@@ -760,11 +787,278 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->firmwareFlow()->onUpgradeFirmware();
+        settle(*window);
         sim.printer->clearCommandLog();
         window->firmwareFlow()->onUpdateFirmware(UpdateFirmware::RfidFirmware);
+        settle(*window);
         QVERIFY(pilot.saw("RFID"));
         QVERIFY(sim.printer->stats().commandLog.isEmpty());
         QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
+    }
+    // Only a confirmed port choice reaches the session: a page picked in the connection panel,
+    // edited and left with Esc changes neither where the next action goes nor what the strip
+    // says nor what is stored.
+    void anUnconfirmedPortPageChangesNothing()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        const QString stored = window->config()->getValue(QStringLiteral("Port/type"));
+        const QString live = QStringLiteral("Network  127.0.0.1:%1").arg(sim.port);
+        QCOMPARE(window->statusStrip()->portText(), live);
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        emit window->connectPanel()->showConnectConfig();
+        ConnectConfig *panel = window->connectionPanel();
+        panel->portCombo()->setCurrentIndex(panel->portCombo()->findData(QStringLiteral("Wifi")));
+        panel->wifiIpEdit()->setText(QStringLiteral("192.168.0.1"));
+        QCOMPARE(window->statusStrip()->portText(), live);
+        QVERIFY(panel->livePortLabel()->text().contains(QStringLiteral("127.0.0.1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        // The edit is gone: the panel shows the stored choice again.
+        QCOMPARE(panel->portCombo()->currentData().toString(),
+                 stored.trimmed().isEmpty() ? QStringLiteral("USB") : stored.trimmed());
+
+        window->functionBar()->button("PrintTestPage")->click();
+        settle(*window);
+        QCOMPARE(sim.printer->stats().testPages, 1);
+        QCOMPARE(pilot.texts().last(), QStringLiteral("The printer took the test page command."));
+        QCOMPARE(window->statusStrip()->portText(), live);
+        QCOMPARE(window->config()->getValue(QStringLiteral("Port/type")), stored);
+    }
+
+    // The printer dies in the middle of a read: the strip says the connection is lost at once,
+    // and the connection can be dropped or made again.
+    void theStripSaysLostWhenThePrinterDies()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        sim.printer->setFault(SimulatedPrinter::ResetMidFrame);
+        window->settingsFlow()->openSettingsPage();
+        settle(*window);
+        QCOMPARE(pilot.texts().size(), 1);
+        QVERIFY(pilot.texts().first().startsWith(QStringLiteral("communicate Error: ")));
+        QCOMPARE(window->session()->state(), PrinterSession::State::Lost);
+        QCOMPARE(window->statusStrip()->stateText(), QStringLiteral("Connection lost"));
+        QCOMPARE(window->statusStrip()->tone(), ConnectionStrip::Idle);
+        QVERIFY(window->connectPanel()->disconnectButton()->isEnabled());
+        QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
+
+        sim.printer->setFault(SimulatedPrinter::NoFault);
+        QTest::qWait(MainWindow::ConnectGuardMs + 50);
+        connectTo(*window);
+        QCOMPARE(window->statusStrip()->stateText(), QStringLiteral("Connected"));
+    }
+
+    // The function bar follows the session: nothing can be pressed while it works.
+    void theFunctionBarFollowsTheState()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        QToolButton *settings = window->functionBar()->button("Setting");
+        QVERIFY(settings->isEnabled());
+        bool disabledWhileBusy = true;
+        bool sawBusy = false;
+        connect(window->session(), &PrinterSession::stateChanged, this, [&] {
+            if (!window->session()->isBusy())
+                return;
+            sawBusy = true;
+            disabledWhileBusy = disabledWhileBusy && !settings->isEnabled();
+        });
+        connectTo(*window);
+        QVERIFY(sawBusy);
+        QVERIFY(disabledWhileBusy);
+        QVERIFY(settings->isEnabled());
+    }
+
+    // Closing the window while the settings page holds the printer in configuration mode takes
+    // it out of it (and disconnects) before the window goes.
+    void closingInConfigurationModeLeavesIt()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->settingsFlow()->openSettingsPage();
+        settle(*window);
+        QVERIFY(sim.printer->stats().inConfigMode);
+        sim.printer->clearCommandLog();
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
+        const QStringList commands = sim.printer->stats().commandLog;
+        QVERIFY2(commands.contains(QStringLiteral("ExitConfigMode")),
+                 qPrintable(commands.join(' ')));
+        QVERIFY(!sim.printer->stats().inConfigMode);
+    }
+
+    // Unsaved edits, on leaving the page and on closing the window: Save writes them and goes
+    // on, Discard goes on without them, Cancel stays with them.
+    void unsavedEditsAsk_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("stays");
+        for (const bool closing : {false, true}) {
+            const char *what = closing ? "closing" : "leaving";
+            QTest::addRow("%s, Save", what)
+                << closing << int(ModalAnswerer::Confirm) << true << false;
+            QTest::addRow("%s, Discard", what)
+                << closing << int(ModalAnswerer::Discard) << false << false;
+            QTest::addRow("%s, Cancel", what)
+                << closing << int(ModalAnswerer::Cancel) << false << true;
+        }
+    }
+    void unsavedEditsAsk()
+    {
+        QFETCH(bool, closing);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        QFETCH(bool, stays);
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->settingsFlow()->openSettingsPage();
+        settle(*window);
+        control<AdOptionEdit>(*window, "hostName")->setText("label-5");
+        pilot.clear();
+        // The answer, then "Continue setting" after a save.
+        pilot.script({ModalAnswerer::Answer(answer), ModalAnswerer::Cancel});
+        if (closing)
+            window->close();
+        else
+            window->settingsFlow()->returnHome(true);
+        settle(*window);
+        QCOMPARE(pilot.texts().value(0),
+                 QStringLiteral("Some paramter not be saved\nDo you want to save ?"));
+        QCOMPARE(pilot.classNames().value(0), QStringLiteral("TipWidget"));
+        QCOMPARE(sim.printer->value("hostName") == QLatin1String("label-5"), written);
+        if (closing) {
+            QTRY_COMPARE_WITH_TIMEOUT(window->isVisible(), stays, 20000);
+        } else {
+            QCOMPARE(window->pageStack()->currentWidget() == window->settingsPages(), stays);
+        }
+        if (stays) {
+            // The edit is still there, unsaved.
+            QCOMPARE(control<AdOptionEdit>(*window, "hostName")->text(), QStringLiteral("label-5"));
+            QVERIFY(window->settingsFlow()->hasUnsavedChanges());
+            QVERIFY(sim.printer->stats().inConfigMode);
+        } else {
+            QVERIFY(!sim.printer->stats().inConfigMode);
+        }
+    }
+
+    // A test page the printer does not answer in time is not confirmed: the operator is told it
+    // may have been printed, and the connection stays.
+    void aLateTestPageIsNotConfirmed()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        window->session()->setFirstByteTimeout(ReplyReader::MinFirstByteTimeoutMs);
+        connectTo(*window);
+        // The wait (3 s, at a tenth) and the time-out are over long before this.
+        sim.printer->setReplyDelay(PrintTestPage, 1500);
+        pilot.clear();
+        window->functionBar()->button("PrintTestPage")->click();
+        settle(*window);
+        QCOMPARE(pilot.texts().size(), 1);
+        QVERIFY2(pilot.texts().first().contains(QStringLiteral("did not confirm")),
+                 qPrintable(pilot.texts().first()));
+        QVERIFY(!pilot.texts().first().contains(QStringLiteral("communicate Error")));
+        QCOMPARE(window->session()->state(), PrinterSession::State::Connected);
+    }
+
+    // Label positioning answered a second late is within the first-byte time-out: it
+    // succeeds.
+    void aLateLabelPositioningWithinTheTimeOutSucceeds()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        sim.printer->setReplyDelay(LabelPosition, 1000);
+        pilot.clear();
+        window->functionBar()->button("lablePosition")->click();
+        settle(*window);
+        QCOMPARE(pilot.texts(),
+                 QStringList{QStringLiteral("The printer took the label positioning command.")});
+        QCOMPARE(sim.printer->stats().labelPositions, 1);
+    }
+    // Several USB printers attached and none chosen: the window asks with its device list and
+    // connects to the printer chosen; Cancel connects to none and says nothing.
+    void severalUsbPrintersAreChosenFromTheList_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("the second printer") << 1;
+        QTest::newRow("cancelled") << -1;
+    }
+    void severalUsbPrintersAreChosenFromTheList()
+    {
+        QFETCH(int, row);
+        auto printer = std::make_shared<SimulatedPrinter>();
+        DataChannel *channel = DataChannel::instance();
+        SimulatedTransport::attach(*channel, DataChannel::USB, printer);
+        const QString second = QStringLiteral("sim:/dev/usb/lp1");
+        channel->setUsbLister([printer, second] {
+            return QList<USBDeviceInfo>{USBDeviceInfo(QStringLiteral("sim:/dev/usb/lp0"),
+                                                      QStringLiteral("Front Desk"),
+                                                      QStringLiteral("SN1")),
+                                        printer->usbDeviceInfo(second)};
+        });
+        const auto restore = qScopeGuard([channel] {
+            channel->setTransport(DataChannel::USB, nullptr);
+            channel->setUsbLister(&listUsbPrinters);
+        });
+        MainWindow window;
+        ScaledPacer pacer(FastPace);
+        window.session()->dispatcher()->setPacer(&pacer);
+        PortChoice usb;
+        usb.kind = PortSettings::Usb;
+        window.session()->setPort(usb);
+        window.session()->setPipeName(uniqueName("rrv_nopipe_"));
+        window.session()->setAfterConnectWait(20);
+        window.show();
+
+        // The device list is answered; the busy dialog closes by itself.
+        constexpr int MaxDialogs = 8;
+        QStringList offered;
+        int lists = 0;
+        ModalAnswerer answerer(
+            [&](QWidget *dialog) {
+                auto *list = qobject_cast<ListWidget *>(dialog);
+                if (list == nullptr)
+                    return;
+                ++lists;
+                offered = list->deviceNames();
+                if (row < 0) {
+                    list->cancelButton()->click();
+                    return;
+                }
+                list->list()->setCurrentRow(row);
+                list->confirmButton()->click();
+            },
+            MaxDialogs);
+        window.onConnect();
+        QTRY_COMPARE(lists, 1);
+        settle(window);
+        QCOMPARE(offered, (QStringList{"Front Desk", "LP-4T Label Printer"}));
+        QCOMPARE(answerer.classNames().count("ListWidget"), 1);
+        if (row < 0) {
+            QCOMPARE(window.session()->state(), PrinterSession::State::NotConnected);
+            QVERIFY(printer->stats().commandLog.isEmpty());
+        } else {
+            QCOMPARE(window.session()->state(), PrinterSession::State::Connected);
+            QCOMPARE(window.printerPanel()->printerName(), QStringLiteral("LP-4T Label Printer"));
+            QCOMPARE(window.session()->dispatcher()->defaultPrinter(), row);
+        }
     }
 };
 

@@ -89,7 +89,9 @@ private:
         useFixture(sim, offerSpeeds);
         auto window = makeWindow(sim, m_pacer);
         window->onConnect();
+        settle(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         return window;
     }
 
@@ -118,10 +120,12 @@ private slots:
         // The printer changes; read again, the file brings the value back.
         sim.printer->setValue("fine", "0.5");
         window->settingsFlow()->onRefreshSettings();
+        settle(*window);
         QCOMPARE(control<AdoptionSpinBox>(*window, "fine")->text(), QString("0.500"));
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         PreviewAnswer preview;
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QCOMPARE(preview.shown, 1);
         QCOMPARE(sim.printer->value("fine"), QString("1.125"));
         // The printer's own odd values came back unchanged and were not written.
@@ -142,7 +146,7 @@ private slots:
         QVERIFY(control<AdoptionSpinBox>(*window, "retract")->valueText().isEmpty());
         const int writes = sim.printer->stats().writes;
         pilot.clear();
-        QVERIFY(window->settingsFlow()->onSaveSettings());
+        QVERIFY(saveNow(*window));
         QVERIFY(pilot.saw("There is nothing to save"));
         QVERIFY(!pilot.saw("Parameter setting succeeded!"));
         QCOMPARE(sim.printer->stats().writes, writes);
@@ -181,7 +185,7 @@ private slots:
         control<AdOptionEdit>(*window, key.toLatin1().constData())->setText(text);
         const int writes = sim.printer->stats().writes;
         pilot.clear();
-        QVERIFY(!window->settingsFlow()->onSaveSettings());
+        QVERIFY(!saveNow(*window));
         QVERIFY2(pilot.saw(message), qPrintable(pilot.texts().join(QLatin1Char('|'))));
         QCOMPARE(sim.printer->stats().writes, writes);
         QVERIFY(sim.printer->value(key) != text);
@@ -196,7 +200,7 @@ private slots:
         control<AdOptionEdit>(*window, "location")->setText(QString(40, QLatin1Char('L')));
         control<AdOptionEdit>(*window, "prefix")->setText("ABCDEF");
         pilot.script({ModalAnswerer::Cancel}); // "Continue setting"
-        QVERIFY(window->settingsFlow()->onSaveSettings());
+        QVERIFY(saveNow(*window));
         QCOMPARE(sim.printer->value("location"), QString(40, QLatin1Char('L')));
         QCOMPARE(sim.printer->value("prefix"), QString("ABCDEF"));
     }
@@ -215,7 +219,7 @@ private slots:
         QCOMPARE(labelWidth->look(), ControlLook::Attention);
         const int writes = sim.printer->stats().writes;
         pilot.clear();
-        QVERIFY(!window->settingsFlow()->onSaveSettings());
+        QVERIFY(!saveNow(*window));
         QVERIFY(
             pilot.saw("[Quality] Label width: must be at most 50, the value of \"Print width\""));
         QCOMPARE(sim.printer->stats().writes, writes);
@@ -233,6 +237,7 @@ private slots:
             useFixture(first, false); // the same window reads a printer that offers none
             pilot.script({ModalAnswerer::Close});
             window->settingsFlow()->onRefreshSettings();
+            settle(*window);
             auto *speed = control<AdOptionCombobox>(*window, "speed");
             QCOMPARE(speed->count(), 3);
             QCOMPARE(speed->currentText(), QString("6 ips"));
@@ -241,33 +246,46 @@ private slots:
         }
     }
 
-    // Reading again with unsaved edits asks first: Cancel lets them go, Confirm saves them.
+    // Reading again with unsaved edits asks first: Save writes them, Discard lets them go, and
+    // Cancel keeps them on the page, read nothing again.
     void readAgainAsksAboutUnsavedEdits_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("cancel discards") << int(ModalAnswerer::Cancel) << "JOB";
-        QTest::newRow("confirm saves") << int(ModalAnswerer::Confirm) << "NEW";
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("save") << int(ModalAnswerer::Confirm) << "NEW" << true;
+        QTest::newRow("discard") << int(ModalAnswerer::Discard) << "JOB" << true;
+        QTest::newRow("cancel stays") << int(ModalAnswerer::Cancel) << "JOB" << false;
     }
 
     void readAgainAsksAboutUnsavedEdits()
     {
         QFETCH(int, answer);
         QFETCH(QString, stored);
+        QFETCH(bool, readAgain);
         SimPrinterHost sim;
         ModalAnswerer pilot;
         auto window = openFixture(sim);
         control<AdOptionEdit>(*window, "prefix")->setText("NEW");
         pilot.clear();
+        const int reads = sim.printer->stats().keyExchanges;
         // The question, then (after a save) "Continue setting", then the setup-mode notice.
         pilot.script({ModalAnswerer::Answer(answer), ModalAnswerer::Cancel, ModalAnswerer::Close});
         window->settingsFlow()->onRefreshSettings();
+        settle(*window);
         QVERIFY(pilot.saw("Some paramter not be saved"));
         QCOMPARE(sim.printer->value("prefix"), stored);
-        // The form was read again: it shows what the printer holds, unchanged.
+        QCOMPARE(sim.printer->stats().keyExchanges > reads, readAgain);
         auto *prefix = control<AdOptionEdit>(*window, "prefix");
-        QCOMPARE(prefix->text(), stored);
-        QVERIFY(!prefix->isChanged());
+        if (readAgain) {
+            // The form was read again: it shows what the printer holds, unchanged.
+            QCOMPARE(prefix->text(), stored);
+            QVERIFY(!prefix->isChanged());
+        } else {
+            // The edit is still there, and still unsaved.
+            QCOMPARE(prefix->text(), QStringLiteral("NEW"));
+            QVERIFY(prefix->isChanged());
+        }
     }
 
     // A read that gives no pages clears the earlier form and turns off what cannot work.
@@ -283,6 +301,7 @@ private slots:
                                      &error));
         pilot.clear();
         window->settingsFlow()->onRefreshSettings();
+        settle(*window);
         QVERIFY(pilot.saw("holds no settings pages"));
         AdminSettingsWidget *pages = window->settingsPages();
         QCOMPARE(pages->sectionList()->count(), 0);
@@ -341,6 +360,7 @@ private slots:
                 reasons.append(p.apartTable()->item(r, ImportPreview::ApartReason)->text());
         });
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         if (!file.contains("counter")) {
             // Nothing to choose: the refusal is told and nothing is written.
             QCOMPARE(preview.shown, 0);
@@ -486,6 +506,7 @@ private slots:
         window->settingsFlow()->setOpenFileChooser([&] { return file; });
         ModalAnswerer importing(ModalAnswerer::closeDialog());
         window->settingsFlow()->onImportSettings();
+        settle(*window);
         QVERIFY(importing.saw("readable copy"));
         QCOMPARE(sim.printer->stats().writes, writes);
     }

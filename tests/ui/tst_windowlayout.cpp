@@ -14,6 +14,7 @@
 #include "modalanswerer.h"
 #include "optionbar.h"
 #include "printerinfo.h"
+#include "printersession.h"
 #include "tipwidget.h"
 #include "waittingdlg.h"
 #include "widgetengine.h"
@@ -39,7 +40,7 @@ using namespace WindowRig;
 
 namespace {
 
-using State = MainWindow::ConnectionState;
+using State = PrinterSession::State;
 
 // The buttons of the home page the operator can press now, with their place in the window.
 QList<QAbstractButton *> homeButtons(MainWindow &window)
@@ -94,6 +95,7 @@ private:
     void connectTo(MainWindow &window)
     {
         window.onConnect();
+        settle(window);
         QVERIFY2(!window.printerPanel()->printerName().isEmpty(), "connect failed");
         settle();
     }
@@ -102,7 +104,7 @@ private:
     static constexpr int MaxDialogs = 8;
 
 private slots:
-    void initTestCase() { qRegisterMetaType<MainWindow::ConnectionState>(); }
+    void initTestCase() { qRegisterMetaType<PrinterSession::State>(); }
 
     // The connection panel is built when the operator first opens it; the stored port choice
     // reached the dispatcher at start-up already, so building the panel changes nothing there.
@@ -111,7 +113,7 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(window.findChild<ConnectConfig *>() == nullptr);
-        const DataChannel *channel = window.dispatcher()->channel();
+        const DataChannel *channel = window.session()->dispatcher()->channel();
         const int type = channel->portType();
         const QString serial = channel->serialSettings().portName;
         const QString host = channel->wifiHost();
@@ -138,7 +140,7 @@ private slots:
         SimPrinterHost sim;
         ModalAnswerer pilot;
         auto window = makeWindow(sim);
-        window->setAfterConnectBusyMs(400);
+        window->session()->setAfterConnectWait(400);
         int samples = 0;
         int idleSamples = 0;
         bool closeTried = false;
@@ -160,12 +162,13 @@ private slots:
         });
         probe.start();
         window->onConnect();
+        settle(*window);
         probe.stop();
         QVERIFY(samples > 0);
         QCOMPARE(idleSamples, 0);
         QVERIFY(!closed);
         QVERIFY(window->isVisible());
-        QCOMPARE(window->connectionState(), State::Connected);
+        QCOMPARE(window->session()->state(), State::Connected);
     }
 
     // The status strip follows the connection on every page: the port and the address from the
@@ -177,61 +180,67 @@ private slots:
         auto window = makeWindow(sim);
         ConnectionStrip *strip = window->statusStrip();
         QVERIFY(strip->isVisible());
-        QCOMPARE(window->connectionState(), State::NotConnected);
+        QCOMPARE(window->session()->state(), State::NotConnected);
         QCOMPARE(strip->stateText(), QStringLiteral("Not connected"));
         QCOMPARE(strip->tone(), ConnectionStrip::Idle);
         QVERIFY(strip->printerText().isEmpty());
 
-        QSignalSpy states(window.get(), &MainWindow::connectionStateChanged);
+        QSignalSpy states(window->session(), &PrinterSession::stateChanged);
         connectTo(*window);
         QCOMPARE(states.first().first().value<State>(), State::Connecting);
-        QCOMPARE(window->connectionState(), State::Connected);
+        QCOMPARE(window->session()->state(), State::Connected);
         QCOMPARE(strip->stateText(), QStringLiteral("Connected"));
         QCOMPARE(strip->tone(), ConnectionStrip::Good);
         QCOMPARE(strip->printerText(), QStringLiteral("LP-4T Label Printer"));
         QCOMPARE(strip->portText(), QStringLiteral("Network  127.0.0.1:%1").arg(sim.port));
 
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->stateText(), QStringLiteral("In configuration mode"));
         QCOMPARE(strip->tone(), ConnectionStrip::Attention);
 
         window->settingsFlow()->returnHome(false);
-        QCOMPARE(window->connectionState(), State::Connected);
+        settle(*window);
+        QCOMPARE(window->session()->state(), State::Connected);
         window->showAbout();
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->stateText(), QStringLiteral("Connected"));
         window->settingsFlow()->returnHome(false);
+        settle(*window);
 
         window->firmwareFlow()->onUpgradeFirmware();
+        settle(*window);
         QCOMPARE(window->pageStack()->currentWidget(), window->firmwarePage());
         QVERIFY(strip->isVisible());
-        QCOMPARE(window->connectionState(), State::ConfigurationMode);
+        QCOMPARE(window->session()->state(), State::ConfigurationMode);
         window->settingsFlow()->returnHome(false);
+        settle(*window);
 
         // Every operation in between was shown as work.
         bool busySeen = false;
         for (const QList<QVariant> &change : std::as_const(states))
             busySeen = busySeen || change.first().value<State>() == State::Busy;
         QVERIFY(busySeen);
-        window->doDisconnect(false);
-        QCOMPARE(window->connectionState(), State::NotConnected);
+        window->doDisconnect();
+        settle(*window);
+        QCOMPARE(window->session()->state(), State::NotConnected);
         QCOMPARE(strip->stateText(), QStringLiteral("Not connected"));
         QVERIFY(strip->printerText().isEmpty());
 
-        // A port chosen in the connection panel shows at once.
+        // A port confirmed in the connection panel shows at once, there being no printer
+        // connected.
         ConnectConfig *ports = window->connectionPanel();
-        SerialLine line;
-        line.portName = QStringLiteral("/dev/ttyUSB3");
-        line.baudRate = 115200;
-        line.flowControl = SerialLine::NoFlowControl;
-        emit ports->serialConfigChanged(line);
-        emit ports->connectPortChanged(DataChannel::SERIAL);
+        PortChoice serial;
+        serial.kind = PortSettings::Serial;
+        serial.line.portName = QStringLiteral("/dev/ttyUSB3");
+        serial.line.baudRate = 115200;
+        serial.line.flowControl = SerialLine::NoFlowControl;
+        emit ports->portConfirmed(serial);
         QCOMPARE(strip->portText(), QStringLiteral("Serial Port  /dev/ttyUSB3"));
-        emit ports->wifiConfigChanged(QStringLiteral("10.1.2.3"), 9100);
-        emit ports->connectPortChanged(DataChannel::WIFI);
-        QCOMPARE(strip->portText(), QStringLiteral("Network  10.1.2.3:9100"));
+        emit ports->portConfirmed(loopbackPort(9100));
+        QCOMPARE(strip->portText(), QStringLiteral("Network  127.0.0.1:9100"));
     }
 
     // Opening or closing a side panel moves no button of the home page: the panels lie over the
@@ -351,6 +360,7 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         AdminSettingsWidget *pages = window->settingsPages();
         QCOMPARE(window->pageStack()->currentWidget(), pages);
         window->showNormal();
@@ -396,6 +406,7 @@ private slots:
         QVERIFY(grid->itemAtPosition(0, 0)->widget()->width() > captionWidth);
         QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
         window->settingsFlow()->returnHome(false);
+        settle(*window);
     }
 
     // The messages and the busy dialog come up in the middle of the window, wherever the
@@ -436,9 +447,11 @@ private slots:
         case 1:
             sim.stopListening();
             window->onConnect();
+            settle(*window);
             break;
         case 2:
             window->onConnect();
+            settle(*window);
             break;
         }
         QTRY_VERIFY(!seen.isEmpty());
@@ -547,6 +560,7 @@ private slots:
         auto window = makeWindow(sim);
         connectTo(*window);
         window->settingsFlow()->openSettingsPage();
+        settle(*window);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         AdminSettingsWidget *pages = window->settingsPages();
@@ -570,6 +584,7 @@ private slots:
         }
         QCOMPARE(visited, expected);
         window->settingsFlow()->returnHome(false);
+        settle(*window);
     }
 
     // The connection panel takes the keyboard when it opens and leads it from the port kind

@@ -7,6 +7,8 @@ if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
     # The window's layout, status strip, dialogs and keyboard order.
     rrv_add_qtest(tst_windowlayout SOURCES tst_windowlayout.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
+    # The settings flow over a stand-in for the window: who owns the pages of a form.
+    rrv_add_qtest(tst_settingsflow SOURCES tst_settingsflow.cpp LIBS rrv_mainwindow rrv_printersim)
     # Stored and sent values under every interface language.
     rrv_add_qtest(tst_languageidentity SOURCES tst_languageidentity.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub rrv_translations TIMEOUT 600)

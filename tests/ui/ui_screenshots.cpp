@@ -65,6 +65,15 @@ QPixmap picture(QWidget *widget)
     return widget->grab();
 }
 
+// Until the window's session has ended what it was asked to do (at most a minute).
+void idle(const MainWindow &window)
+{
+    constexpr int MaxWaitMs = 60000;
+    constexpr int StepMs = 50;
+    for (int waited = 0; window.isOperationRunning() && waited < MaxWaitMs; waited += StepMs)
+        settle(StepMs);
+}
+
 void save(QWidget *widget, const QString &name)
 {
     const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
@@ -109,10 +118,13 @@ int main(int argc, char *argv[])
     ScaledPacer pacer(0.2);
     ModalAnswerer pilot;
     MainWindow window;
-    window.dispatcher()->setPacer(&pacer);
-    window.dispatcher()->setPortType(DataChannel::WIFI);
-    window.dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), server.port());
-    window.setAfterConnectBusyMs(50);
+    PortChoice simulated;
+    simulated.kind = PortSettings::Network;
+    simulated.host = QStringLiteral("127.0.0.1");
+    simulated.tcpPort = server.port();
+    window.session()->dispatcher()->setPacer(&pacer);
+    window.session()->setPort(simulated);
+    window.session()->setAfterConnectWait(50);
     window.firmwarePage()->setFinishDelay(50);
     window.move(0, 0);
     window.show();
@@ -129,17 +141,16 @@ int main(int argc, char *argv[])
     save(window.connectionPanel(), QStringLiteral("02-connection-serial"));
     emit window.resetMainWidget();
     settle(600);
-    // The panel announced its own choice; point the dispatcher back at the simulated printer.
-    window.dispatcher()->setPortType(DataChannel::WIFI);
-    window.dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), server.port());
 
     window.onConnect();
+    idle(window);
     settle(800);
     save(&window, QStringLiteral("03-printer-info"));
     save(window.printerPanel(), QStringLiteral("03-printer-info-panel"));
 
     // The form at the window's own default size: the operator's first view of it.
     window.settingsFlow()->openSettingsPage();
+    idle(window);
     settle();
     window.showNormal();
     window.resize(window.defaultSize());
@@ -163,6 +174,7 @@ int main(int argc, char *argv[])
 
     pilot.script({ModalAnswerer::Cancel});
     window.settingsFlow()->returnHome(true);
+    idle(window);
     settle();
 
     // The firmware page during a transfer: the progress dialog painted over the page.
@@ -173,25 +185,26 @@ int main(int argc, char *argv[])
         f.write(QByteArray(64 * 1024, '\x5a'));
     f.close();
     window.firmwareFlow()->onUpgradeFirmware();
+    idle(window);
     window.firmwarePage()->setFileChooser([image] { return image; });
     window.firmwarePage()->onBrowse();
     bool taken = false;
-    QObject::connect(
-        window.dispatcher(), &DataDispatcher::transferDataCount, &window, [&](int count) {
-            if (taken || count < 32 * 1024)
-                return;
-            taken = true;
-            QPixmap page = picture(&window);
-            // The screen shows the progress dialog over the page; a painted page needs it drawn.
-            auto *progress = window.firmwarePage()->findChild<QProgressDialog *>();
-            if (progress && !fromScreen(&window)) {
-                QPainter painter(&page);
-                painter.drawPixmap(window.mapFromGlobal(progress->mapToGlobal(QPoint(0, 0))),
-                                   progress->grab());
-            }
-            page.save(g_out + QStringLiteral("/08-firmware-transfer.png"));
-        });
+    QObject::connect(window.session(), &PrinterSession::transferProgress, &window, [&](int count) {
+        if (taken || count < 32 * 1024)
+            return;
+        taken = true;
+        QPixmap page = picture(&window);
+        // The screen shows the progress dialog over the page; a painted page needs it drawn.
+        auto *progress = window.firmwarePage()->findChild<QProgressDialog *>();
+        if (progress && !fromScreen(&window)) {
+            QPainter painter(&page);
+            painter.drawPixmap(window.mapFromGlobal(progress->mapToGlobal(QPoint(0, 0))),
+                               progress->grab());
+        }
+        page.save(g_out + QStringLiteral("/08-firmware-transfer.png"));
+    });
     window.firmwareFlow()->onUpdateFirmware(UpdateFirmware::PrinterFirmware);
+    idle(window);
 
     // The about page, with the language choice.
     window.showAbout();
@@ -200,6 +213,7 @@ int main(int argc, char *argv[])
 
     // The printers page with a list from a hosts file, before a run.
     window.settingsFlow()->returnHome(false);
+    idle(window);
     settle();
     emit window.connectPanel()->showPrinters();
     PrintersPage *printers = window.printersPage();

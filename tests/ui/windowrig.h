@@ -106,6 +106,17 @@ private:
     PipeStubServer *m_server = nullptr;
 };
 
+// The port of a printer on TCP loopback, as the connection panel's Network page would confirm
+// it (with the test server's port).
+inline PortChoice loopbackPort(quint16 port)
+{
+    PortChoice choice;
+    choice.kind = PortSettings::Network;
+    choice.host = QStringLiteral("127.0.0.1");
+    choice.tcpPort = port;
+    return choice;
+}
+
 // A window that talks to the simulated printer over TCP loopback; `pace` scales the protocol's
 // waits (1.0 is the real pacing), through the pacer the caller keeps alive.
 inline std::unique_ptr<MainWindow>
@@ -113,15 +124,35 @@ makeWindow(SimPrinterHost &sim, std::unique_ptr<ScaledPacer> &pacer, double pace
 {
     auto window = std::make_unique<MainWindow>();
     pacer = std::make_unique<ScaledPacer>(pace);
+    PrinterSession *session = window->session();
     if (pace != 1.0)
-        window->dispatcher()->setPacer(pacer.get());
-    window->dispatcher()->setPortType(DataChannel::WIFI);
-    window->dispatcher()->setWificonfig(QStringLiteral("127.0.0.1"), sim.port);
-    window->setPipeName(uniqueName("rrv_nopipe_"));
-    window->setAfterConnectBusyMs(20);
+        session->dispatcher()->setPacer(pacer.get());
+    session->setPort(loopbackPort(sim.port));
+    session->setPipeName(uniqueName("rrv_nopipe_"));
+    session->setAfterConnectWait(20);
     window->firmwarePage()->setFinishDelay(20);
     window->show();
     return window;
+}
+
+// Waits until the window's session has ended what it was asked to do (each action runs as a
+// chain of steps while the event loop turns).
+inline void settle(MainWindow &window, int timeoutMs = 30000)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isOperationRunning(), timeoutMs);
+}
+
+// The settings page's Save, to its end (the printer's answer and the operator's answer to the
+// message after it): whether the printer took the values.
+inline bool saveNow(MainWindow &window, int timeoutMs = 30000)
+{
+    bool ended = false;
+    bool saved = false;
+    window.settingsFlow()->onSaveSettings([&](bool ok) {
+        ended = true;
+        saved = ok;
+    });
+    return QTest::qWaitFor([&ended] { return ended; }, timeoutMs) && saved;
 }
 
 // Answers the import preview when it comes up (every other dialog is left to the test's own

@@ -41,11 +41,31 @@ QString commandsHelp()
                "  encode FILE.json OUT.cfg\n"
                "      Write OUT.cfg from a JSON object of settings keys and text values.\n"
                "      OUT.cfg is made readable by its owner only: it may hold passwords.\n"
-               "Files read are regular files of at most %1. A settings file holds at most %2\n"
-               "bytes of settings as compact JSON; encode refuses more.\n"
+               "Files read are regular files of at most %1. A settings file holds text values\n"
+               "only, at most %2 bytes of them as compact JSON: encode refuses anything else\n"
+               "and decode refuses a file that holds it. OUT.cfg is written only in place of\n"
+               "a regular file (or of the file a symbolic link names), never of a device, a\n"
+               "pipe, a socket or a folder.\n"
                "Exit status: 0 on success, 1 on any error (message on stderr), 2 on bad usage.\n")
         .arg(BoundedFile::sizeText(SettingsFile::MaxFileSize))
         .arg(SettingsFile::MaxJsonSize);
+}
+
+// A settings file holds text values only, as the printer reports and expects them: encode
+// writes nothing else and decode passes nothing else on, so that what one refuses the other
+// refuses too. The key of the first other value, or a null text.
+QString firstValueNotText(const QJsonObject &values)
+{
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!it.value().isString())
+            return it.key();
+    }
+    return QString();
+}
+
+QString notTextReason(const QString &path, const QString &key)
+{
+    return QStringLiteral("%1: the value of \"%2\" is not a JSON string").arg(path, key);
 }
 
 void print(FILE *to, const QString &text)
@@ -59,6 +79,9 @@ int decode(const QString &path, bool showSecrets)
     QString error;
     if (!SettingsFile::read(path, values, &error))
         return fail(QStringLiteral("%1: %2").arg(path, error));
+    const QString notText = firstValueNotText(values);
+    if (!notText.isNull())
+        return fail(notTextReason(path, notText));
     // A terminal's scroll-back and a script's log are no place for a Wi-Fi passphrase: the same
     // keys as the protocol trace and rureruvud-cli values are masked unless asked for.
     if (!showSecrets)
@@ -83,12 +106,9 @@ int encode(const QString &jsonPath, const QString &outPath)
         return fail(
             QStringLiteral("%1: expected a non-empty JSON object of settings").arg(jsonPath));
     const QJsonObject values = doc.object();
-    // A settings file holds text values only, as the printer reports and expects them.
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (!it.value().isString())
-            return fail(QStringLiteral("%1: the value of \"%2\" is not a JSON string")
-                            .arg(jsonPath, it.key()));
-    }
+    const QString notText = firstValueNotText(values);
+    if (!notText.isNull())
+        return fail(notTextReason(jsonPath, notText));
     if (!SettingsFile::write(outPath, values, &error))
         return fail(QStringLiteral("%1: not written: %2").arg(outPath, error));
     return 0;

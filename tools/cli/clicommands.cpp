@@ -32,7 +32,7 @@ QJsonDocument parsed(const QString &text)
 void info(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (session.run(DataDispatcher::CONNECT))
-        session.report(parsed(session.runner().result().deviceInfo).object());
+        session.report(parsed(session.result().deviceInfo).object());
     session.leaveConfigMode();
 }
 
@@ -45,27 +45,11 @@ bool readValues(CliSession &session)
 
 // Passwords and passphrases are not printed unless asked for: a terminal's scroll-back and a
 // script's log are no place for them.
-QJsonArray maskedValues(const QJsonArray &values)
-{
-    QJsonArray out;
-    for (const QJsonValue &value : values) {
-        QJsonObject item = value.toObject();
-        if (ProtocolTrace::isSecretName(item.value(QStringLiteral("key")).toString())) {
-            for (const QString &field : {QStringLiteral("val"), QStringLiteral("dflt")}) {
-                if (item.contains(field))
-                    item.insert(field, QStringLiteral("***"));
-            }
-        }
-        out.append(item);
-    }
-    return out;
-}
-
 void values(CliSession &session, const QStringList &, const CliOptions &options)
 {
     if (readValues(session)) {
-        const QJsonArray all = parsed(session.runner().result().realData).array();
-        session.report(options.showSecrets ? all : maskedValues(all));
+        const QJsonArray all = parsed(session.result().realData).array();
+        session.report(options.showSecrets ? all : ProtocolTrace::maskedReply(all));
     }
     session.leaveConfigMode();
 }
@@ -73,7 +57,7 @@ void values(CliSession &session, const QStringList &, const CliOptions &options)
 void menuTemplate(CliSession &session, const QStringList &, const CliOptions &)
 {
     if (readValues(session) && session.run(DataDispatcher::READ_TEMPLATE))
-        session.report(parsed(session.runner().result().templateData).object());
+        session.report(parsed(session.result().templateData).object());
     session.leaveConfigMode();
 }
 
@@ -83,14 +67,25 @@ bool readForm(CliSession &session, FormModel &form)
 {
     if (!readValues(session))
         return false;
-    const QString values = session.runner().result().realData;
+    const QString values = session.result().realData;
     if (!session.run(DataDispatcher::READ_TEMPLATE))
         return false;
-    form.load(values, session.runner().result().templateData);
+    form.load(values, session.result().templateData);
     return true;
 }
 
 namespace {
+
+// What the printer held for the keys about to be written, as the form read it.
+QJsonObject replacedValues(const FormModel &form, const QJsonObject &written)
+{
+    QJsonObject replaced;
+    for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
+        if (form.printerValues().contains(it.key()))
+            replaced.insert(it.key(), form.printerValue(it.key()));
+    }
+    return replaced;
+}
 
 // "KEY=VALUE" arguments in their order; a key given twice is kept twice, for the form model to
 // refuse (which one was meant?). False with the usage message on a malformed one.
@@ -143,8 +138,7 @@ void set(CliSession &session, const QStringList &args, const CliOptions &options
         session.leaveConfigMode();
         return;
     }
-    session.dispatcher()->SetParameters(check.accepted);
-    if (session.run(DataDispatcher::WRITE) && session.runner().savedCount() > 0) {
+    if (session.save(check.accepted, replacedValues(form, check.accepted))) {
         report.insert(QStringLiteral("written"), ProtocolTrace::masked(check.accepted));
         session.report(report);
     }
@@ -157,7 +151,7 @@ namespace {
 
 void resetDefaults(CliSession &session, const QStringList &, const CliOptions &)
 {
-    if (session.run(DataDispatcher::RESET) && session.runner().resetCount() > 0)
+    if (session.restoreDefaults())
         session.report(QJsonObject{{"reset", true}});
     session.leaveConfigMode();
 }
@@ -215,8 +209,7 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     }
 
     // As the window does when it opens the firmware page: the printer must answer first.
-    if (!session.run(DataDispatcher::ENTER_CONFIG_MODE) ||
-        !session.runner().result().configModeEntered) {
+    if (!session.run(DataDispatcher::ENTER_CONFIG_MODE) || !session.result().configModeEntered) {
         session.leaveConfigMode();
         return;
     }
@@ -246,12 +239,12 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
     if (!session.capturing())
         phases = QObject::connect(session.dispatcher(), &DataDispatcher::firmwarePhase,
                                   &session.runner(), printPhase);
-    session.run(mode, image);
+    session.loadFirmware(mode, image);
     QObject::disconnect(phases);
     session.runner().setProgressHandler(nullptr);
     if (drawn)
         std::fputc('\n', stderr);
-    if (session.runner().result().transferResult) {
+    if (session.result().transferResult) {
         session.report(QJsonObject{{"firmware", target}, {"bytes", size}, {"transferred", true}});
     } else {
         session.fail(CliSession::ExitFirmwareFailed,
@@ -293,7 +286,7 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
     QJsonObject deviceInfo;
     if (readable) {
         const bool connected = session.run(DataDispatcher::CONNECT);
-        deviceInfo = parsed(session.runner().result().deviceInfo).object();
+        deviceInfo = parsed(session.result().deviceInfo).object();
         session.leaveConfigMode();
         if (!connected)
             return;
@@ -422,17 +415,13 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         return;
     }
     // As the window's import: a different language goes first, on its own.
+    QList<QJsonObject> batches;
     const QString language = QStringLiteral("language");
     if (values.contains(language) && form.printerValues().contains(language) &&
-        form.printerValue(language) != values.value(language).toString()) {
-        session.dispatcher()->SetParameters(QJsonObject{{language, values.value(language)}});
-        if (!session.run(DataDispatcher::WRITE_NO_TIPS)) {
-            session.leaveConfigMode();
-            return;
-        }
-    }
-    session.dispatcher()->SetParameters(values);
-    if (session.run(DataDispatcher::WRITE_NO_TIPS)) {
+        form.printerValue(language) != values.value(language).toString())
+        batches.append(QJsonObject{{language, values.value(language)}});
+    batches.append(values);
+    if (session.importValues(batches, replacedValues(form, values))) {
         report.insert(QStringLiteral("applied"), ProtocolTrace::masked(values));
         session.report(report);
     }

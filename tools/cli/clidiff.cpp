@@ -38,8 +38,7 @@ QString cellText(const QJsonValue &value)
 
 namespace CliDiff {
 
-bool parseSource(const QString &text, const CliPort::SerialLine &serial, Source *source,
-                 QString *error)
+bool parseSource(const QString &text, const SerialLine &serial, Source *source, QString *error)
 {
     source->text = text;
     const auto rest = [&text](const char *prefix) { return text.mid(int(qstrlen(prefix))); };
@@ -49,33 +48,34 @@ bool parseSource(const QString &text, const CliPort::SerialLine &serial, Source 
     }
     source->kind = Source::Printer;
     if (text.startsWith(QLatin1String("tcp:"))) {
-        source->port.type = DataChannel::WIFI;
-        if (!CliPort::parseHostPort(rest("tcp:"), &source->port.host, &source->port.tcpPort)) {
+        QString host;
+        int port = 0;
+        if (!CliPort::parseHostPort(rest("tcp:"), &host, &port)) {
             *error = tr("diff: tcp: needs HOST or HOST:PORT, got: %1").arg(text);
             return false;
         }
+        source->port = CliPort::tcp(host, port);
         return true;
     }
     if (text.startsWith(QLatin1String("serial:")) || text.startsWith(QLatin1String("lpt:"))) {
         const bool isSerial = text.startsWith(QLatin1String("serial:"));
-        source->port.type = isSerial ? DataChannel::SERIAL : DataChannel::LPT;
-        source->port.device = rest(isSerial ? "serial:" : "lpt:").trimmed();
-        source->port.serial = serial;
-        if (source->port.device.isEmpty()) {
+        const QString device = rest(isSerial ? "serial:" : "lpt:").trimmed();
+        if (device.isEmpty()) {
             *error = tr("diff: %1 needs a device, got: %2")
                          .arg(isSerial ? QStringLiteral("serial:") : QStringLiteral("lpt:"), text);
             return false;
         }
+        source->port = isSerial ? CliPort::serial(device, serial) : CliPort::lpt(device);
         return true;
     }
     if (text.startsWith(QLatin1String("usb:"))) {
         bool ok = false;
-        source->port.type = DataChannel::USB;
-        source->port.usbIndex = rest("usb:").toInt(&ok);
-        if (!ok || source->port.usbIndex < 0) {
+        const int index = rest("usb:").toInt(&ok);
+        if (!ok || index < 0) {
             *error = tr("diff: usb: needs a printer number, 0 or more, got: %1").arg(text);
             return false;
         }
+        source->port = CliPort::usb(index);
         return true;
     }
     if (text.isEmpty()) {
@@ -101,8 +101,8 @@ bool readSource(const Source &source, bool fast, Side *side, int *exitCode)
     }
     CliSession session(std::make_unique<DataChannel>());
     session.setCapture(true);
-    session.dispatcher()->setFastLink(fast);
-    CliPort::configure(session.dispatcher(), source.port);
+    session.setFastLink(fast);
+    session.setPort(source.port);
     const bool ok = readPrinter(session, source.text, side);
     session.leaveConfigMode();
     if (!ok) {

@@ -43,8 +43,7 @@ struct Source
 };
 
 // Parses one side. False with a usage message.
-bool parseSource(const QString &text, const CliPort::SerialLine &serial, Source *source,
-                 QString *error);
+bool parseSource(const QString &text, const SerialLine &serial, Source *source, QString *error);
 
 // One side's values, and its template when it is a printer.
 struct Side

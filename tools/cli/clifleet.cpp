@@ -68,12 +68,8 @@ QJsonObject runHost(const HostsFile::Host &host, int index, int count, const Job
     clock.start();
     CliSession session(std::make_unique<DataChannel>());
     session.setCapture(true);
-    session.dispatcher()->setFastLink(job.fast);
-    CliPort::Port port;
-    port.type = DataChannel::WIFI;
-    port.host = host.host;
-    port.tcpPort = host.port;
-    CliPort::configure(session.dispatcher(), port);
+    session.setFastLink(job.fast);
+    session.setPort(CliPort::tcp(host.host, host.port));
     if (job.command)
         job.command->run(session, job.args, job.options);
     else
@@ -205,7 +201,7 @@ int run(const QCommandLineParser &parser)
         if (parser.isSet(QLatin1String(option)) && !serialSource)
             return usageError(tr("--%1 belongs to a serial port.").arg(option));
     }
-    CliPort::SerialLine line;
+    SerialLine line;
     QString error;
     if (!CliPort::parseSerialLine(
             parser.value(QStringLiteral("baud")), parser.value(QStringLiteral("parity")),

@@ -1,6 +1,5 @@
 #include "cliport.h"
 
-#include "datadispatcher.h"
 #include "hostsfile.h"
 
 #include <QCoreApplication>
@@ -33,29 +32,25 @@ namespace CliPort {
 bool parseSerialLine(const QString &baud, const QString &parity, const QString &dataBits,
                      const QString &stopBits, const QString &flow, SerialLine *line, QString *error)
 {
-    const QList<QPair<QString, QSerialPort::BaudRate>> bauds{
-        {"1200", QSerialPort::Baud1200},   {"2400", QSerialPort::Baud2400},
-        {"4800", QSerialPort::Baud4800},   {"9600", QSerialPort::Baud9600},
-        {"19200", QSerialPort::Baud19200}, {"38400", QSerialPort::Baud38400},
-        {"57600", QSerialPort::Baud57600}, {"115200", QSerialPort::Baud115200}};
-    const QList<QPair<QString, QSerialPort::Parity>> parities{{"none", QSerialPort::NoParity},
-                                                              {"even", QSerialPort::EvenParity},
-                                                              {"odd", QSerialPort::OddParity},
-                                                              {"space", QSerialPort::SpaceParity},
-                                                              {"mark", QSerialPort::MarkParity}};
-    const QList<QPair<QString, QSerialPort::DataBits>> dataBitsTable{{"5", QSerialPort::Data5},
-                                                                     {"6", QSerialPort::Data6},
-                                                                     {"7", QSerialPort::Data7},
-                                                                     {"8", QSerialPort::Data8}};
-    const QList<QPair<QString, QSerialPort::StopBits>> stopBitsTable{
-        {"1", QSerialPort::OneStop},
-        {"1.5", QSerialPort::OneAndHalfStop},
-        {"2", QSerialPort::TwoStop}};
-    const QList<QPair<QString, QSerialPort::FlowControl>> flows{
-        {"none", QSerialPort::NoFlowControl},
-        {"hardware", QSerialPort::HardwareControl},
-        {"software", QSerialPort::SoftwareControl}};
-    if (!lookup(baud, bauds, &line->baud)) {
+    // The values are QSerialPort's own enum values (space and mark parity are 4 and 5).
+    constexpr int SpaceParity = 4;
+    constexpr int MarkParity = 5;
+    const QList<QPair<QString, int>> bauds{{"1200", 1200},   {"2400", 2400},    {"4800", 4800},
+                                           {"9600", 9600},   {"19200", 19200},  {"38400", 38400},
+                                           {"57600", 57600}, {"115200", 115200}};
+    const QList<QPair<QString, int>> parities{{"none", SerialLine::NoParity},
+                                              {"even", SerialLine::EvenParity},
+                                              {"odd", SerialLine::OddParity},
+                                              {"space", SpaceParity},
+                                              {"mark", MarkParity}};
+    const QList<QPair<QString, int>> dataBitsTable{{"5", 5}, {"6", 6}, {"7", 7}, {"8", 8}};
+    const QList<QPair<QString, int>> stopBitsTable{{"1", SerialLine::OneStop},
+                                                   {"1.5", SerialLine::OneAndHalfStop},
+                                                   {"2", SerialLine::TwoStop}};
+    const QList<QPair<QString, int>> flows{{"none", SerialLine::NoFlowControl},
+                                           {"hardware", SerialLine::HardwareControl},
+                                           {"software", SerialLine::SoftwareControl}};
+    if (!lookup(baud, bauds, &line->baudRate)) {
         *error = tr("Unsupported --baud: %1").arg(baud);
         return false;
     }
@@ -71,7 +66,7 @@ bool parseSerialLine(const QString &baud, const QString &parity, const QString &
         *error = tr("Unsupported --stop-bits: %1").arg(stopBits);
         return false;
     }
-    if (!lookup(flow, flows, &line->flow)) {
+    if (!lookup(flow, flows, &line->flowControl)) {
         *error = tr("Unknown --flow: %1").arg(flow);
         return false;
     }
@@ -83,43 +78,38 @@ bool parseHostPort(const QString &text, QString *host, int *port)
     return HostsFile::parseHostPort(text, host, port);
 }
 
-void configure(DataDispatcher *dispatcher, const Port &port)
+Port tcp(const QString &host, int port)
 {
-    dispatcher->setPortType(port.type);
-    switch (port.type) {
-    case DataChannel::USB:
-        dispatcher->setDefaultPrinter(port.usbIndex);
-        break;
-    case DataChannel::SERIAL:
-        dispatcher->setSerialProperties(port.device, port.serial.baud, port.serial.parity,
-                                        port.serial.dataBits, port.serial.stopBits,
-                                        port.serial.flow);
-        break;
-    case DataChannel::LPT:
-        dispatcher->setLptDevice(port.device);
-        break;
-    case DataChannel::WIFI:
-        dispatcher->setWificonfig(port.host, port.tcpPort);
-        break;
-    }
+    Port out;
+    out.kind = PortSettings::Network;
+    out.host = host;
+    out.tcpPort = port;
+    return out;
 }
 
-QString describe(const Port &port)
+Port serial(const QString &device, const SerialLine &line)
 {
-    switch (port.type) {
-    case DataChannel::USB:
-        return QStringLiteral("usb:%1").arg(port.usbIndex);
-    case DataChannel::SERIAL:
-        return QStringLiteral("serial:") + port.device;
-    case DataChannel::LPT:
-        return QStringLiteral("lpt:") + port.device;
-    case DataChannel::WIFI:
-        break;
-    }
-    const QString host = port.host.contains(QLatin1Char(':'))
-                             ? QLatin1Char('[') + port.host + QLatin1Char(']')
-                             : port.host;
-    return QStringLiteral("tcp:%1:%2").arg(host).arg(port.tcpPort);
+    Port out;
+    out.kind = PortSettings::Serial;
+    out.line = line;
+    out.line.portName = device;
+    return out;
+}
+
+Port lpt(const QString &device)
+{
+    Port out;
+    out.kind = PortSettings::Lpt;
+    out.lptName = device;
+    return out;
+}
+
+Port usb(int index)
+{
+    Port out;
+    out.kind = PortSettings::Usb;
+    out.usbIndex = index;
+    return out;
 }
 
 } // namespace CliPort

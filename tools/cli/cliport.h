@@ -1,12 +1,9 @@
 #pragma once
 
-#include "datachannel.h"
 #include "hostsfile.h"
+#include "portsettings.h"
 
-#include <QSerialPort>
 #include <QString>
-
-class DataDispatcher;
 
 // The printer ports as the command line names them, shared by the single-printer commands, diff
 // and fleet runs.
@@ -14,18 +11,11 @@ namespace CliPort {
 
 constexpr int DefaultTcpPort = HostsFile::DefaultTcpPort;
 
-// A serial line's settings.
-struct SerialLine
-{
-    QSerialPort::BaudRate baud = QSerialPort::Baud9600;
-    QSerialPort::Parity parity = QSerialPort::NoParity;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-    QSerialPort::FlowControl flow = QSerialPort::NoFlowControl;
-};
+// One printer port: the session's port choice.
+using Port = PortChoice;
 
-// Reads the texts of --baud, --parity, --data-bits, --stop-bits and --flow. False with the
-// usage message when one is not a setting the port has.
+// Reads the texts of --baud, --parity, --data-bits, --stop-bits and --flow (the numbers of
+// QSerialPort's enums). False with the usage message when one is not a setting the port has.
 bool parseSerialLine(const QString &baud, const QString &parity, const QString &dataBits,
                      const QString &stopBits, const QString &flow, SerialLine *line,
                      QString *error);
@@ -34,21 +24,11 @@ bool parseSerialLine(const QString &baud, const QString &parity, const QString &
 // none of these or the port is out of range.
 bool parseHostPort(const QString &text, QString *host, int *port);
 
-// One printer port.
-struct Port
-{
-    DataChannel::Type type = DataChannel::WIFI;
-    QString host; // network
-    int tcpPort = DefaultTcpPort;
-    QString device; // serial port or parallel device
-    int usbIndex = -1;
-    SerialLine serial;
-};
-
-// Points a dispatcher at a port (while its worker is idle).
-void configure(DataDispatcher *dispatcher, const Port &port);
-
-// The port as "HOST:PORT", "/dev/ttyUSB0", "usb 0" and the like, for messages.
-QString describe(const Port &port);
+// The ports the command line names: a network printer at HOST:PORT, a serial device with its
+// line, a parallel device node, the USB printer of the given number.
+Port tcp(const QString &host, int port);
+Port serial(const QString &device, const SerialLine &line);
+Port lpt(const QString &device);
+Port usb(int index);
 
 } // namespace CliPort

@@ -4,6 +4,7 @@
 #include "printabletext.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,22 +12,33 @@
 
 #include <cstdio>
 
-CliSession::CliSession()
-    : m_dispatcher(new DataDispatcher(DataChannel::instance(), nullptr)),
-      m_runner(std::make_unique<OperationRunner>(m_dispatcher))
+namespace {
+// Set once by the program before any session (and any fleet thread) starts.
+int g_firstByteTimeoutMs = -1;
+} // namespace
+
+void CliSession::setDefaultFirstByteTimeout(int ms)
 {
+    g_firstByteTimeoutMs = ms;
+}
+
+CliSession::CliSession() : m_session(std::make_unique<PrinterSession>())
+{
+    if (g_firstByteTimeoutMs >= 0)
+        m_session->setFirstByteTimeout(g_firstByteTimeoutMs);
 }
 
 CliSession::CliSession(std::unique_ptr<DataChannel> channel)
-    : m_channel(std::move(channel)), m_dispatcher(new DataDispatcher(m_channel.get(), nullptr)),
-      m_runner(std::make_unique<OperationRunner>(m_dispatcher))
+    : m_channel(std::move(channel)),
+      m_session(std::make_unique<PrinterSession>(m_channel.get(), nullptr))
 {
+    if (g_firstByteTimeoutMs >= 0)
+        m_session->setFirstByteTimeout(g_firstByteTimeoutMs);
 }
 
 CliSession::~CliSession()
 {
-    m_runner.reset(); // the worker thread has ended: the dispatcher can go
-    delete m_dispatcher;
+    m_session.reset(); // the worker thread has ended: the channel can go
 }
 
 int CliSession::exitCodeFor(int errorCode)
@@ -49,34 +61,126 @@ int CliSession::exitCodeFor(int errorCode)
     }
 }
 
-bool CliSession::run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data)
+bool CliSession::conclude(const std::function<bool(PrinterSession::Done)> &start)
 {
-    const QList<int> codes = m_runner->run(mode, data);
-    const QStringList reasons = m_runner->reasons();
-    for (int i = 0; i < codes.size(); ++i) {
-        const int code = codes.at(i);
+    // The command line has nothing else to do meanwhile: it waits for the action's end. Every
+    // operation ends in bounded time (reads time out, loops are counted).
+    QEventLoop loop;
+    bool ended = false;
+    m_last = DispatchResult();
+    const bool started = start([this, &loop, &ended](const DispatchResult &result) {
+        m_last = result;
+        ended = true;
+        loop.quit();
+    });
+    if (!started) {
+        fail(ExitOtherError, QString());
+        return false;
+    }
+    if (!ended)
+        loop.exec();
+    switch (m_last.outcome) {
+    case DispatchResult::Outcome::Done:
+        return true;
+    case DispatchResult::Outcome::NotConfirmed: {
+        const ErrorTexts::Description said = ErrorTexts::describe(m_last);
+        if (m_capture)
+            failure(said.title, said.message);
+        else
+            printError(said.message);
+        if (m_exitCode == ExitOk)
+            m_exitCode = ExitNotConfirmed;
+        return false;
+    }
+    case DispatchResult::Outcome::ChoiceNeeded: {
+        // Nobody can choose here: the printers are named for the next --usb INDEX.
+        const QString text = QCoreApplication::translate("rureruvud-cli", "No printer chosen");
+        QStringList listed;
+        for (int i = 0; i < m_last.usbPrinters.size(); ++i)
+            listed << QStringLiteral("  %1  %2").arg(i).arg(printable(m_last.usbPrinters.at(i)));
+        const QString detail =
+            QCoreApplication::translate("rureruvud-cli",
+                                        "Several USB printers are attached; give --usb INDEX:") +
+            QLatin1Char('\n') + listed.join(QLatin1Char('\n'));
+        if (m_capture)
+            failure(text, detail);
+        else
+            printError(text + QLatin1Char('\n') + detail);
+        if (m_exitCode == ExitOk)
+            m_exitCode = exitCodeFor(ErrorCodes::ERR_NO_PRINTER_CHOSEN);
+        return false;
+    }
+    case DispatchResult::Outcome::Failed:
+        break;
+    }
+    const int code = m_last.errorCode;
+    if (code != 0) {
+        const ErrorTexts::Description said = ErrorTexts::describe(m_last);
         // The window shows nothing for 13 (the operator cancelled the choice); here nobody
         // chose, so say so.
         if (m_capture) {
-            failure(ErrorTexts::isShown(code)
-                        ? ErrorTexts::text(code)
-                        : QCoreApplication::translate("rureruvud-cli", "No printer chosen"),
-                    reasons.value(i));
+            failure(said.shown ? said.title
+                               : QCoreApplication::translate("rureruvud-cli", "No printer chosen"),
+                    said.reason);
         } else {
-            printError(ErrorTexts::isShown(code)
-                           ? ErrorTexts::message(code, reasons.value(i))
+            printError(said.shown
+                           ? said.message
                            : QCoreApplication::translate("rureruvud-cli", "No printer chosen"));
         }
     }
-    // The first code is the cause; later ones follow from it.
-    if (!codes.isEmpty() && m_exitCode == ExitOk)
-        m_exitCode = exitCodeFor(codes.first());
-    return codes.isEmpty();
+    // The first failure is the cause; later ones follow from it.
+    if (m_exitCode == ExitOk)
+        m_exitCode = code != 0 ? exitCodeFor(code) : ExitOtherError;
+    return false;
+}
+
+bool CliSession::run(DataDispatcher::DISPATCH_MODE mode)
+{
+    return conclude([this, mode](PrinterSession::Done done) {
+        return m_session->runStep(mode, std::move(done));
+    });
+}
+
+bool CliSession::save(const QJsonObject &values, const QJsonObject &replacing)
+{
+    return conclude([this, &values, &replacing](PrinterSession::Done done) {
+        return m_session->save(values, replacing, std::move(done));
+    });
+}
+
+bool CliSession::importValues(const QList<QJsonObject> &batches, const QJsonObject &replacing)
+{
+    return conclude([this, &batches, &replacing](PrinterSession::Done done) {
+        return m_session->importValues(batches, replacing, std::move(done));
+    });
+}
+
+bool CliSession::restoreDefaults()
+{
+    return conclude(
+        [this](PrinterSession::Done done) { return m_session->restoreDefaults(std::move(done)); });
+}
+
+bool CliSession::loadFirmware(DataDispatcher::DISPATCH_MODE mode, const QByteArray &image)
+{
+    return conclude([this, mode, &image](PrinterSession::Done done) {
+        return m_session->loadFirmware(mode, image, std::move(done));
+    });
 }
 
 void CliSession::leaveConfigMode()
 {
-    m_runner->run(DataDispatcher::EXIT_CONFIG_MODE);
+    // Its outcome is not the command's: an error here changes neither the output nor the exit
+    // code.
+    QEventLoop loop;
+    bool ended = false;
+    if (!m_session->exitConfigMode([&loop, &ended](const DispatchResult &) {
+            ended = true;
+            loop.quit();
+        }))
+        return;
+    if (!ended)
+        loop.exec();
 }
 
 void CliSession::printJson(const QJsonValue &value)

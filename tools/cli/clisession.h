@@ -1,17 +1,18 @@
 #pragma once
 
-#include "datadispatcher.h"
 #include "operationrunner.h"
+#include "printersession.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
 #include <memory>
 
-// One run of the command line against one printer: the dispatcher on its worker thread, the
-// operations run the window's way, and the outcome as JSON on stdout or the operator's texts on
-// stderr with an exit code per error.
+// One run of the command line against one printer: the printer session the window uses, each
+// of its actions waited for here (the command line has no window to keep alive), and the
+// outcome as JSON on stdout or the operator's texts on stderr with an exit code per error.
 class CliSession
 {
 public:
@@ -22,6 +23,9 @@ public:
     static constexpr int ExitPrintToolBusy = 100;
     static constexpr int ExitFirmwareFailed = 20;
     static constexpr int ExitFirmwareUnreadable = 21;
+    // The printer took a test page or label positioning command and sent no reply in time:
+    // the job may have been done (look at the printer before trying again).
+    static constexpr int ExitNotConfirmed = 22;
 
     // Exit code of diff when the two sides differ, and of a fleet run when any printer failed.
     static constexpr int ExitDifferent = 40;
@@ -36,12 +40,25 @@ public:
     CliSession(const CliSession &) = delete;
     CliSession &operator=(const CliSession &) = delete;
 
-    DataDispatcher *dispatcher() const { return m_dispatcher; }
-    OperationRunner &runner() { return *m_runner; }
+    PrinterSession &session() { return *m_session; }
+    DataDispatcher *dispatcher() const { return m_session->dispatcher(); }
+    OperationRunner &runner() { return *m_session->runner(); }
+    void setPort(const PortChoice &port) { m_session->setPort(port); }
+    void setFastLink(bool on) { m_session->setFastLink(on); }
+    void setFirstByteTimeout(int ms) { m_session->setFirstByteTimeout(ms); }
+    // The reply time-out every session made after this takes (-1: the link's default).
+    static void setDefaultFirstByteTimeout(int ms);
 
-    // Runs one operation. False when it raised an error; the operator's texts are then on
-    // stderr and exitCode() tells the first one.
-    bool run(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data = QByteArray());
+    // Runs one operation that writes nothing. False when it did not succeed; the operator's
+    // texts are then on stderr and exitCode() tells why.
+    bool run(DataDispatcher::DISPATCH_MODE mode);
+    // The writes, through the session's one method per kind of write.
+    bool save(const QJsonObject &values, const QJsonObject &replacing);
+    bool importValues(const QList<QJsonObject> &batches, const QJsonObject &replacing);
+    bool restoreDefaults();
+    bool loadFirmware(DataDispatcher::DISPATCH_MODE mode, const QByteArray &image);
+    // What the last action read and how it ended.
+    const DispatchResult &result() const { return m_last; }
     // Leaves configuration mode, as the window does after every action. Errors are ignored.
     void leaveConfigMode();
 
@@ -72,10 +89,13 @@ public:
 
 private:
     void failure(const QString &text, const QString &reason);
+    // Waits for an action the session has started (false: it refused, nothing ran) and tells
+    // the outcome; true when it succeeded.
+    bool conclude(const std::function<bool(PrinterSession::Done)> &start);
 
     std::unique_ptr<DataChannel> m_channel; // null: the process-wide one
-    DataDispatcher *m_dispatcher = nullptr;
-    std::unique_ptr<OperationRunner> m_runner;
+    std::unique_ptr<PrinterSession> m_session;
+    DispatchResult m_last;
     int m_exitCode = ExitOk;
     bool m_capture = false;
     QJsonValue m_result = QJsonValue(QJsonValue::Undefined);

@@ -5,12 +5,15 @@
 #include "clicommands.h"
 #include "clidiscover.h"
 #include "clifleet.h"
+#include "clihistory.h"
 #include "cliport.h"
 #include "clisession.h"
 #include "configfile.h"
 #include "errortexts.h"
+#include "linksettings.h"
 #include "logcategory.h"
 #include "protocoltrace.h"
+#include "replyreader.h"
 #include "rureruvudversion.h"
 #include "securitykeys.h"
 
@@ -56,8 +59,9 @@ QString extraHelp()
                      tr("Lists the printers on the local network that announce raw printing "
                         "(found through the mDNS daemon, Avahi): a JSON array of name, host, "
                         "address and port. Takes no port option; waits at most --timeout."));
-    text += tr("\nEvery command but discover and diff needs exactly one port option (values, "
-               "apply, set and firmware take --hosts instead, below). After every command "
+    text += CliHistory::commandHelp();
+    text += tr("\nEvery command but discover, diff and history needs exactly one port option "
+               "(values, apply, set and firmware take --hosts instead, below). After every command "
                "but firmware the printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
                "followed by why on a line of its own when that is known.\n");
@@ -81,11 +85,14 @@ QString extraHelp()
         {13, tr("No printer chosen (several USB printers, no valid --usb INDEX)")},
         {CliSession::ExitFirmwareFailed, tr("Firmware Update Error!")},
         {CliSession::ExitFirmwareUnreadable, tr("Firmware cannot be read!")},
+        {CliSession::ExitNotConfirmed,
+         tr("The printer did not confirm the test page or label positioning in time: it may "
+            "have been done; look at the printer before trying again")},
         {CliSession::ExitPrintToolBusy, ErrorTexts::text(10010)},
     };
     for (const auto &row : rows)
         text += QStringLiteral("  %1  %2\n").arg(row.code, 3).arg(row.text);
-    return text + CliFleet::helpText();
+    return text + CliFleet::helpText() + CliHistory::helpText();
 }
 
 // The protocol's log lines are the trace: on with --trace, whatever the environment's logging
@@ -179,6 +186,16 @@ int main(int argc, char *argv[])
         tr("discover: wait at most MS milliseconds for answers (default %1).")
             .arg(CliDiscover::DefaultTimeoutMs),
         QStringLiteral("MS"));
+    const QCommandLineOption firstByteTimeout(
+        QStringLiteral("first-byte-timeout"),
+        tr("How long a reply may take to begin after the protocol's fixed wait, in "
+           "milliseconds (%1 to %2; default %3, or the installation's [Link] firstByteTimeout). "
+           "It also covers the answer to test-page and label-position: a printer still busy "
+           "printing answers late.")
+            .arg(ReplyReader::MinFirstByteTimeoutMs)
+            .arg(ReplyReader::MaxFirstByteTimeoutMs)
+            .arg(ReplyReader::DefaultFirstByteTimeoutMs),
+        QStringLiteral("MS"));
     const QCommandLineOption config(
         QStringLiteral("config"),
         tr("Reads the installation's [Security] keys from this config.ini instead of the "
@@ -186,8 +203,10 @@ int main(int argc, char *argv[])
         QStringLiteral("FILE"));
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
-                       trace, showSecrets, includeUnique, dryRun, fast, timeout, config});
+                       trace, showSecrets, includeUnique, dryRun, fast, firstByteTimeout, timeout,
+                       config});
     parser.addOptions(CliFleet::options());
+    parser.addOptions(CliHistory::options());
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -218,6 +237,19 @@ int main(int argc, char *argv[])
         QCoreApplication::setApplicationName(QStringLiteral("rureruvud-cli"));
     }
     SecurityKeys::apply(*settings);
+    // The reply time-out: the option, else the installation's, else the link's default.
+    int replyMs = LinkSettings::firstByteTimeoutMs(*settings);
+    if (parser.isSet(firstByteTimeout)) {
+        bool ok = false;
+        replyMs = parser.value(firstByteTimeout).toInt(&ok);
+        if (!ok || replyMs < ReplyReader::MinFirstByteTimeoutMs ||
+            replyMs > ReplyReader::MaxFirstByteTimeoutMs)
+            return usageError(tr("--first-byte-timeout needs milliseconds, %1 to %2.")
+                                  .arg(ReplyReader::MinFirstByteTimeoutMs)
+                                  .arg(ReplyReader::MaxFirstByteTimeoutMs));
+    }
+    // Every session of the run takes it (a fleet runs one per printer).
+    CliSession::setDefaultFirstByteTimeout(replyMs);
 
     ProtocolTrace::setEnabled(parser.isSet(trace));
     g_trace = parser.isSet(trace);
@@ -226,6 +258,9 @@ int main(int argc, char *argv[])
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(tr("No command given."));
+    // The history journal is read without a printer.
+    if (CliHistory::handles(parser))
+        return CliHistory::run(parser);
     // Discovery talks to no printer: no port option, no session.
     if (positional.first() == QLatin1String(CliDiscover::Name)) {
         if (positional.size() > 1)
@@ -233,8 +268,8 @@ int main(int argc, char *argv[])
         // No port or write option belongs to it, nor does a fleet option: it prints JSON anyway
         // and asks no list of hosts.
         QList<QCommandLineOption> notForDiscover{
-            usb,      serial,   tcp,  lpt,         target,        baud,  parity,
-            dataBits, stopBits, flow, showSecrets, includeUnique, dryRun};
+            usb,      serial, tcp,         lpt,           target,           baud,  parity, dataBits,
+            stopBits, flow,   showSecrets, includeUnique, firstByteTimeout, dryRun};
         notForDiscover += CliFleet::options();
         for (const QCommandLineOption &option : notForDiscover) {
             const QString name = option.names().first();
@@ -280,18 +315,15 @@ int main(int argc, char *argv[])
             return usageError(tr("--%1 belongs to --serial.").arg(option->names().first()));
     }
 
-    CliSession session;
-    DataDispatcher *dispatcher = session.dispatcher();
-    dispatcher->setFastLink(parser.isSet(fast));
+    CliPort::Port port;
     if (parser.isSet(usb)) {
         bool ok = false;
         const int index = parser.value(usb).toInt(&ok);
         if (!ok || index < 0)
             return usageError(tr("--usb needs a printer number, 0 or more."));
-        dispatcher->setPortType(DataChannel::USB);
-        dispatcher->setDefaultPrinter(index);
+        port = CliPort::usb(index);
     } else if (parser.isSet(serial)) {
-        CliPort::SerialLine line;
+        SerialLine line;
         QString error;
         if (!CliPort::parseSerialLine(parser.value(baud), parser.value(parity),
                                       parser.value(dataBits), parser.value(stopBits),
@@ -299,22 +331,22 @@ int main(int argc, char *argv[])
             return usageError(error);
         if (parser.value(serial).trimmed().isEmpty())
             return usageError(tr("--serial needs a port name."));
-        dispatcher->setPortType(DataChannel::SERIAL);
-        dispatcher->setSerialProperties(parser.value(serial), line.baud, line.parity, line.dataBits,
-                                        line.stopBits, line.flow);
+        port = CliPort::serial(parser.value(serial), line);
     } else if (parser.isSet(tcp)) {
         QString host;
-        int port = 0;
-        if (!CliPort::parseHostPort(parser.value(tcp), &host, &port))
+        int tcpPort = 0;
+        if (!CliPort::parseHostPort(parser.value(tcp), &host, &tcpPort))
             return usageError(tr("--tcp needs HOST or HOST:PORT, got: %1").arg(parser.value(tcp)));
-        dispatcher->setPortType(DataChannel::WIFI);
-        dispatcher->setWificonfig(host, port);
+        port = CliPort::tcp(host, tcpPort);
     } else {
         if (parser.value(lpt).trimmed().isEmpty())
             return usageError(tr("--lpt needs a device."));
-        dispatcher->setPortType(DataChannel::LPT);
-        dispatcher->setLptDevice(parser.value(lpt));
+        port = CliPort::lpt(parser.value(lpt));
     }
+
+    CliSession session;
+    session.setFastLink(parser.isSet(fast));
+    session.setPort(port);
 
     CliOptions options;
     options.firmwareTarget = parser.value(target);

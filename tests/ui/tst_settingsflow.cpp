@@ -1,0 +1,231 @@
+#include "adminsettingsoption.h"
+#include "adminsettingswidget.h"
+#include "datachannel.h"
+#include "dispatchresult.h"
+#include "errorcodes.h"
+#include "filekinds.h"
+#include "flowhost.h"
+#include "keystore.h"
+#include "linkpacer.h"
+#include "portsettings.h"
+#include "printerinfo.h"
+#include "printersession.h"
+#include "settingsfile.h"
+#include "settingsflow.h"
+#include "simtcpserver.h"
+#include "simulatedprinter.h"
+#include "widgetengine.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The protocol's waits at a tenth, so that a settings read takes about a second.
+constexpr double FastPace = 0.1;
+
+// The window's part of the settings flow, in small: messages are kept, pages are owned by a
+// stand-in window.
+class StandInHost : public FlowHost
+{
+public:
+    QStringList tips;
+    // Owns the pages added to it, as the window's page stack does.
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+
+    void showTip(int, const QString &text) override { tips.append(text); }
+    int askTip(int, const QString &) override { return 0; }
+    bool connectedGuard(bool) override { return true; }
+    QString portName() const override { return QStringLiteral("Network"); }
+    QWidget *dialogParent() override { return window.get(); }
+    void addPage(QWidget *page) override { page->setParent(window.get()); }
+    QWidget *currentPage() const override { return m_current; }
+    void showWorkPage(QWidget *page) override { m_current = page; }
+    void showHomePage() override { m_current = nullptr; }
+    void disconnectAfterRestart() override {}
+
+private:
+    QWidget *m_current = nullptr;
+};
+
+// A simulated printer on loopback, a session that talks to it at the fast pace, the real form
+// engine, the printer information and the settings flow over the stand-in host. The engine may
+// be told to report a failure once it has made its pages (an error reported while the form was
+// being built).
+struct FlowRig
+{
+    FlowRig()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        session = std::make_unique<PrinterSession>(&channel, &pacer);
+        session->setAfterConnectWait(0);
+        PortChoice port;
+        port.kind = PortSettings::Network;
+        port.host = QStringLiteral("127.0.0.1");
+        port.tcpPort = server.port();
+        session->setPort(port);
+        flow = std::make_unique<SettingsFlow>(&host, session.get(), &engine, &printerInfo, nullptr);
+        QObject::connect(&engine, &WidgetEngine::workCompleted, &engine, [this] {
+            for (QWidget *page : qAsConst(engine.pageWidgetList))
+                madePages.append(page);
+            if (engineFails)
+                emit engine.communicateError(ErrorCodes::ERR_READ_MENU);
+        });
+    }
+    ~FlowRig()
+    {
+        flow.reset();
+        session.reset();
+    }
+
+    bool connectPrinter()
+    {
+        bool ended = false;
+        bool ok = false;
+        if (!session->connectPrinter([&](const DispatchResult &result) {
+                ok = result.ok;
+                ended = true;
+            }))
+            return false;
+        return QTest::qWaitFor([&ended] { return ended; }, 20000) && ok;
+    }
+
+    // Reads the settings into the form; whether the flow went on.
+    bool readSettings()
+    {
+        bool ended = false;
+        bool ok = false;
+        flow->readSettings([&](bool goOn) {
+            ok = goOn;
+            ended = true;
+        });
+        return QTest::qWaitFor([&ended] { return ended; }, 20000) && ok;
+    }
+
+    // Deletes the window the flow's pages live in, as closing the program does, and whatever
+    // waits for a later deletion; true when no page the engine made outlives it.
+    bool noPageOutlivesTheWindow()
+    {
+        host.window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget> &page : qAsConst(madePages)) {
+            if (!page.isNull())
+                return false;
+        }
+        return true;
+    }
+
+    bool engineFails = false;
+    // Every page the engine made, watched until it is deleted.
+    QList<QPointer<QWidget>> madePages;
+    ScaledPacer pacer{FastPace};
+    DataChannel channel;
+    std::shared_ptr<SimulatedPrinter> printer = std::make_shared<SimulatedPrinter>();
+    SimTcpServer server{printer};
+    std::unique_ptr<PrinterSession> session;
+    WidgetEngine engine;
+    PrinterInfo printerInfo;
+    StandInHost host;
+    std::unique_ptr<SettingsFlow> flow;
+};
+
+} // namespace
+
+// The settings flow's reading of the form: whatever becomes of a generation, every page the
+// engine made has an owner that deletes it.
+class TestSettingsFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { KeyStore::resetSession(); }
+
+    void everyPageHasAnOwner_data()
+    {
+        QTest::addColumn<bool>("earlierForm");
+        QTest::addColumn<bool>("engineFails");
+        QTest::newRow("form built") << false << false;
+        QTest::newRow("generation failed") << false << true;
+        QTest::newRow("generation failed, a form shown before") << true << true;
+    }
+    void everyPageHasAnOwner()
+    {
+        QFETCH(bool, earlierForm);
+        QFETCH(bool, engineFails);
+        FlowRig rig;
+        QVERIFY(rig.server.port() != 0);
+        QVERIFY(rig.connectPrinter());
+        if (earlierForm) {
+            QVERIFY(rig.readSettings());
+            QVERIFY(!rig.engine.pageWidgetList.isEmpty());
+        }
+        rig.engineFails = engineFails;
+        QCOMPARE(rig.readSettings(), !engineFails);
+        // The sample printer's menu has pages: the engine made them before the step ended.
+        QVERIFY(rig.madePages.size() > (earlierForm ? 2 : 1));
+
+        if (engineFails) {
+            // Nothing is left of a form that failed, nor of the one before it, which the engine
+            // forgot when it began the new one: it could neither be saved nor exported.
+            QVERIFY(rig.engine.pageWidgetList.isEmpty());
+            QCOMPARE(rig.engine.rowCount(), 0);
+            if (earlierForm)
+                QCOMPARE(rig.flow->pages()->sectionList()->count(), 0);
+        } else {
+            QCOMPARE(rig.flow->pages()->sectionList()->count(), rig.engine.pageWidgetList.size());
+        }
+        QVERIFY2(rig.noPageOutlivesTheWindow(), "a page of the form is owned by nobody");
+    }
+
+    // The window's export writes only in place of a regular file: whatever else stands at the
+    // chosen name is left as it was, and the operator is told why nothing was written.
+    void exportReplacesRegularFilesOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: exported
+        QTest::newRow("regular file") << "regular file" << QString();
+        QTest::newRow("named pipe") << "named pipe"
+                                    << "not a regular file";
+        QTest::newRow("socket") << "socket"
+                                << "not a regular file";
+        QTest::newRow("folder") << "folder"
+                                << "a folder, not a file";
+        QTest::newRow("symbolic link loop") << "symbolic link loop"
+                                            << "a symbolic link loop";
+    }
+    void exportReplacesRegularFilesOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        FlowRig rig;
+        QVERIFY(rig.connectPrinter());
+        QVERIFY(rig.readSettings());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("printer.cfg");
+        const QString made = FileKinds::make(kind, path);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        const mode_t typeBefore = FileKinds::typeAt(path);
+        rig.flow->setSaveFileChooser([&path] { return path; });
+        rig.host.tips.clear();
+        rig.flow->onExportSettings();
+        QCOMPARE(rig.host.tips.size(), 1);
+        const QString tip = rig.host.tips.first();
+        QCOMPARE(FileKinds::typeAt(path), typeBefore);
+        if (reason.isEmpty()) {
+            QVERIFY2(tip.startsWith("Export Successfully"), qPrintable(tip));
+            QJsonObject back;
+            QVERIFY(SettingsFile::read(path, back));
+            QVERIFY(!back.isEmpty());
+        } else {
+            QVERIFY2(tip.startsWith("Export fail\n"), qPrintable(tip));
+            QVERIFY2(tip.contains(reason), qPrintable(tip));
+        }
+    }
+};
+
+QTEST_MAIN(TestSettingsFlow)
+#include "tst_settingsflow.moc"
