@@ -61,7 +61,8 @@ const QHash<QString, Kind> &phrases()
         add(p, Kind::Hardware, own,
             {"mac", "macaddr", "macaddress", "macadr", "macid", "hwaddr", "hwaddress",
              "hardwareaddr", "hardwareaddress", "physaddr", "physicaladdress", "ethaddr"});
-        add(p, Kind::Serial, own, {"serialnumber", "serialno", "serialnum", "serialnbr", "sn"});
+        add(p, Kind::Serial, own,
+            {"serialnumber", "serialno", "serialnum", "serialnbr", "serialnr", "sn"});
         add(p, Kind::Asset, own,
             {"asset", "assettag", "assetnumber", "assetno", "assetnum", "assetid", "inventorytag",
              "inventorynumber", "inventoryno", "inventorynum", "inventoryid"});
@@ -178,6 +179,28 @@ bool accepted(Kind kind, const QString &head, const QStringList &before, const Q
     return false;
 }
 
+UniqueKind publicKind(Kind kind)
+{
+    switch (kind) {
+    case Kind::Address:
+        return UniqueKind::Address;
+    case Kind::HostName:
+        return UniqueKind::HostName;
+    case Kind::Hardware:
+        return UniqueKind::Hardware;
+    case Kind::Serial:
+        return UniqueKind::Serial;
+    case Kind::Asset:
+        return UniqueKind::Asset;
+    case Kind::Network:
+    case Kind::NamedNet:
+        return UniqueKind::Network;
+    case Kind::Secret:
+        return UniqueKind::Secret;
+    }
+    return UniqueKind::None;
+}
+
 } // namespace
 
 QStringList keyWords(const QString &key)
@@ -215,7 +238,7 @@ QStringList keyWords(const QString &key)
     return out;
 }
 
-bool isDeviceUnique(const QString &key, const QStringList &context)
+UniqueKind deviceUniqueKind(const QString &key, const QStringList &context)
 {
     const QStringList all = keyWords(key);
     const QHash<QString, Kind> &table = phrases();
@@ -227,13 +250,18 @@ bool isDeviceUnique(const QString &key, const QStringList &context)
             const auto kind = table.constFind(run);
             if (kind != table.constEnd() &&
                 accepted(kind.value(), run, all.mid(0, start), all, context))
-                return true;
+                return publicKind(kind.value());
         }
         const QString &word = all.at(end);
         if (!isDigits(word) && !qualifiers().contains(word))
             break;
     }
-    return false;
+    return UniqueKind::None;
+}
+
+bool isDeviceUnique(const QString &key, const QStringList &context)
+{
+    return deviceUniqueKind(key, context) != UniqueKind::None;
 }
 
 } // namespace TemplateModel

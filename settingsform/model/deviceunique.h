@@ -34,6 +34,19 @@ namespace TemplateModel {
 // The words of a key, in lower case, in order.
 QStringList keyWords(const QString &key);
 
+// What a device-unique setting is of the printer (None: a setting a site or a model shares).
+enum class UniqueKind {
+    None,
+    Address,  // an address of the printer itself
+    HostName, // its name on the network
+    Hardware, // its hardware (MAC) address
+    Serial,   // its serial number
+    Asset,    // the owner's inventory tag
+    Network,  // the wireless network it joins
+    Secret,   // a secret of its wireless settings
+};
+UniqueKind deviceUniqueKind(const QString &key, const QStringList &context = {});
+
 // `context`: the keys of the items the setting depends on (its parent, the parent's parent...)
 // and the choices of theirs it is shown under, which may say that a secret belongs to the
 // wireless settings ("wlanSecurity" -> "saeKey", "mode" = "WPA2-PSK" -> "key1").

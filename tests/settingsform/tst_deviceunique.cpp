@@ -105,6 +105,7 @@ const QList<QStringList> &uniquePhrases()
         {"serial", "number"},
         {"serial", "no"},
         {"serial", "num"},
+        {"serial", "nr"},
         {"sn"},
         {"asset", "tag"},
         {"asset", "number"},
