@@ -12,7 +12,7 @@ add_library(rrv_mainwindow STATIC ${_app}/mainwindow.cpp ${_app}/mainwindow.h ${
 target_include_directories(rrv_mainwindow PUBLIC ${_app})
 target_link_libraries(rrv_mainwindow PUBLIC
     Qt::Widgets rrv_appcore rrv_siblingpipe rrv_base rrv_dispatcher rrv_settingsform rrv_pages rrv_dialogs
-    rrv_connection rrv_component rrv_link)
+    rrv_connection rrv_component rrv_link rrv_historyrecorder)
 
 add_executable(rureruvud ${_app}/main.cpp)
 target_link_libraries(rureruvud PRIVATE rrv_mainwindow)

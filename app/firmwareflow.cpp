@@ -75,6 +75,9 @@ void FirmwareFlow::onUpdateFirmware(int kind)
                                                           DataDispatcher::UPDATE_WIFI,
                                                           DataDispatcher::UPDATE_ETHERNET};
     const qint64 size = image.size();
+    static const char *const targets[] = {"printer", "wifi", "ethernet"};
+    emit aboutToLoad(firmware->firmwarePath(), image,
+                     QString::fromLatin1(targets[qBound(0, kind, 2)]));
     if (!m_session->loadFirmware(modes[qBound(0, kind, 2)], image,
                                  [this](const DispatchResult &result) { onTransferred(result); }))
         return;

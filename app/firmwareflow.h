@@ -29,6 +29,11 @@ public:
     // Loads the chosen image of the given kind (an UpdateFirmware target).
     void onUpdateFirmware(int kind);
 
+signals:
+    // An image is about to be sent: its file, its bytes and its target ("printer", "wifi",
+    // "ethernet"), for the history journal.
+    void aboutToLoad(const QString &fileName, const QByteArray &image, const QString &target);
+
 private:
     void refuse(const QString &reason);
     void onTransferred(const DispatchResult &result);

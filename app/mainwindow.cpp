@@ -14,6 +14,7 @@
 #include "fleetrunner.h"
 #include "framelessdrag.h"
 #include "homepage.h"
+#include "journalrecorder.h"
 #include "linksettings.h"
 #include "listwidget.h"
 #include "logcategory.h"
@@ -124,6 +125,8 @@ MainWindow::~MainWindow()
 {
     // The session stops its worker thread (nothing runs there between operations, and every
     // operation ends in bounded time) before the window's parts go.
+    delete m_recorder;
+    m_recorder = nullptr;
     delete m_session;
     m_session = nullptr;
     delete m_engine;
@@ -156,6 +159,23 @@ void MainWindow::createSession()
     connect(m_session, &PrinterSession::deviceInfoChanged, this, &MainWindow::onDeviceInfo);
     connect(m_session, &PrinterSession::errorOccurred, this, &MainWindow::onSessionError);
     connect(m_session, &PrinterSession::portChanged, this, &MainWindow::showPort);
+
+    // Every write to a printer is kept in the user's history journal. The window waits at most
+    // JournalWaitMs for another program's write to it (the GUI thread must not stall); a journal
+    // held longer counts as locked. The operator hears of a journal that cannot be used once,
+    // after the write has started (not in the middle of the session's step), and the writes go
+    // on without it.
+    m_recorder = new JournalRecorder(m_session, this);
+    m_recorder->setJournalPath(Journal::defaultPath(), JournalWaitMs);
+    connect(
+        m_recorder, &JournalRecorder::journalFailed, this,
+        [this](const QString &reason) {
+            showTip(TipKind::Warning,
+                    reason + QLatin1Char('\n') +
+                        tr("The settings are written to the printer without the history journal "
+                           "until Rureruvud is started again."));
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::buildUi()
@@ -171,6 +191,8 @@ void MainWindow::buildUi()
     // The flows work on the pages and the printer panel made above.
     m_settingsFlow = new SettingsFlow(this, m_session, m_engine, m_printerInfo, m_config, this);
     m_firmwareFlow = new FirmwareFlow(this, m_session, m_settingsFlow, this);
+    connect(m_firmwareFlow, &FirmwareFlow::aboutToLoad, m_recorder,
+            &JournalRecorder::setFirmwareImage);
     m_closer = new CloseFlow(m_session, m_settingsFlow, this);
 
     buildAnimations();

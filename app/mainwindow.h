@@ -17,6 +17,7 @@ class ConnectPanel;
 class ConnectionStrip;
 class FirmwareFlow;
 class HomePage;
+class JournalRecorder;
 class ListWidget;
 class OptionBar;
 class PrinterInfo;
@@ -52,6 +53,8 @@ public:
     static constexpr int DragBandHeight = 70;
     static constexpr int AutoConnectDelayMs = 500;
     static constexpr int ConnectGuardMs = PrinterSession::ConnectGuardMs;
+    // The longest the window waits for another program's write to the history journal.
+    static constexpr int JournalWaitMs = 500;
 
     MainWindow(bool autoConnect = false, const QString &printerIndex = QStringLiteral("0"),
                QWidget *parent = nullptr);
@@ -154,6 +157,7 @@ private:
     void closeSidePanels();
 
     PrinterSession *m_session = nullptr;
+    JournalRecorder *m_recorder = nullptr;
     ConnectPanel *m_connectPanel = nullptr;
     WidgetEngine *m_engine = nullptr;
     QRect m_screenArea;

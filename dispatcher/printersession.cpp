@@ -144,6 +144,8 @@ void PrinterSession::step(DataDispatcher::DISPATCH_MODE mode, const QByteArray &
 
 void PrinterSession::onStepFinished(const DispatchResult &result)
 {
+    if (result.ok && (!result.realData.isEmpty() || !result.templateData.isEmpty()))
+        emit settingsRead(result);
     if (!m_next)
         return;
     // The handler may start the next step, which sets a new handler.

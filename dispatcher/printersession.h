@@ -144,6 +144,8 @@ signals:
     void portChanged();
     // A connect read the printer's information, or a disconnect forgot it (empty).
     void deviceInfoChanged(const QString &deviceInfo);
+    // A step read the printer's values or its menu template (the result holds it).
+    void settingsRead(const DispatchResult &result);
     void transferProgress(int bytes);
     void firmwarePhase(int phase, int ms);
     void aboutToWrite(PrinterSession::Write kind, const QJsonObject &values,

@@ -5,10 +5,16 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -109,7 +115,7 @@ TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
 
     m_headerBar = new QWidget(this);
     m_headerBar->setObjectName(QStringLiteral("TipHeader"));
-    m_headerBar->setFixedSize(DialogWidth, HeaderHeight);
+    m_headerBar->setFixedHeight(HeaderHeight);
     m_headerBar->setAttribute(Qt::WA_StyledBackground, true);
     // Without the system's frame the header is where the message is dragged from.
     m_headerBar->installEventFilter(this);
@@ -138,13 +144,24 @@ TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
     m_iconArea = new QWidget(this);
     m_iconArea->setFixedSize(IconSide, IconSide);
     m_iconArea->setAttribute(Qt::WA_StyledBackground, true);
-    m_messageLabel = new QLabel(this);
+    m_messageLabel = new QLabel;
     m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The operator may copy a reason or a list of settings out of the message.
+    m_messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_messageArea = new QScrollArea(this);
+    m_messageArea->setWidget(m_messageLabel);
+    m_messageArea->setWidgetResizable(true);
+    m_messageArea->setFrameShape(QFrame::NoFrame);
+    m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_messageArea->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    m_messageArea->viewport()->setAutoFillBackground(false);
+    m_messageLabel->setAutoFillBackground(false);
 
     m_bodyLayout = new QHBoxLayout;
     m_bodyLayout->setContentsMargins(RowMargin, RowMargin, RowMargin, RowMargin);
-    m_bodyLayout->addWidget(m_iconArea);
-    m_bodyLayout->addWidget(m_messageLabel, 1);
+    m_bodyLayout->addWidget(m_iconArea, 0, Qt::AlignTop);
+    m_bodyLayout->addWidget(m_messageArea, 1);
 
     m_confirmButton = new QPushButton(tr("Confirm(0)"), this);
     m_confirmButton->setFixedSize(ButtonWidth, ButtonHeight);
@@ -229,6 +246,45 @@ void TipWidget::setMessage(const QString &text, int kind)
     fitButton(m_cancelButton, least);
     fitButton(m_discardButton, least);
     m_messageLabel->setText(text);
+    fitToMessage();
+}
+
+void TipWidget::fitToMessage()
+{
+    // The screen the dialog will be shown on: its parent's, else the primary one.
+    const QWidget *anchor = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen *screen = anchor != nullptr ? anchor->screen() : QGuiApplication::primaryScreen();
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, MaxDialogWidth, 768);
+    const int maxWidth =
+        qMax(DialogWidth, qMin(MaxDialogWidth, available.width() - 2 * ScreenMargin));
+    const int maxHeight = qMax(DialogHeight, available.height() - 2 * ScreenMargin);
+
+    // What surrounds the message: the margins, the icon, the scroll bar's room.
+    const int scrollBar = m_messageArea->verticalScrollBar()->sizeHint().width();
+    const int around = 2 * RowMargin + IconSide + m_bodyLayout->spacing() + scrollBar;
+    // The widest line decides the width (a long reason is not broken when the screen has room).
+    const QFontMetrics metrics(m_messageLabel->font());
+    int widest = 0;
+    const QString plain =
+        Qt::mightBeRichText(m_messageLabel->text())
+            ? QTextDocumentFragment::fromHtml(m_messageLabel->text()).toPlainText()
+            : m_messageLabel->text();
+    for (const QString &line : plain.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int width = qBound(DialogWidth, widest + around + 2, maxWidth);
+    // The buttons' row needs its own width too.
+    const int buttons = m_buttonLayout->sizeHint().width();
+    const int dialogWidth = qBound(DialogWidth, qMax(width, buttons), qMax(maxWidth, buttons));
+
+    const int labelWidth = dialogWidth - around;
+    const int textHeight = m_messageLabel->heightForWidth(labelWidth);
+    // The header, the body's margins, the buttons' row and the spacing between the three.
+    const int spacing = qMax(0, m_outerLayout->spacing());
+    const int chrome = HeaderHeight + 2 * RowMargin + m_buttonLayout->sizeHint().height() +
+                       2 * spacing + 2 * m_messageArea->frameWidth();
+    const int height = qBound(DialogHeight, textHeight + chrome + 4, maxHeight);
+    setFixedSize(dialogWidth, height);
 }
 
 bool TipWidget::eventFilter(QObject *watched, QEvent *event)

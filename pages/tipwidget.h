@@ -5,6 +5,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -24,16 +25,22 @@ enum TipKind : int {
 };
 
 // The one message dialog of the tool: a dark header with title and close button, an icon with
-// the message, and Confirm / Cancel buttons (and Discard between them for a SaveChoice).
-// exec() returns 1 for Confirm, DiscardResult for Discard, 0 otherwise. The header is its only
-// title bar (the window is frameless) and drags it.
+// the message (the dialog sized to it), and Confirm / Cancel buttons (and Discard between them for
+// a SaveChoice). exec() returns 1 for Confirm, DiscardResult for Discard, 0 otherwise. The header
+// is its only title bar (the window is frameless) and drags it.
 class TipWidget : public QDialog
 {
     Q_OBJECT
 
 public:
+    // The smallest size: a short message keeps the dialog's usual shape.
     static constexpr int DialogWidth = 300;
     static constexpr int DialogHeight = 150;
+    // A longer message widens the dialog up to this (a line stays easy to read), then wraps, and
+    // the dialog grows downwards; what no screen holds scrolls.
+    static constexpr int MaxDialogWidth = 560;
+    // Kept free between the dialog and the edges of the screen.
+    static constexpr int ScreenMargin = 40;
     static constexpr int HeaderHeight = 40;
     static constexpr int IconSide = 40;
     static constexpr int CloseSide = 25;
@@ -59,6 +66,8 @@ public:
     // For callers and tests that look at the dialog's parts.
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *messageLabel() const { return m_messageLabel; }
+    // The message scrolls in it when the screen cannot hold it.
+    QScrollArea *messageArea() const { return m_messageArea; }
     QWidget *iconArea() const { return m_iconArea; }
     QPushButton *confirmButton() const { return m_confirmButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
@@ -72,6 +81,8 @@ private:
     void onConfirm();
     void onCancel();
     void onDiscard();
+    // Sizes the dialog to its message, within the screen it is shown on.
+    void fitToMessage();
 
     QLabel *m_titleLabel = nullptr;
     QPushButton *m_confirmButton = nullptr;
@@ -82,6 +93,7 @@ private:
     QHBoxLayout *m_bodyLayout = nullptr;
     QHBoxLayout *m_buttonLayout = nullptr;
     QLabel *m_messageLabel = nullptr;
+    QScrollArea *m_messageArea = nullptr;
     QWidget *m_iconArea = nullptr;
     QWidget *m_headerBar = nullptr;
     QPushButton *m_closeButton = nullptr;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -245,13 +246,31 @@ void UpdateFirmware::startProgress(qint64 size)
     dialog->setRange(0, maximum);
     dialog->setValue(0);
     dialog->setStyleSheet(QStringLiteral("QProgressDialog{background-color:#ffffff;border:none};"));
-    dialog->setFixedSize(ProgressWidth, ProgressHeight);
+    // The phase line is never cut: the dialog is as wide as its longest phase needs (the same
+    // width through every phase, so it does not jump), within the page, and a line that still
+    // does not fit wraps.
+    auto *label = new QLabel(dialog);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    dialog->setLabel(label);
+    dialog->setLabelText(m_phaseLine);
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line :
+         {phaseText(Entering), phaseText(Preparing, PreparingWidestSeconds), phaseText(Sending),
+          tr("The printer is preparing for the download.")})
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int room = qMax(ProgressWidth, width() - 2 * ProgressSideMargin);
+    const int dialogWidth = qBound(ProgressWidth, widest + 2 * ProgressTextMargin, room);
+    const int labelHeight = label->heightForWidth(dialogWidth - 2 * ProgressTextMargin);
+    const int dialogHeight = ProgressHeight + qMax(0, labelHeight - metrics.height());
+    dialog->setFixedSize(dialogWidth, dialogHeight);
     // Below the notice and the size, never over them; on a page too small for that, at its
     // bottom.
     const QWidget *content = m_notice->parentWidget();
     const int below = content->mapTo(this, QPoint(0, content->height())).y() + ProgressBelowNotice;
-    const int top = qMax(0, qMin(below, height() - ProgressHeight));
-    dialog->move(mapToGlobal(QPoint((width() - ProgressWidth) / 2, top)));
+    const int top = qMax(0, qMin(below, height() - dialogHeight));
+    dialog->move(mapToGlobal(QPoint((width() - dialogWidth) / 2, top)));
     m_lastProgress = 0;
     // Shown modally, without a loop of its own: the transfer's end closes it (finishProgress()).
     connect(dialog, &QDialog::finished, this, [this, dialog] {

@@ -37,6 +37,12 @@ public:
     static constexpr int ProgressWidth = 320;
     // The bar with a line above it that says what the load is doing.
     static constexpr int ProgressHeight = 64;
+    // Room for the phase line on either side inside the dialog, and between the dialog and the
+    // page's edges.
+    static constexpr int ProgressTextMargin = 24;
+    static constexpr int ProgressSideMargin = 10;
+    // The longest countdown the dialog's width is made for (two digits).
+    static constexpr int PreparingWidestSeconds = 99;
     // The progress dialog sits this far below the notice, never over it.
     static constexpr int ProgressBelowNotice = 10;
     // The phases of a load, as the dispatcher's firmwarePhase() reports them.

@@ -1063,6 +1063,10 @@ Close anyway?</translation>
         <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
         <translation>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</translation>
     </message>
+    <message>
+        <source>The settings are written to the printer without the history journal until Rureruvud is started again.</source>
+        <translation>The settings are written to the printer without the history journal until Rureruvud is started again.</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

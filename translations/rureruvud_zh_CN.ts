@@ -1058,6 +1058,10 @@ Close anyway?</source>
         <source>The printer&apos;s reply holds more than %1 bytes, the most a reply may hold.</source>
         <translation>打印机的应答超过 %1 字节，超出了应答所能容纳的上限。</translation>
     </message>
+    <message>
+        <source>The settings are written to the printer without the history journal until Rureruvud is started again.</source>
+        <translation>在重新启动 Rureruvud 之前，设置将直接写入打印机，不再记入历史日志。</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>

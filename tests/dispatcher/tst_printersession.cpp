@@ -6,6 +6,7 @@
 #include "operationrunner.h"
 #include "printersession.h"
 #include "replyreader.h"
+#include "sessionrig.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 
@@ -21,59 +22,6 @@ Q_DECLARE_METATYPE(SimulatedPrinter::Fault)
 namespace {
 
 using State = PrinterSession::State;
-
-// A session on its own channel, pointed at a simulated printer on loopback, with the protocol's
-// waits at a tenth.
-struct SessionRig
-{
-    SessionRig()
-    {
-        printer = std::make_shared<SimulatedPrinter>();
-        server = std::make_unique<SimTcpServer>(printer);
-        server->listen(QHostAddress::LocalHost, 0);
-        session = std::make_unique<PrinterSession>(&channel, &pacer);
-        session->setAfterConnectWait(0);
-        session->setPort(networkPort(server->port()));
-    }
-    ~SessionRig() { session.reset(); }
-
-    static PortChoice networkPort(quint16 port)
-    {
-        PortChoice choice;
-        choice.kind = PortSettings::Network;
-        choice.host = QStringLiteral("127.0.0.1");
-        choice.tcpPort = port;
-        return choice;
-    }
-
-    // Runs an action and waits for its callback; the result, or an empty one when the session
-    // refused the action.
-    template <typename Start> DispatchResult wait(Start start)
-    {
-        DispatchResult out;
-        bool ended = false;
-        if (!start([&](const DispatchResult &result) {
-                out = result;
-                ended = true;
-            }))
-            return DispatchResult();
-        if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
-            qWarning("the action did not end");
-        return out;
-    }
-
-    DispatchResult connectPrinter()
-    {
-        return wait(
-            [this](PrinterSession::Done done) { return session->connectPrinter(std::move(done)); });
-    }
-
-    ScaledPacer pacer{0.1};
-    DataChannel channel;
-    std::shared_ptr<SimulatedPrinter> printer;
-    std::unique_ptr<SimTcpServer> server;
-    std::unique_ptr<PrinterSession> session;
-};
 
 QList<State> states(const QSignalSpy &spy)
 {

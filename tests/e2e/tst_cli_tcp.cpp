@@ -1,5 +1,6 @@
 #include "clirun.h"
 #include "clisession.h"
+#include "journal.h"
 #include "keystore.h"
 #include "printerapi.h"
 #include "simtcpserver.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -87,6 +89,78 @@ private slots:
         QCOMPARE(reset.exitCode, CliSession::ExitOk);
         QCOMPARE(reset.json().object(), (QJsonObject{{"reset", true}}));
         QCOMPARE(m_printer->value(QStringLiteral("gapLength")), before);
+    }
+
+    // Every write of the command line is kept in the history journal, named after its command;
+    // --no-journal keeps nothing, and a journal that cannot be used is said on stderr while the
+    // write goes on and the file is left as it was.
+    void writesAreKeptInTheJournal_data()
+    {
+        QTest::addColumn<QString>("journal"); // "journal", "none" (--no-journal), "foreign"
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("operation"); // empty: no version kept
+        QTest::newRow("set") << "journal"
+                             << "set" << Journal::operationName(Journal::Operation::Set);
+        QTest::newRow("reset") << "journal"
+                               << "reset" << Journal::operationName(Journal::Operation::Reset);
+        QTest::newRow("--no-journal") << "none"
+                                      << "set" << QString();
+        QTest::newRow("not a journal") << "foreign"
+                                       << "set" << QString();
+    }
+    void writesAreKeptInTheJournal()
+    {
+        QFETCH(QString, journal);
+        QFETCH(QString, command);
+        QFETCH(QString, operation);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+        const QByteArray foreign("not a journal, and it stays as it is");
+        if (journal == QLatin1String("foreign")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(foreign);
+        }
+        const QString before = m_printer->value(QStringLiteral("gapLength"));
+        QStringList args = port() << QStringLiteral("--journal") << path << command;
+        if (command == QLatin1String("set"))
+            args << QStringLiteral("gapLength=4.5");
+        if (journal == QLatin1String("none"))
+            args << QStringLiteral("--no-journal");
+        const CliRun run = CliRun::run(args);
+        QCOMPARE(run.exitCode, CliSession::ExitOk);
+        // The write went on in every case.
+        QCOMPARE(m_printer->value(QStringLiteral("gapLength")),
+                 command == QLatin1String("set") ? QStringLiteral("4.5") : before);
+
+        if (journal == QLatin1String("none")) {
+            QVERIFY(!QFile::exists(path));
+        } else if (journal == QLatin1String("foreign")) {
+            QVERIFY2(run.err.contains("Going on without the history journal."), run.err);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), foreign);
+        } else {
+            Journal kept;
+            QVERIFY(kept.open(path, Journal::OpenMode::ExistingOnly));
+            const QList<Journal::Entry> entries = kept.entries();
+            QCOMPARE(entries.size(), 1);
+            QCOMPARE(entries.first().operation, operation);
+            QCOMPARE(entries.first().outcome, Journal::outcomeName(Journal::Outcome::Succeeded));
+            QCOMPARE(entries.first().printer.address, m_address);
+            Journal::Version version;
+            QVERIFY(kept.version(entries.first().id, &version));
+            if (command == QLatin1String("set")) {
+                QCOMPARE(version.written, (QJsonObject{{"gapLength", "4.5"}}));
+                // What the printer held before the write.
+                QCOMPARE(
+                    valueOf(QJsonDocument::fromJson(version.values.valuesReply.toUtf8()).array(),
+                            QStringLiteral("gapLength")),
+                    before);
+            }
+        }
+        // The printer as it was, for the cases after this one.
+        m_printer->setValue(QStringLiteral("gapLength"), before);
     }
 
     // The template is several kilobytes: more than one read of the network link.

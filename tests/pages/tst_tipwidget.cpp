@@ -2,6 +2,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +101,59 @@ private slots:
                                                      : tip.closeButton();
         QTimer::singleShot(0, pressed, &QPushButton::click);
         QCOMPARE(tip.exec(), result);
+    }
+
+    // The dialog is sized to its message within the screen: nothing the operator must read is
+    // cut off, and a list no screen holds scrolls.
+    void sizedToItsMessage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("grows");   // larger than the smallest dialog
+        QTest::addColumn<bool>("scrolls"); // the screen cannot hold it
+        QStringList twelve;
+        for (int i = 1; i <= 12; ++i)
+            twelve << QStringLiteral("Setting number %1: the value is outside its range").arg(i);
+        QStringList many;
+        for (int i = 1; i <= 300; ++i)
+            many << QStringLiteral("Setting number %1: refused").arg(i);
+        QTest::newRow("short") << "Export Successfully" << false << false;
+        QTest::newRow("a reason on a long line")
+            << "Connection failed\n127.0.0.5:9100: Connection refused by the printer at this "
+               "address, which did not take the connection\nCheck the printer's address and "
+               "that it is switched on."
+            << true << false;
+        QTest::newRow("twelve refused settings")
+            << "The settings were not saved:\n" + twelve.join(QLatin1Char('\n')) +
+                   "\nCorrect them and save again."
+            << true << false;
+        QTest::newRow("a list no screen holds")
+            << "Refused settings:\n" + many.join(QLatin1Char('\n')) << true << true;
+    }
+    void sizedToItsMessage()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, grows);
+        QFETCH(bool, scrolls);
+        TipWidget tip;
+        tip.setMessage(text, TipKind::Error);
+        tip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        const QSize smallest(TipWidget::DialogWidth, TipWidget::DialogHeight);
+        QCOMPARE(tip.size() != smallest, grows);
+        QVERIFY(tip.width() >= TipWidget::DialogWidth && tip.height() >= TipWidget::DialogHeight);
+        const QRect screen = tip.screen()->availableGeometry();
+        QVERIFY(tip.width() <= screen.width() && tip.height() <= screen.height());
+
+        const QWidget *viewport = tip.messageArea()->viewport();
+        const int needed = tip.messageLabel()->heightForWidth(viewport->width());
+        QCOMPARE(tip.messageArea()->verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls) {
+            // Every line in view, none cut.
+            QVERIFY2(needed <= viewport->height(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(viewport->height())));
+        }
+        // Its first and last lines are where the operator reads them: the first at the top.
+        QCOMPARE(tip.messageArea()->verticalScrollBar()->value(), 0);
     }
 };
 

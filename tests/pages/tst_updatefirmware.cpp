@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -58,6 +59,8 @@ private slots:
     void phasesAreShown();
     void progress();
     void progressWithoutDialog();
+    void phaseLineIsNeverCut_data();
+    void phaseLineIsNeverCut();
 };
 
 void TestUpdateFirmware::rotationOnOpen_data()
@@ -371,6 +374,49 @@ void TestUpdateFirmware::phasesAreShown()
     QCOMPARE(page.phaseLine(), QStringLiteral("The printer is preparing for the download."));
     page.showPhase(UpdateFirmware::Sending, 0);
     QCOMPARE(page.phaseLine(), QStringLiteral("Sending the firmware…"));
+}
+
+// The phase line is never cut, whichever phase it shows ("e printer is preparing for the
+// download: 13 s l" was all a dialog as wide as its bar showed).
+void TestUpdateFirmware::phaseLineIsNeverCut_data()
+{
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("entering") << int(UpdateFirmware::Entering) << 0;
+    QTest::newRow("preparing, counting down") << int(UpdateFirmware::Preparing) << 13000;
+    QTest::newRow("preparing") << int(UpdateFirmware::Preparing) << 200;
+    QTest::newRow("sending") << int(UpdateFirmware::Sending) << 0;
+}
+void TestUpdateFirmware::phaseLineIsNeverCut()
+{
+    QFETCH(int, phase);
+    QFETCH(int, ms);
+    QTemporaryDir dir;
+    UpdateFirmware page(nullptr, dir.path());
+    page.resize(1000, 600);
+    page.show();
+    page.showPhase(phase, ms);
+    page.startProgress(4096);
+    auto *dialog = page.findChild<QProgressDialog *>();
+    QVERIFY(dialog != nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    QLabel *label = nullptr;
+    for (QLabel *candidate : dialog->findChildren<QLabel *>()) {
+        if (candidate->text() == page.phaseLine())
+            label = candidate;
+    }
+    QVERIFY2(label != nullptr, qPrintable(page.phaseLine()));
+    const QFontMetrics metrics(label->font());
+    // On one line within the label, or wrapped with every line in view.
+    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() ||
+                 (label->wordWrap() && label->heightForWidth(label->width()) <= label->height()),
+             qPrintable(QStringLiteral("%1 px of text in a label of %2 x %3")
+                            .arg(metrics.horizontalAdvance(label->text()))
+                            .arg(label->width())
+                            .arg(label->height())));
+    QVERIFY(dialog->geometry().right() <= page.mapToGlobal(QPoint(page.width(), 0)).x());
+    page.finishProgress();
+    QTRY_VERIFY_WITH_TIMEOUT(!page.isProgressRunning(), 5000);
 }
 
 QTEST_MAIN(TestUpdateFirmware)

@@ -1,19 +1,13 @@
 #include "adminsettingsoption.h"
 #include "adminsettingswidget.h"
-#include "datachannel.h"
-#include "dispatchresult.h"
 #include "errorcodes.h"
 #include "filekinds.h"
 #include "flowhost.h"
 #include "keystore.h"
-#include "linkpacer.h"
-#include "portsettings.h"
 #include "printerinfo.h"
-#include "printersession.h"
+#include "sessionrig.h"
 #include "settingsfile.h"
 #include "settingsflow.h"
-#include "simtcpserver.h"
-#include "simulatedprinter.h"
 #include "widgetengine.h"
 
 #include <QListWidget>
@@ -24,9 +18,6 @@
 #include <memory>
 
 namespace {
-
-// The protocol's waits at a tenth, so that a settings read takes about a second.
-constexpr double FastPace = 0.1;
 
 // The window's part of the settings flow, in small: messages are kept, pages are owned by a
 // stand-in window.
@@ -52,22 +43,13 @@ private:
     QWidget *m_current = nullptr;
 };
 
-// A simulated printer on loopback, a session that talks to it at the fast pace, the real form
-// engine, the printer information and the settings flow over the stand-in host. The engine may
-// be told to report a failure once it has made its pages (an error reported while the form was
-// being built).
-struct FlowRig
+// The session rig with the real form engine, the printer information and the settings flow over
+// the stand-in host. The engine may be told to report a failure once it has made its pages (an
+// error reported while the form was being built).
+struct FlowRig : SessionRig
 {
     FlowRig()
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        session = std::make_unique<PrinterSession>(&channel, &pacer);
-        session->setAfterConnectWait(0);
-        PortChoice port;
-        port.kind = PortSettings::Network;
-        port.host = QStringLiteral("127.0.0.1");
-        port.tcpPort = server.port();
-        session->setPort(port);
         flow = std::make_unique<SettingsFlow>(&host, session.get(), &engine, &printerInfo, nullptr);
         QObject::connect(&engine, &WidgetEngine::workCompleted, &engine, [this] {
             for (QWidget *page : qAsConst(engine.pageWidgetList))
@@ -76,26 +58,10 @@ struct FlowRig
                 emit engine.communicateError(ErrorCodes::ERR_READ_MENU);
         });
     }
-    ~FlowRig()
-    {
-        flow.reset();
-        session.reset();
-    }
-
-    bool connectPrinter()
-    {
-        bool ended = false;
-        bool ok = false;
-        if (!session->connectPrinter([&](const DispatchResult &result) {
-                ok = result.ok;
-                ended = true;
-            }))
-            return false;
-        return QTest::qWaitFor([&ended] { return ended; }, 20000) && ok;
-    }
+    ~FlowRig() override { flow.reset(); }
 
     // Reads the settings into the form; whether the flow went on.
-    bool readSettings()
+    bool readForm()
     {
         bool ended = false;
         bool ok = false;
@@ -122,11 +88,6 @@ struct FlowRig
     bool engineFails = false;
     // Every page the engine made, watched until it is deleted.
     QList<QPointer<QWidget>> madePages;
-    ScaledPacer pacer{FastPace};
-    DataChannel channel;
-    std::shared_ptr<SimulatedPrinter> printer = std::make_shared<SimulatedPrinter>();
-    SimTcpServer server{printer};
-    std::unique_ptr<PrinterSession> session;
     WidgetEngine engine;
     PrinterInfo printerInfo;
     StandInHost host;
@@ -157,14 +118,14 @@ private slots:
         QFETCH(bool, earlierForm);
         QFETCH(bool, engineFails);
         FlowRig rig;
-        QVERIFY(rig.server.port() != 0);
-        QVERIFY(rig.connectPrinter());
+        QVERIFY(rig.server->port() != 0);
+        QVERIFY(rig.connectPrinter().ok);
         if (earlierForm) {
-            QVERIFY(rig.readSettings());
+            QVERIFY(rig.readForm());
             QVERIFY(!rig.engine.pageWidgetList.isEmpty());
         }
         rig.engineFails = engineFails;
-        QCOMPARE(rig.readSettings(), !engineFails);
+        QCOMPARE(rig.readForm(), !engineFails);
         // The sample printer's menu has pages: the engine made them before the step ended.
         QVERIFY(rig.madePages.size() > (earlierForm ? 2 : 1));
 
@@ -202,8 +163,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         FlowRig rig;
-        QVERIFY(rig.connectPrinter());
-        QVERIFY(rig.readSettings());
+        QVERIFY(rig.connectPrinter().ok);
+        QVERIFY(rig.readForm());
         QTemporaryDir dir;
         const QString path = dir.filePath("printer.cfg");
         const QString made = FileKinds::make(kind, path);

@@ -208,6 +208,8 @@ void firmware(CliSession &session, const QStringList &args, const CliOptions &op
         return;
     }
 
+    session.setFirmwareImage(args.first(), image, target);
+
     // As the window does when it opens the firmware page: the printer must answer first.
     if (!session.run(DataDispatcher::ENTER_CONFIG_MODE) || !session.result().configModeEntered) {
         session.leaveConfigMode();

@@ -342,17 +342,9 @@ int run(const QCommandLineParser &parser)
     return prune(journal, parser);
 }
 
-std::unique_ptr<Journal> openForWrites(const QCommandLineParser &parser)
+QString pathForWrites(const QCommandLineParser &parser)
 {
-    if (parser.isSet(noJournalOption()))
-        return nullptr;
-    auto journal = std::make_unique<Journal>();
-    if (!journal->open(journalPath(parser))) {
-        CliSession::printError(journal->lastError().text + QLatin1Char('\n') +
-                               tr("Going on without the history journal."));
-        return nullptr;
-    }
-    return journal;
+    return parser.isSet(noJournalOption()) ? QString() : journalPath(parser);
 }
 
 } // namespace CliHistory

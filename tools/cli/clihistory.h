@@ -5,10 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
-
-class Journal;
-
 // history: the versions of printers' settings that the history journal keeps, read without a
 // printer.
 //   history [--printer SERIAL|HOST]   the time line as JSON: id, time, serial, model, address,
@@ -41,8 +37,7 @@ bool handles(const QCommandLineParser &parser);
 int run(const QCommandLineParser &parser);
 
 // The journal a command that writes to a printer records in: the user's own, or --journal's;
-// null with --no-journal, or when it cannot be opened, which is then said on stderr once: the
-// operation on the printer goes on without it.
-std::unique_ptr<Journal> openForWrites(const QCommandLineParser &parser);
+// empty with --no-journal.
+QString pathForWrites(const QCommandLineParser &parser);
 
 } // namespace CliHistory

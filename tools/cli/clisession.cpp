@@ -1,6 +1,7 @@
 #include "clisession.h"
 
 #include "errortexts.h"
+#include "journalrecorder.h"
 #include "printabletext.h"
 
 #include <QCoreApplication>
@@ -15,25 +16,66 @@
 namespace {
 // Set once by the program before any session (and any fleet thread) starts.
 int g_firstByteTimeoutMs = -1;
+QString g_journalPath;
+
+// The journal the command line keeps its writes in, and what they are called on its time line.
+void keepWrites(JournalRecorder &recorder)
+{
+    recorder.setJournalPath(g_journalPath);
+    recorder.setOperation(PrinterSession::Write::Save, Journal::Operation::Set);
+    recorder.setOperation(PrinterSession::Write::Import, Journal::Operation::Apply);
+}
 } // namespace
+
+void CliSession::setJournalPath(const QString &path)
+{
+    g_journalPath = path;
+}
 
 void CliSession::setDefaultFirstByteTimeout(int ms)
 {
     g_firstByteTimeoutMs = ms;
 }
 
-CliSession::CliSession() : m_session(std::make_unique<PrinterSession>())
+CliSession::CliSession()
+    : m_session(std::make_unique<PrinterSession>()),
+      m_recorder(std::make_unique<JournalRecorder>(m_session.get()))
 {
     if (g_firstByteTimeoutMs >= 0)
         m_session->setFirstByteTimeout(g_firstByteTimeoutMs);
+    keepWrites(*m_recorder);
+    QObject::connect(m_recorder.get(), &JournalRecorder::journalFailed, m_recorder.get(),
+                     [this](const QString &reason) { journalFailed(reason); });
 }
 
 CliSession::CliSession(std::unique_ptr<DataChannel> channel)
     : m_channel(std::move(channel)),
-      m_session(std::make_unique<PrinterSession>(m_channel.get(), nullptr))
+      m_session(std::make_unique<PrinterSession>(m_channel.get(), nullptr)),
+      m_recorder(std::make_unique<JournalRecorder>(m_session.get()))
 {
     if (g_firstByteTimeoutMs >= 0)
         m_session->setFirstByteTimeout(g_firstByteTimeoutMs);
+    keepWrites(*m_recorder);
+    QObject::connect(m_recorder.get(), &JournalRecorder::journalFailed, m_recorder.get(),
+                     [this](const QString &reason) { journalFailed(reason); });
+}
+
+void CliSession::journalFailed(const QString &reason)
+{
+    // The write on the printer goes on: the journal is a record of it, not a condition for it.
+    const QString text =
+        reason + QLatin1Char('\n') +
+        QCoreApplication::translate("rureruvud-cli", "Going on without the history journal.");
+    if (m_capture)
+        note(text);
+    else
+        printError(text);
+}
+
+void CliSession::setFirmwareImage(const QString &fileName, const QByteArray &image,
+                                  const QString &target)
+{
+    m_recorder->setFirmwareImage(fileName, image, target);
 }
 
 CliSession::~CliSession()

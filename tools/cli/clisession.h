@@ -13,6 +13,8 @@
 // One run of the command line against one printer: the printer session the window uses, each
 // of its actions waited for here (the command line has no window to keep alive), and the
 // outcome as JSON on stdout or the operator's texts on stderr with an exit code per error.
+class JournalRecorder;
+
 class CliSession
 {
 public:
@@ -48,6 +50,12 @@ public:
     void setFirstByteTimeout(int ms) { m_session->setFirstByteTimeout(ms); }
     // The reply time-out every session made after this takes (-1: the link's default).
     static void setDefaultFirstByteTimeout(int ms);
+    // The history journal every session made after this keeps its writes in (empty: none).
+    // It is opened at the first write; one that cannot be used is said on stderr once and the
+    // write goes on without it.
+    static void setJournalPath(const QString &path);
+    // The image the next loadFirmware() sends, for the journal: its file and target.
+    void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
 
     // Runs one operation that writes nothing. False when it did not succeed; the operator's
     // texts are then on stderr and exitCode() tells why.
@@ -92,9 +100,11 @@ private:
     // Waits for an action the session has started (false: it refused, nothing ran) and tells
     // the outcome; true when it succeeded.
     bool conclude(const std::function<bool(PrinterSession::Done)> &start);
+    void journalFailed(const QString &reason);
 
     std::unique_ptr<DataChannel> m_channel; // null: the process-wide one
     std::unique_ptr<PrinterSession> m_session;
+    std::unique_ptr<JournalRecorder> m_recorder;
     DispatchResult m_last;
     int m_exitCode = ExitOk;
     bool m_capture = false;

@@ -261,6 +261,8 @@ int main(int argc, char *argv[])
     // The history journal is read without a printer.
     if (CliHistory::handles(parser))
         return CliHistory::run(parser);
+    // Every write to a printer is kept there (each session of a fleet opens it for itself).
+    CliSession::setJournalPath(CliHistory::pathForWrites(parser));
     // Discovery talks to no printer: no port option, no session.
     if (positional.first() == QLatin1String(CliDiscover::Name)) {
         if (positional.size() > 1)
