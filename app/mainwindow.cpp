@@ -496,15 +496,15 @@ void MainWindow::placeTip(QWidget *tip) const
 
 int MainWindow::askTip(int kind, const QString &text)
 {
-    placeTip(sharedTip());
     sharedTip()->setMessage(text, kind);
+    placeTip(sharedTip());
     return sharedTip()->exec();
 }
 
 void MainWindow::showTip(int kind, const QString &text)
 {
-    placeTip(sharedTip());
     sharedTip()->setMessage(text, kind);
+    placeTip(sharedTip());
     sharedTip()->exec();
 }
 

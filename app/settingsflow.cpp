@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -319,8 +320,13 @@ void SettingsFlow::onSaved(const DispatchResult &result, const QJsonObject &writ
 
 void SettingsFlow::onResetSettings()
 {
+    // The network settings go back too: a printer reached over the network may come back at
+    // another address, and the operator must know before choosing.
     if (m_host->askTip(TipKind::RestoreChoice,
-                       tr("Restoring default values will restart the printer")) != 1)
+                       tr("Restoring default values will restart the printer") + QLatin1Char('\n') +
+                           tr("Every setting goes back to its default, the network settings "
+                              "too: a printer reached over the network may not be found at its "
+                              "address afterwards.")) != 1)
         return;
     // A failed reset leaves the pages as they are (the session has said why).
     m_session->restoreDefaults([this](const DispatchResult &result) {
@@ -329,6 +335,8 @@ void SettingsFlow::onResetSettings()
         // The printer restarts: it is disconnected, and the window goes home.
         m_host->disconnectAfterRestart();
         returnHome(false);
+        m_host->showTip(TipKind::Success,
+                        tr("The printer's settings are back to their defaults; it restarts now."));
     });
 }
 
@@ -376,7 +384,7 @@ void SettingsFlow::onExportSettings()
         m_host->showTip(TipKind::Error, tr("Export fail") + QLatin1Char('\n') + error);
         return;
     }
-    QString text = tr("Export Successfully");
+    QString text = tr("Export Successfully") + QLatin1Char('\n') + QDir::toNativeSeparators(name);
     const QStringList leftOut = m_engine->exportLeftOut();
     if (!leftOut.isEmpty()) {
         text += QLatin1Char('\n') +
@@ -421,31 +429,45 @@ QFileDialog *SettingsFlow::createSaveDialog(QWidget *parent, const QString &fold
     return dialog;
 }
 
+void SettingsFlow::importRefused(const QString &why)
+{
+    // The window's own message box, as for every other message.
+    m_host->showTip(TipKind::Warning, QCoreApplication::translate("QObject", "Import error！") +
+                                          QLatin1Char('\n') + why);
+}
+
 void SettingsFlow::onImportSettings()
 {
     const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
     // A readable copy is for people: it is never imported, and the operator is told so rather
     // than left wondering why nothing happened.
     if (name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
-        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
-                             QCoreApplication::translate("QObject", "Import error！") +
-                                 QLatin1Char('\n') +
-                                 tr("A readable copy of settings (.json) cannot be imported: "
-                                    "choose the settings file (.cfg)."),
-                             QMessageBox::Ok);
+        importRefused(tr("A readable copy of settings (.json) cannot be imported: "
+                         "choose the settings file (.cfg)."));
         return;
     }
-    if (name.isEmpty() || !name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
+    if (name.isEmpty())
+        return; // the operator chose no file
+    // Anything else the operator chose is answered: a silent window looks as if the import had
+    // been forgotten.
+    if (!name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive)) {
+        importRefused(tr("%1 is not a settings file (.cfg).").arg(QDir::toNativeSeparators(name)));
         return;
+    }
     // Whether the file can be read at all is asked without opening it: opening a pipe given a
     // ".cfg" name would block the window. The settings-file reader judges the rest.
     if (!QFileInfo(name).isReadable()) {
         qCDebug(lcDefault) << "open fail~";
+        importRefused(tr("%1 cannot be read.").arg(QDir::toNativeSeparators(name)));
         return;
     }
     QJsonObject fileValues;
     QString error;
-    SettingsFile::read(name, fileValues, &error);
+    if (!SettingsFile::read(name, fileValues, &error)) {
+        qCWarning(lcDefault) << "import failed:" << error;
+        importRefused(error);
+        return;
+    }
     // The operator sees what the file would change and chooses; the values are judged by the
     // same rule as the form's, and nothing is written before the choice.
     const ImportPreview::Decision decision =
@@ -470,10 +492,7 @@ void SettingsFlow::onImportSettings()
         break;
     }
     if (!detail.isEmpty()) {
-        QMessageBox::warning(
-            m_host->dialogParent(), QCoreApplication::translate("QObject", "Waring"),
-            QCoreApplication::translate("QObject", "Import error！") + QLatin1Char('\n') + detail,
-            QMessageBox::Ok);
+        importRefused(detail);
         return;
     }
     const QJsonObject &values = decision.values;

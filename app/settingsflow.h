@@ -89,6 +89,8 @@ private:
     // What the printer reported for the given keys, as far as the last read knows.
     QJsonObject printerValues(const QJsonObject &keys) const;
     void actionDone(const DispatchResult &result, const QString &confirmed);
+    // Tells the operator why an import wrote nothing.
+    void importRefused(const QString &why);
     // After a failed generation: deletes the pages it made and empties the settings pages.
     void discardForm();
 

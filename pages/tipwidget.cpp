@@ -284,7 +284,13 @@ void TipWidget::fitToMessage()
     const int chrome = HeaderHeight + 2 * RowMargin + m_buttonLayout->sizeHint().height() +
                        2 * spacing + 2 * m_messageArea->frameWidth();
     const int height = qBound(DialogHeight, textHeight + chrome + 4, maxHeight);
+    // A dialog already placed (centred on the window) keeps its centre as it grows; one never
+    // placed is centred by Qt when shown.
+    const bool placed = testAttribute(Qt::WA_Moved);
+    const QPoint centre = geometry().center();
     setFixedSize(dialogWidth, height);
+    if (placed)
+        move(centre - QPoint(dialogWidth / 2, height / 2));
 }
 
 bool TipWidget::eventFilter(QObject *watched, QEvent *event)

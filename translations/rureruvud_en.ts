@@ -1489,6 +1489,22 @@ With No they read ***.</translation>
         <source>The printer took the test page command.</source>
         <translation>The printer took the test page command.</translation>
     </message>
+    <message>
+        <source>Every setting goes back to its default, the network settings too: a printer reached over the network may not be found at its address afterwards.</source>
+        <translation>Every setting goes back to its default, the network settings too: a printer reached over the network may not be found at its address afterwards.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings are back to their defaults; it restarts now.</source>
+        <translation>The printer&apos;s settings are back to their defaults; it restarts now.</translation>
+    </message>
+    <message>
+        <source>%1 is not a settings file (.cfg).</source>
+        <translation>%1 is not a settings file (.cfg).</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>%1 cannot be read.</translation>
+    </message>
 </context>
 <context>
     <name>TipWidget</name>

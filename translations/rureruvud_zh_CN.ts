@@ -1476,6 +1476,22 @@ With No they read ***.</source>
         <source>The printer took the test page command.</source>
         <translation>打印机已接收打印测试页命令。</translation>
     </message>
+    <message>
+        <source>Every setting goes back to its default, the network settings too: a printer reached over the network may not be found at its address afterwards.</source>
+        <translation>所有设置都将恢复为默认值，网络设置也不例外：通过网络连接的打印机之后可能无法再通过原地址找到。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings are back to their defaults; it restarts now.</source>
+        <translation>打印机的设置已恢复为默认值，打印机正在重新启动。</translation>
+    </message>
+    <message>
+        <source>%1 is not a settings file (.cfg).</source>
+        <translation>%1 不是设置文件（.cfg）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>无法读取 %1。</translation>
+    </message>
 </context>
 <context>
     <name>TipWidget</name>
@@ -1497,11 +1513,11 @@ With No they read ***.</source>
     </message>
     <message>
         <source>Confirm(0)</source>
-        <translation>确认(0)</translation>
+        <translation>确认</translation>
     </message>
     <message>
         <source>Cancel(C)</source>
-        <translation>取消(C)</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Restart the printer</source>

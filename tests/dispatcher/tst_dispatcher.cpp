@@ -33,8 +33,6 @@ constexpr int ErrReadPort = DataDispatcher::ERR_READ_PORT;
 constexpr int ErrReadMenu = DataDispatcher::ERR_READ_MENU;
 constexpr int ErrReadKey = DataDispatcher::ERR_READ_KEY;
 constexpr int ErrReadData = DataDispatcher::ERR_READ_DATA;
-constexpr int ErrTimeout = DataDispatcher::ERR_TIMEOUT;
-constexpr int ErrNoPrinterChosen = DataDispatcher::ERR_NO_PRINTER_CHOSEN;
 
 // n copies of a wait (Qt 5's QList has no such constructor).
 QList<int> repeated(int n, int value)

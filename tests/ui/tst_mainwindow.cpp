@@ -265,6 +265,9 @@ private slots:
         settle(*window);
         QCOMPARE(sim.printer->stats().resets, 1);
         QCOMPARE(sim.printer->value("darkness"), sim.printer->defaultValue("darkness"));
+        // The question warned of the network settings, and the operator hears that it was done.
+        QVERIFY(pilot.saw("the network settings too"));
+        QVERIFY(pilot.saw("back to their defaults; it restarts now"));
         QVERIFY(window->printerPanel()->printerName().isEmpty());
         QCOMPARE(window->pageStack()->currentWidget(), window->homePage());
     }

@@ -10,6 +10,8 @@
 #include "settingsflow.h"
 #include "widgetengine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -178,6 +180,8 @@ private slots:
         QCOMPARE(FileKinds::typeAt(path), typeBefore);
         if (reason.isEmpty()) {
             QVERIFY2(tip.startsWith("Export Successfully"), qPrintable(tip));
+            // It names the file written.
+            QVERIFY2(tip.contains(QDir::toNativeSeparators(path)), qPrintable(tip));
             QJsonObject back;
             QVERIFY(SettingsFile::read(path, back));
             QVERIFY(!back.isEmpty());
@@ -185,6 +189,47 @@ private slots:
             QVERIFY2(tip.startsWith("Export fail\n"), qPrintable(tip));
             QVERIFY2(tip.contains(reason), qPrintable(tip));
         }
+    }
+
+    // An import of a file that is not a settings file says why nothing was written (it used to
+    // end without a word), and the printer hears nothing of it.
+    void importSaysWhyNothingWasWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // empty: no such file
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a .cfg")
+            << "values.txt" << QByteArray("darkness=3") << "is not a settings file (.cfg)";
+        QTest::newRow("missing") << "gone.cfg" << QByteArray() << "cannot be read";
+        QTest::newRow("damaged") << "damaged.cfg" << QByteArray(64, 'x') << "";
+        QTest::newRow("readable copy") << "copy.json" << QByteArray("{}") << "(.json)";
+    }
+    void importSaysWhyNothingWasWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        FlowRig rig;
+        QVERIFY(rig.connectPrinter().ok);
+        QVERIFY(rig.readForm());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        if (!content.isEmpty()) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        const int writes = rig.printer->stats().writes;
+        rig.flow->setOpenFileChooser([&path] { return path; });
+        rig.host.tips.clear();
+        rig.flow->onImportSettings();
+        QCOMPARE(rig.host.tips.size(), 1);
+        const QString tip = rig.host.tips.first();
+        QVERIFY2(tip.startsWith(QString::fromUtf8("Import error！\n")), qPrintable(tip));
+        QVERIFY2(tip.contains(reason), qPrintable(tip));
+        // Something after the first line says why.
+        QVERIFY2(tip.section(QLatin1Char('\n'), 1).trimmed().size() > 0, qPrintable(tip));
+        QCOMPARE(rig.printer->stats().writes, writes);
     }
 };
 
