@@ -367,10 +367,7 @@ void SettingsFlow::onExportSettings()
         error = tr("The form holds no settings.");
     } else if (readable) {
         TemplateModel::ReadableSource source;
-        source.sectionNames = m_engine->sectionNames;
-        source.pageItems = m_engine->pageItems;
-        source.showOptions = m_engine->showOptions;
-        source.defaultValues = m_engine->defaultValues;
+        source.form = m_engine->model();
         source.values = values;
         source.model = m_printerInfo->value(QStringLiteral("model"));
         source.serialNumber = m_printerInfo->value(QStringLiteral("serialNumber"));

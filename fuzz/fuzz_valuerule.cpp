@@ -6,6 +6,7 @@
 // value text for that item, the rest a values object (JSON): the printer's current values,
 // which bounds that follow other items read, and further values written along with the item's.
 
+#include "formmodel.h"
 #include "templatemodel.h"
 #include "valuerule.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 
 #include <cmath>
@@ -54,17 +56,24 @@ void checkRule(const ValueRule &rule, const QString &text, const ValueRule::Rela
         std::abort();
 }
 
-void checkWrite(const QJsonObject &values, const QHash<QString, ValueRule> &rules,
-                const QHash<QString, QString> &current, TemplateModel::UnwritableKeys unwritable)
+void checkWrite(const QJsonObject &values, const FormModel &form,
+                const QHash<QString, ValueRule> &rules, const QHash<QString, QString> &current,
+                TemplateModel::UnwritableKeys unwritable)
 {
-    const TemplateModel::ValueCheck check =
-        TemplateModel::checkValues(values, rules, current, unwritable);
+    const TemplateModel::ValueCheck check = form.check(values, unwritable);
     // Every value is accepted, refused, held already by the printer or (when asked for)
-    // skipped: none is lost or counted twice.
-    if (check.accepted.size() + check.refused.size() + check.skipped.size() +
-            check.unchanged.size() !=
-        values.size())
-        std::abort();
+    // skipped: none is lost or counted twice. Refusals may also name values the write makes
+    // refused (a bound that follows a written value).
+    QSet<QString> refused;
+    for (const TemplateModel::RefusedValue &r : check.refused)
+        refused.insert(r.key);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const int places =
+            int(check.accepted.contains(it.key())) + int(check.skipped.contains(it.key())) +
+            int(check.unchanged.contains(it.key())) + int(refused.contains(it.key()));
+        if (places != 1)
+            std::abort();
+    }
     // A value counted as held is the printer's own, so nothing is written for it.
     for (const QString &key : check.unchanged) {
         if (!current.contains(key) || check.accepted.contains(key))
@@ -72,7 +81,10 @@ void checkWrite(const QJsonObject &values, const QHash<QString, ValueRule> &rule
     }
     if (unwritable == TemplateModel::UnwritableKeys::Refuse && !check.skipped.isEmpty())
         std::abort();
-    // The values the written ones are judged with: the printer's, with the new ones in place.
+    // A set with a refusal writes nothing; otherwise every value written is accepted with the
+    // printer's values and the new ones in place.
+    if (!check.ok())
+        return;
     ValueRule::Related related;
     related.values = current;
     const QHash<QString, QString> texts = textsOf(values);
@@ -136,9 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (auto it = rules.constBegin(); it != rules.constEnd(); ++it)
         checkRule(it.value(), text, related);
 
+    // The printer's form with that item on one page.
+    FormModel form;
+    form.setTables({{0, QStringLiteral("S")}}, items, current, {}, {}, {});
     QJsonObject write = values;
     write.insert(key, text);
-    checkWrite(write, rules, current, TemplateModel::UnwritableKeys::Refuse);
-    checkWrite(write, rules, current, TemplateModel::UnwritableKeys::Skip);
+    checkWrite(write, form, rules, current, TemplateModel::UnwritableKeys::Refuse);
+    checkWrite(write, form, rules, current, TemplateModel::UnwritableKeys::Skip);
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "deviceidentity.h"
 
+#include "deviceunique.h"
 #include "templatemodel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace DeviceIdentity {
 
@@ -33,49 +36,27 @@ QString firstFact(const QJsonObject &info, bool (*test)(const QString &))
 
 QStringList words(const QString &key)
 {
-    QStringList out;
-    QString word;
-    const auto flush = [&out, &word] {
-        if (!word.isEmpty())
-            out.append(word.toLower());
-        word.clear();
-    };
-    for (int i = 0; i < key.size(); ++i) {
-        const QChar c = key.at(i);
-        if (!c.isLetter()) {
-            flush();
-            continue;
-        }
-        if (c.isUpper() && !word.isEmpty()) {
-            const bool afterLower = word.back().isLower();
-            // "SNCode": the last capital of a run starts the next word when a small letter
-            // follows it.
-            const bool endsRun =
-                i + 1 < key.size() && key.at(i + 1).isLower() && word.back().isUpper();
-            if (afterLower || endsRun)
-                flush();
-        }
-        word.append(c);
-    }
-    flush();
+    // The form model's words of a key (the same rule tells a setting of one printer), digits
+    // left out: "port2Serial" is a port's serial setting, and a number names no fact.
+    QStringList out = TemplateModel::keyWords(key);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const QString &word) { return word.front().isDigit(); }),
+              out.end());
     return out;
 }
 
 bool isSerialNumberKey(const QString &key)
 {
-    const QStringList parts = words(key);
-    if (parts == QStringList{QStringLiteral("sn")} ||
-        parts == QStringList{QStringLiteral("s"), QStringLiteral("n")})
+    // The form model's rule names a serial number however the printer spells it ("serial_no",
+    // "SN", "S/N", "deviceSerialNumber").
+    if (TemplateModel::deviceUniqueKind(key) == TemplateModel::UniqueKind::Serial)
         return true;
-    const int serial = int(parts.indexOf(QStringLiteral("serial")));
-    if (serial < 0)
-        return false;
-    // "serial" alone, or followed by a word for "number".
-    static const QStringList number{QStringLiteral("number"), QStringLiteral("no"),
-                                    QStringLiteral("num"), QStringLiteral("nr")};
-    if (serial + 1 == parts.size())
-        return parts.size() == 1 || !parts.contains(QStringLiteral("port"));
-    return number.contains(parts.at(serial + 1));
+    // Device information has no serial port's settings: "serial" alone, or after the words of
+    // the printer itself ("printer_serial"), is its serial number, and a setting so named is
+    // not (it may switch a serial port), so the form's rule leaves it out.
+    const QStringList parts = words(key);
+    return !parts.isEmpty() && parts.last() == QLatin1String("serial") &&
+           !parts.contains(QStringLiteral("port"));
 }
 
 bool isModelKey(const QString &key)

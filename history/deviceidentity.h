@@ -11,13 +11,15 @@
 // recognised from the key taken apart into words, never from one printer's spelling.
 namespace DeviceIdentity {
 
-// The words of a key: case changes, digits and the characters "_", "-", ".", " " and "/" part
-// them ("serialNumber", "SERIAL_NO", "S/N" and "Serial-No." give "serial number", "serial no",
-// "s n", "serial no"); lower case.
+// The words of a key as the form model takes it apart (TemplateModel::keyWords), digits left
+// out: case changes, digits and the characters "_", "-", ".", " " and "/" part them
+// ("serialNumber", "SERIAL_NO", "S/N" and "Serial-No." give "serial number", "serial no", "s n",
+// "serial no"); lower case.
 QStringList words(const QString &key);
 
 // Keys naming the serial number ("serialNumber", "serial_no", "SN", "S/N", "serial") and not
-// a serial port's settings ("serialPort", "serial_baud_rate").
+// a serial port's settings ("serialPort", "serial_baud_rate"): the form model's rule for a
+// setting of one printer (TemplateModel::deviceUniqueKind), and "serial" alone.
 bool isSerialNumberKey(const QString &key);
 // Keys naming the model ("model", "modelName", "printer_model").
 bool isModelKey(const QString &key);

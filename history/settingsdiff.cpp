@@ -1,5 +1,6 @@
 #include "settingsdiff.h"
 
+#include "deviceunique.h"
 #include "protocoltrace.h"
 #include "valuerule.h"
 
@@ -28,6 +29,9 @@ struct PlannedItem
     int order = 0;
     int page = 0;
     QJsonObject item;
+    // The keys of the items it depends on and their choices it is shown under, as the form
+    // model gives them to the device-unique rule (a "key1" under "mode" = "WPA2-PSK").
+    QStringList context;
 };
 struct TemplatePlan
 {
@@ -45,7 +49,8 @@ struct TemplatePlan
 
 // As the form orders items: an item, then its children group by group in the order of the
 // item's choices, groups under other values after them by name.
-void place(TemplatePlan &plan, const QJsonObject &item, int page, int depth)
+void place(TemplatePlan &plan, const QJsonObject &item, int page, const QStringList &context,
+           int depth)
 {
     if (depth > MaxDepth)
         return;
@@ -63,7 +68,7 @@ void place(TemplatePlan &plan, const QJsonObject &item, int page, int depth)
             groups = it.value().toObject();
     }
     if (!key.isEmpty() && !plan.items.contains(key))
-        plan.items.insert(key, PlannedItem{plan.count, page, item});
+        plan.items.insert(key, PlannedItem{plan.count, page, item, context});
     ++plan.count;
     if (groups.isEmpty())
         return;
@@ -83,8 +88,9 @@ void place(TemplatePlan &plan, const QJsonObject &item, int page, int depth)
             continue;
         done.insert(value);
         const QJsonArray children = group.value().toArray();
+        const QStringList childContext = QStringList{value, key} + context;
         for (const QJsonValue &child : children)
-            place(plan, child.toObject(), page, depth + 1);
+            place(plan, child.toObject(), page, childContext, depth + 1);
     }
 }
 
@@ -104,7 +110,7 @@ std::shared_ptr<const TemplatePlan> readPlan(const QString &text)
         plan->titles.insert(page, TemplateModel::jsonText(entry.value(QLatin1String("section"))));
         const QJsonArray items = params.value().toArray();
         for (const QJsonValue &item : items)
-            place(*plan, item.toObject(), page, 0);
+            place(*plan, item.toObject(), page, {}, 0);
     }
     return plan;
 }
@@ -155,6 +161,15 @@ public:
             return false;
         *out = m_plan->placeOf(planned.value());
         return true;
+    }
+
+    // Whether the setting belongs to one printer, asked of the form model's rule with what the
+    // template says of the items it depends on; false when the template has no such item.
+    bool isDeviceUnique(const QString &key, bool *placed) const
+    {
+        const auto planned = m_plan->items.constFind(key);
+        *placed = planned != m_plan->items.constEnd();
+        return *placed && TemplateModel::isDeviceUnique(key, planned->context);
     }
 
     // The rule of an item; null when the template has no such item.
@@ -305,7 +320,13 @@ QList<Row> compare(const Side &older, const Side &newer)
         }
         row.older = a;
         row.newer = b;
-        row.deviceUnique = TemplateModel::isDeviceUnique(key);
+        // The template that places the key says what it depends on; without one, the key alone.
+        bool placed = false;
+        row.deviceUnique = newerIndex.isDeviceUnique(key, &placed);
+        if (!placed)
+            row.deviceUnique = olderIndex.isDeviceUnique(key, &placed);
+        if (!placed)
+            row.deviceUnique = TemplateModel::isDeviceUnique(key);
         row.secret = ProtocolTrace::isSecretName(key);
         rows.append(row);
     }

@@ -87,7 +87,8 @@ QString FleetRunner::address(const Printer &printer)
 }
 
 QStringList FleetRunner::arguments(Command command, const QString &file,
-                                   const QString &firmwareTarget, const Printer &printer, bool fast)
+                                   const QString &firmwareTarget, const Printer &printer, bool fast,
+                                   bool includeUnique)
 {
     QStringList args;
     if (fast)
@@ -101,6 +102,8 @@ QStringList FleetRunner::arguments(Command command, const QString &file,
             args << QStringLiteral("--target=") + firmwareTarget;
         args << QStringLiteral("firmware") << path;
     } else {
+        if (includeUnique)
+            args << QStringLiteral("--include-unique");
         args << QStringLiteral("apply") << path;
     }
     return args;
@@ -172,7 +175,8 @@ void FleetRunner::startJob(int index)
     job.process = process;
     job.timer = timer;
     process->setProgram(m_program);
-    process->setArguments(arguments(m_command, m_file, m_target, job.printer, m_fast));
+    process->setArguments(
+        arguments(m_command, m_file, m_target, job.printer, m_fast, m_includeUnique));
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setStandardInputFile(QProcess::nullDevice());
 

@@ -65,10 +65,15 @@ public:
     // The protocol's fast link (--fast), for printers that answer at once.
     void setFastLink(bool on) { m_fast = on; }
     bool fastLink() const { return m_fast; }
+    // An apply writes the settings of one printer (its address, name, Wi-Fi network and
+    // secrets) as well (--include-unique); off, they are left out.
+    void setIncludeUnique(bool on) { m_includeUnique = on; }
+    bool includeUnique() const { return m_includeUnique; }
 
     // The child's command line for one printer.
     static QStringList arguments(Command command, const QString &file,
-                                 const QString &firmwareTarget, const Printer &printer, bool fast);
+                                 const QString &firmwareTarget, const Printer &printer, bool fast,
+                                 bool includeUnique = false);
     // "host:port", "[v6]:port".
     static QString address(const Printer &printer);
 
@@ -129,6 +134,7 @@ private:
     int m_parallel = DefaultParallel;
     int m_timeoutMs = 0;
     bool m_fast = false;
+    bool m_includeUnique = false;
     Command m_command = ApplySettings;
     QString m_file;
     QString m_target;

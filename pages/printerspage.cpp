@@ -8,6 +8,7 @@
 #include "tipwidget.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -91,6 +92,7 @@ PrintersPage::PrintersPage(QWidget *parent)
       m_applyButton(new QPushButton(tr("Apply settings file..."), this)),
       m_firmwareButton(new QPushButton(tr("Load firmware..."), this)),
       m_stopButton(new QPushButton(tr("Stop"), this)), m_targetCombo(new QComboBox(this)),
+      m_includeUnique(new QCheckBox(tr("Include settings of one printer"), this)),
       m_parallelSpin(new QSpinBox(this)), m_message(new QLabel(this)), m_summary(new QLabel(this))
 {
     auto *title = new QLabel(tr("Network printers"), this);
@@ -134,6 +136,11 @@ PrintersPage::PrintersPage(QWidget *parent)
     m_parallelSpin->setToolTip(tr("How many printers at once"));
     m_stopButton->setEnabled(false);
     m_stopButton->setToolTip(tr("Starts no further printer; those at work finish."));
+    // A configuration copied to many printers must not give them one address or move them to
+    // one Wi-Fi network: these settings are left out unless asked for.
+    m_includeUnique->setToolTip(tr("Also write the settings of one printer from the file: its "
+                                   "address, host name, serial number and Wi-Fi network and "
+                                   "passwords. Only for a file made for these very printers."));
 
     const QString note = StyleSheet::label(NoteFontPx, QStringLiteral("normal"), NoteColour);
     m_message->setStyleSheet(note);
@@ -166,6 +173,8 @@ PrintersPage::PrintersPage(QWidget *parent)
     layout->addWidget(m_message);
     layout->addWidget(m_table, 1);
     layout->addLayout(actions);
+    // What an apply takes from the file, under the row that starts it.
+    layout->addWidget(m_includeUnique);
     layout->addWidget(m_summary);
 
     connect(m_findButton, &QPushButton::clicked, this, &PrintersPage::findPrinters);
@@ -443,6 +452,8 @@ bool PrintersPage::startRun(FleetRunner::Command command, const QString &file,
     }
     m_runRows = rows;
     m_runner->setParallel(m_parallelSpin->value());
+    m_runner->setIncludeUnique(command == FleetRunner::ApplySettings &&
+                               m_includeUnique->isChecked());
     showMessage(QString());
     setRunning(true);
     if (!m_runner->start(command, file, target, printers)) {
@@ -463,7 +474,7 @@ void PrintersPage::setRunning(bool running)
 {
     for (QWidget *widget : std::initializer_list<QWidget *>{
              m_applyButton, m_firmwareButton, m_clearButton, m_hostsButton, m_findButton,
-             m_addButton, m_addressEdit, m_parallelSpin, m_targetCombo})
+             m_addButton, m_addressEdit, m_parallelSpin, m_targetCombo, m_includeUnique})
         widget->setEnabled(!running);
     m_stopButton->setEnabled(running);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class PrinterDiscovery;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,9 @@ public:
     QPushButton *stopButton() const { return m_stopButton; }
     QPushButton *clearButton() const { return m_clearButton; }
     QComboBox *targetCombo() const { return m_targetCombo; }
+    // "Include settings of one printer": an apply writes addresses, names and Wi-Fi settings
+    // from the file too. Off unless the operator ticks it for a run.
+    QCheckBox *includeUniqueBox() const { return m_includeUnique; }
     QSpinBox *parallelSpin() const { return m_parallelSpin; }
     QLabel *messageLabel() const { return m_message; }
     QLabel *summaryLabel() const { return m_summary; }
@@ -107,6 +111,7 @@ private:
     QPushButton *m_firmwareButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QComboBox *m_targetCombo = nullptr;
+    QCheckBox *m_includeUnique = nullptr;
     QSpinBox *m_parallelSpin = nullptr;
     QLabel *m_message = nullptr;
     QLabel *m_summary = nullptr;

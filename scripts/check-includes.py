@@ -44,16 +44,11 @@ LAYERS = [
 ]
 
 # ---------------------------------------------------------------------------------------------
-# ALLOWED CYCLES: the include cycles known and being taken apart elsewhere (the settings
-# form's), each the set of classes (file names without suffix) it may join. Empty this list
-# once they are gone. A cycle passes only when all its classes lie in one entry; an entry that
-# no cycle touches any more fails too, so that the list cannot outlive the cycles.
-ALLOWED_CYCLES = [
-    {'widgetengine', 'adminsettingswidget'},
-    {'settingscontrol', 'adoptioncombobox', 'adoptionedit', 'adoptionspinbox', 'adoptionlabel',
-     'formstyle'},
-    {'templatemodel', 'valuerule'},
-]
+# ALLOWED CYCLES: include cycles known and being taken apart elsewhere, each the set of classes
+# (file names without suffix) it may join. None are left. A cycle passes only when all its
+# classes lie in one entry; an entry that no cycle touches any more fails too, so that the list
+# cannot outlive the cycles.
+ALLOWED_CYCLES = []
 # ---------------------------------------------------------------------------------------------
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)

@@ -1,10 +1,7 @@
 #include "adminsettingsoption.h"
 
-#include "adoptioncombobox.h"
-#include "adoptionedit.h"
-#include "adoptionspinbox.h"
-#include "controllooks.h"
 #include "formstyle.h"
+#include "settingscontrol.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -46,18 +43,21 @@ void AdminSettingsOption::ensureStyled()
         return;
     }
     m_styled = true;
-    const auto combos = findChildren<AdOptionCombobox *>();
-    for (AdOptionCombobox *combo : combos) {
-        combo->setStyleDeferred(false);
+    const auto cells = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *cell : cells) {
+        if (SettingsControl *control = SettingsControl::of(cell))
+            control->setStyleDeferred(false);
     }
-    const auto edits = findChildren<AdOptionEdit *>();
-    for (AdOptionEdit *edit : edits) {
-        edit->setStyleDeferred(false);
-    }
-    const auto spins = findChildren<AdoptionSpinBox *>();
-    for (AdoptionSpinBox *spin : spins) {
-        spin->setStyleDeferred(false);
-    }
+}
+
+void AdminSettingsOption::controlEdited(QWidget *control)
+{
+    emit edited(control);
+}
+
+void AdminSettingsOption::announce(const QString &annotation)
+{
+    emit annotated(annotation);
 }
 
 void AdminSettingsOption::showEvent(QShowEvent *event)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "controlhost.h"
+
 #include <QWidget>
 
 // One page of the generated settings form. The form engine gives it its layout (a vertical box
-// holding the grid "Layout0") and its page index.
-class AdminSettingsOption : public QWidget
+// holding the grid "Layout0") and its page index. Its cells tell it what the operator does
+// (ControlHost), and it passes that on with one signal each for all of them.
+class AdminSettingsOption : public QWidget, public ControlHost
 {
     Q_OBJECT
 
@@ -20,6 +23,15 @@ public:
     // needs no sheet (FormStyle), and the page has none.
     void ensureStyled();
     bool isStyled() const { return m_styled; }
+
+    void controlEdited(QWidget *control) override;
+    void announce(const QString &annotation) override;
+
+signals:
+    // The operator changed the value a control of this page shows.
+    void edited(QWidget *control);
+    // A cell of this page was clicked: its tip.
+    void annotated(const QString &annotation);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,10 +1,6 @@
 #include "adminsettingswidget.h"
 
 #include "adminsettingsoption.h"
-#include "adoptioncombobox.h"
-#include "adoptionedit.h"
-#include "adoptionlabel.h"
-#include "adoptionspinbox.h"
 #include "settingsformresources.h"
 
 #include <QAction>
@@ -183,8 +179,8 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
     m_mainLayout->addWidget(m_leftColumn);
     m_onlyChanged = new QCheckBox(tr("Only changed from default"), this);
     connect(m_onlyChanged, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_engine)
-            m_engine->setOnlyChangedFromDefault(on);
+        if (engine() != nullptr)
+            engine()->setOnlyChangedFromDefault(on);
     });
     auto *middle = new QVBoxLayout;
     middle->addWidget(m_onlyChanged);
@@ -277,7 +273,6 @@ void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
 {
     QList<QPointer<AdminSettingsOption>> old = m_pages;
     m_pages.clear();
-    m_watched.clear();
     if (pages != nullptr) {
         for (AdminSettingsOption *page : *pages) {
             m_pages.append(page);
@@ -322,9 +317,11 @@ void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
     updateSectionCounts();
 }
 
-void AdminSettingsWidget::setEngine(WidgetEngine *engine)
+void AdminSettingsWidget::setEngine(FormPagesSource *engine, QObject *owner)
 {
     m_engine = engine;
+    m_owner = owner;
+    m_found.clear();
 }
 
 QString AdminSettingsWidget::sectionText(const QString &title, int changedFromDefault)
@@ -335,9 +332,9 @@ QString AdminSettingsWidget::sectionText(const QString &title, int changedFromDe
 
 void AdminSettingsWidget::updateSectionCounts()
 {
-    if (!m_engine)
+    if (engine() == nullptr)
         return;
-    const QHash<int, int> counts = m_engine->defaultDifferenceCounts();
+    const QHash<int, int> counts = engine()->defaultDifferenceCounts();
     for (int r = 0; r < m_pages.size() && r < m_sectionList->count() && r < m_titles.size(); ++r) {
         if (m_pages.at(r))
             m_sectionList->item(r)->setText(
@@ -345,49 +342,32 @@ void AdminSettingsWidget::updateSectionCounts()
     }
 }
 
-void AdminSettingsWidget::refreshPageCount(AdminSettingsOption *page)
+void AdminSettingsWidget::refreshPageCount(int pageIndex)
 {
-    const int r = m_pages.indexOf(page);
-    if (!m_engine || r < 0 || r >= m_sectionList->count() || r >= m_titles.size())
+    if (engine() == nullptr)
         return;
-    m_sectionList->item(r)->setText(
-        sectionText(m_titles.at(r), m_engine->defaultDifferenceCount(page->pageIndex())));
-}
-
-void AdminSettingsWidget::watchPageEdits(AdminSettingsOption *page)
-{
-    if (page == nullptr || m_watched.contains(page))
-        return;
-    m_watched.insert(page);
-    const QPointer<AdminSettingsOption> guarded(page);
-    const auto recount = [this, guarded] {
-        if (guarded)
-            refreshPageCount(guarded);
-    };
-    for (AdOptionCombobox *combo : page->findChildren<AdOptionCombobox *>())
-        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, recount);
-    for (AdOptionEdit *edit : page->findChildren<AdOptionEdit *>())
-        connect(edit, &QLineEdit::textChanged, this, recount);
-    for (AdoptionSpinBox *spin : page->findChildren<AdoptionSpinBox *>())
-        connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, recount);
+    for (int r = 0; r < m_pages.size() && r < m_sectionList->count() && r < m_titles.size(); ++r) {
+        if (m_pages.at(r) && m_pages.at(r)->pageIndex() == pageIndex) {
+            m_sectionList->item(r)->setText(
+                sectionText(m_titles.at(r), engine()->defaultDifferenceCount(pageIndex)));
+        }
+    }
 }
 
 QMenu *AdminSettingsWidget::rowMenu(AdminSettingsOption *page, int row, QWidget *parent)
 {
-    if (!m_engine || page == nullptr)
+    if (engine() == nullptr || page == nullptr)
         return nullptr;
     const int pageIndex = page->pageIndex();
-    const ControlType *item = m_engine->generatedItem(pageIndex, row);
-    if (item == nullptr)
+    if (!engine()->hasRow(pageIndex, row))
         return nullptr;
     auto *menu = new QMenu(parent);
     QAction *restore = menu->addAction(tr("Restore default"));
-    restore->setEnabled(m_engine->canRestoreDefault(*item));
-    const QPointer<AdminSettingsOption> guarded(page);
-    connect(restore, &QAction::triggered, this, [this, guarded, pageIndex, row] {
-        if (!m_engine || !m_engine->restoreDefault(pageIndex, row) || !guarded)
-            return;
-        refreshPageCount(guarded);
+    restore->setEnabled(engine()->canRestoreDefault(pageIndex, row));
+    // The form recounts the page when the value changes.
+    connect(restore, &QAction::triggered, this, [this, pageIndex, row] {
+        if (engine() != nullptr)
+            engine()->restoreDefault(pageIndex, row);
     });
     return menu;
 }
@@ -431,11 +411,11 @@ QCompleter *AdminSettingsWidget::searchCompleter()
         connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this,
                 [this](const QString &text) { findSetting(text); });
     }
-    if (m_found.isEmpty() && m_engine) {
-        m_found = m_engine->searchableItems();
+    if (m_found.isEmpty() && engine() != nullptr) {
+        m_found = engine()->searchableItems();
         QStringList entries;
         entries.reserve(m_found.size());
-        for (const WidgetEngine::FoundItem &found : qAsConst(m_found))
+        for (const FormPagesSource::FoundItem &found : qAsConst(m_found))
             entries.append(searchEntry(found));
         if (auto *model = qobject_cast<QStringListModel *>(m_completer->model()))
             model->setStringList(entries);
@@ -443,7 +423,7 @@ QCompleter *AdminSettingsWidget::searchCompleter()
     return m_completer;
 }
 
-QString AdminSettingsWidget::searchEntry(const WidgetEngine::FoundItem &found)
+QString AdminSettingsWidget::searchEntry(const FormPagesSource::FoundItem &found)
 {
     const QString label = found.label.isEmpty() ? found.key : found.label;
     return label == found.key
@@ -454,16 +434,16 @@ QString AdminSettingsWidget::searchEntry(const WidgetEngine::FoundItem &found)
 bool AdminSettingsWidget::findSetting(const QString &text)
 {
     const QString wanted = text.trimmed();
-    if (wanted.isEmpty() || !m_engine)
+    if (wanted.isEmpty() || engine() == nullptr)
         return false;
     searchCompleter();
     // A completer entry names its row exactly; typed text finds the first caption or key that
     // holds it, in page order.
-    for (const WidgetEngine::FoundItem &found : qAsConst(m_found)) {
+    for (const FormPagesSource::FoundItem &found : qAsConst(m_found)) {
         if (searchEntry(found) == wanted)
             return goToSetting(found);
     }
-    for (const WidgetEngine::FoundItem &found : qAsConst(m_found)) {
+    for (const FormPagesSource::FoundItem &found : qAsConst(m_found)) {
         if (found.label.contains(wanted, Qt::CaseInsensitive) ||
             found.key.contains(wanted, Qt::CaseInsensitive))
             return goToSetting(found);
@@ -471,7 +451,7 @@ bool AdminSettingsWidget::findSetting(const QString &text)
     return false;
 }
 
-bool AdminSettingsWidget::goToSetting(const WidgetEngine::FoundItem &found)
+bool AdminSettingsWidget::goToSetting(const FormPagesSource::FoundItem &found)
 {
     int listRow = -1;
     for (int r = 0; r < m_pages.size(); ++r) {
@@ -480,17 +460,16 @@ bool AdminSettingsWidget::goToSetting(const WidgetEngine::FoundItem &found)
             break;
         }
     }
-    const ControlType *item = m_engine->generatedItem(found.page, found.row);
-    if (listRow < 0 || item == nullptr)
+    QWidget *target = engine()->rowWidget(found.page, found.row);
+    if (listRow < 0 || target == nullptr)
         return false;
     m_sectionList->setCurrentRow(listRow);
-    QWidget *target = item->valueWidget != nullptr ? item->valueWidget : item->labelWidget;
-    if (target != nullptr && target->isHidden() && m_onlyChanged->isChecked())
+    if (target->isHidden() && m_onlyChanged->isChecked())
         m_onlyChanged->setChecked(false); // the filter hid it: show everything again
-    if (target != nullptr && target->isHidden() && !item->getParentID().isEmpty()) {
+    if (target->isHidden()) {
         // A setting that belongs to another choice of its parent: the parent is where the
         // operator can bring it into view.
-        if (QWidget *parent = m_engine->findControlByKey(item->getParentID()))
+        if (QWidget *parent = engine()->parentRowWidget(found.page, found.row))
             target = parent;
     }
     if (target == nullptr)
@@ -572,7 +551,6 @@ void AdminSettingsWidget::changePage(QListWidgetItem *current, QListWidgetItem *
         m_pageArea->setWidget(m_pages.at(row));
         m_pages.at(row)->show();
         chainPageControls(m_pages.at(row));
-        watchPageEdits(m_pages.at(row));
     }
     setAnnotation(tr("No comments"));
 }
@@ -657,29 +635,11 @@ void AdminSettingsWidget::paintEvent(QPaintEvent *event)
 
 void AdminSettingsWidget::connectComments()
 {
+    // A click on any cell of a page shows its tip: one connection a page, whatever it holds.
     for (const QPointer<AdminSettingsOption> &page : qAsConst(m_pages)) {
-        if (!page) {
-            continue;
-        }
-        auto *grid = page->findChild<QGridLayout *>(QStringLiteral("Layout0"));
-        if (grid == nullptr) {
-            continue;
-        }
-        for (int i = 0; i < grid->count(); ++i) {
-            QWidget *w = grid->itemAt(i)->widget();
-            if (auto *combo = qobject_cast<AdOptionCombobox *>(w)) {
-                connect(combo, &AdOptionCombobox::showComment, this,
-                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
-            } else if (auto *edit = qobject_cast<AdOptionEdit *>(w)) {
-                connect(edit, &AdOptionEdit::showEditComment, this,
-                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
-            } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(w)) {
-                connect(spin, &AdoptionSpinBox::showEditComment, this,
-                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
-            } else if (auto *label = qobject_cast<AdoptionLabel *>(w)) {
-                connect(label, &AdoptionLabel::showLabelComment, this,
-                        &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
-            }
+        if (page) {
+            connect(page, &AdminSettingsOption::annotated, this,
+                    &AdminSettingsWidget::setAnnotation, Qt::UniqueConnection);
         }
     }
 }

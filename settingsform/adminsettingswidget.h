@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "widgetengine.h"
+#include "formpagessource.h"
 
 class AdminSettingsOption;
 class QCheckBox;
@@ -50,9 +50,13 @@ public:
     // page area and disables what needs a form.
     void setPages(QList<AdminSettingsOption *> *pages);
     void setFormAvailable(bool available);
-    // The engine whose form these pages show: the source of the per-page counts, the
-    // "changed from default" filter, restoring a default and the search. Set by the engine.
-    void setEngine(WidgetEngine *engine);
+    // The form these pages show: the source of the per-page counts, the "changed from
+    // default" filter, restoring a default and the search. Set by the form engine; `owner` is
+    // the object whose end ends it.
+    void setEngine(FormPagesSource *engine, QObject *owner);
+    // Counts a page's settings that differ from their default again (the form calls it when a
+    // value of the page changed).
+    void refreshPageCount(int pageIndex);
 
     // "Only changed from default": hides the rows whose value is the item's default.
     QCheckBox *onlyChangedBox() const { return m_onlyChanged; }
@@ -124,12 +128,8 @@ private:
     void connectComments();
     void chainPageControls(AdminSettingsOption *page);
     void updateSectionCounts();
-    void refreshPageCount(AdminSettingsOption *page);
-    // Recounts a page whenever one of its controls changes; done once a page is first shown,
-    // so building the form connects nothing more.
-    void watchPageEdits(AdminSettingsOption *page);
-    bool goToSetting(const WidgetEngine::FoundItem &found);
-    static QString searchEntry(const WidgetEngine::FoundItem &found);
+    bool goToSetting(const FormPagesSource::FoundItem &found);
+    static QString searchEntry(const FormPagesSource::FoundItem &found);
     void previousPage();
     void nextPage();
     QPushButton *makeButton(const QString &text, const QString &normal, const QString &hover,
@@ -165,12 +165,14 @@ private:
     QHBoxLayout *m_modelRow = nullptr;
     QHBoxLayout *m_firmwareRow = nullptr;
     QHBoxLayout *m_portRow = nullptr;
-    QPointer<WidgetEngine> m_engine;
+    // The form, while its owner lives.
+    FormPagesSource *engine() const { return m_owner ? m_engine : nullptr; }
+    FormPagesSource *m_engine = nullptr;
+    QPointer<QObject> m_owner;
     QStringList m_titles;
     QLineEdit *m_search = nullptr;
     // Made on first use, from the engine's rows: a search nobody uses costs the form nothing.
     QCompleter *m_completer = nullptr;
-    QList<WidgetEngine::FoundItem> m_found;
+    QList<FormPagesSource::FoundItem> m_found;
     QCheckBox *m_onlyChanged = nullptr;
-    QSet<AdminSettingsOption *> m_watched;
 };

@@ -1,11 +1,13 @@
 #include "adoptioncombobox.h"
 
+#include "controlhost.h"
 #include "controllooks.h"
-#include "templatemodel.h"
+#include "valuerule.h"
 
 #include <QColor>
 #include <QFont>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -16,9 +18,11 @@ const char *const OutsideEntryColour = "#a34a00";
 
 AdOptionCombobox::AdOptionCombobox(QWidget *parent) : QComboBox(parent)
 {
-    connect(this, &AdOptionCombobox::ClickedCombo, this, &AdOptionCombobox::toolsCombobox);
+    // Every change of the choice reaches the host; the form ignores the ones it makes itself.
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &AdOptionCombobox::onchangeComboboxItem);
+    // Clicked, tabbed into, never focused by a turn of the wheel (see wheelEvent).
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QString AdOptionCombobox::sheetFor(ControlLook look) const
@@ -33,6 +37,14 @@ QString AdOptionCombobox::sheetFor(ControlLook look) const
     default:
         return ControlLooks::comboNormal();
     }
+}
+
+ControlLook AdOptionCombobox::lookFor(bool changed, bool hasProblem) const
+{
+    // A choice without text shows no state of its own.
+    if (currentText().isEmpty() && look() != ControlLook::None)
+        return look();
+    return SettingsControl::lookFor(changed, hasProblem);
 }
 
 int AdOptionCombobox::addOutsideEntry(const QString &value, const QString &why)
@@ -76,7 +88,7 @@ QString AdOptionCombobox::valueAt(int index) const
     if (outside.isValid())
         return outside.toString();
     if (itemData(index, CustomEntryRole).toBool())
-        return TemplateModel::customEntry();
+        return ValueRule::customEntry();
     return itemText(index);
 }
 
@@ -104,28 +116,10 @@ bool AdOptionCombobox::setValueText(const QString &text)
     return true;
 }
 
-void AdOptionCombobox::acceptValue(const QString &written)
-{
-    // The entry that was written (for a free entry the form passes the custom entry, whose
-    // editor takes the written text) is now the printer's.
-    const int index = valueText() == written ? currentIndex() : findValue(written);
-    if (index >= 0) {
-        m_referenceIndex = index;
-        setReferenceText(itemText(index));
-    } else {
-        m_referenceIndex = currentIndex();
-        setReferenceText(currentText());
-    }
-    setProblem(QString());
-    markChanged(currentIndex() != m_referenceIndex);
-}
-
 void AdOptionCombobox::onchangeComboboxItem(int index)
 {
-    if (currentText().isEmpty()) {
-        return;
-    }
-    markChanged(index != m_referenceIndex);
+    Q_UNUSED(index);
+    edited();
 }
 
 void AdOptionCombobox::onclickedCombobox(const QString &anno)
@@ -136,12 +130,27 @@ void AdOptionCombobox::onclickedCombobox(const QString &anno)
 void AdOptionCombobox::toolsCombobox(const QString &text)
 {
     emit showComment(text);
+    if (ControlHost *host = ControlHost::of(this))
+        host->announce(text);
 }
 
 void AdOptionCombobox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        // The click becomes the comment at once: no connection of every box to itself.
         emit ClickedCombo(m_annotation);
+        toolsCombobox(m_annotation);
     }
     QComboBox::mousePressEvent(event);
+}
+
+void AdOptionCombobox::wheelEvent(QWheelEvent *event)
+{
+    // Scrolling the form over a box must not change its choice: the wheel is the box's only
+    // once the operator has put the focus there.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

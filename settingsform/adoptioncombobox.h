@@ -4,12 +4,11 @@
 
 #include <QComboBox>
 
-// The value control of a "select" item: remembers the choice the printer reported and draws a
-// different choice in red; a left click announces the item's tip.
-//
-// A printer value that is none of the choices is shown as an entry of its own after them
-// (addOutsideEntry), marked for attention, so that it is neither hidden nor replaced by a
-// choice nobody made.
+// The value control of a "select" item: the choices, the custom entry that stands for the
+// free-entry editor, and (for a printer value that is none of the choices) an entry holding
+// that value, so that it is neither hidden nor replaced by a choice nobody made. A left click
+// announces the item's tip. The wheel turns the choice only while the box has the focus: over
+// the scrolling form it scrolls the form.
 class AdOptionCombobox : public QComboBox, public SettingsControl
 {
     Q_OBJECT
@@ -18,13 +17,11 @@ public:
     // Item data of the entry that holds a printer value outside the choices: the value itself.
     static constexpr int OutsideValueRole = Qt::UserRole + 1;
     // Item data of the custom entry: true. The entry is shown in the interface's language, while
-    // its value stays the untranslated custom entry of the template model.
+    // its value stays the untranslated custom entry of the value rule.
     static constexpr int CustomEntryRole = Qt::UserRole + 2;
 
     explicit AdOptionCombobox(QWidget *parent = nullptr);
 
-    int referenceIndex() const { return m_referenceIndex; }
-    void setReferenceIndex(int index) { m_referenceIndex = index; }
     QString annotation() const { return m_annotation; }
 
     // Adds the entry for a printer value that is none of the choices; returns its index.
@@ -40,7 +37,6 @@ public:
 
     QString valueText() const override;
     bool setValueText(const QString &text) override;
-    void acceptValue(const QString &written) override;
 
 signals:
     void ClickedCombo(const QString &tools);
@@ -53,12 +49,13 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     QWidget *controlWidget() override { return this; }
     QString sheetFor(ControlLook look) const override;
+    ControlLook lookFor(bool changed, bool hasProblem) const override;
 
 private:
     QString valueAt(int index) const;
 
-    int m_referenceIndex = 0;
     QString m_annotation;
 };

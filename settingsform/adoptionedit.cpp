@@ -1,5 +1,6 @@
 #include "adoptionedit.h"
 
+#include "controlhost.h"
 #include "controllooks.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ QIcon eyeIcon(bool struck)
 
 AdOptionEdit::AdOptionEdit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &AdOptionEdit::ClickedEdit, this, &AdOptionEdit::toolsEdit);
+    // Every change of the text reaches the host; the form ignores the ones it makes itself.
     connect(this, &QLineEdit::textChanged, this, &AdOptionEdit::onTextChanged);
 }
 
@@ -58,15 +59,9 @@ QString AdOptionEdit::sheetFor(ControlLook look) const
 
 bool AdOptionEdit::setValueText(const QString &value)
 {
-    setText(value);
+    if (text() != value)
+        setText(value);
     return true;
-}
-
-void AdOptionEdit::acceptValue(const QString &written)
-{
-    setReferenceText(written);
-    setProblem(QString());
-    markChanged(text() != written);
 }
 
 void AdOptionEdit::setSecret(bool secret)
@@ -95,7 +90,8 @@ void AdOptionEdit::setRevealed(bool revealed)
 
 void AdOptionEdit::onTextChanged(const QString &text)
 {
-    markChanged(text != referenceText());
+    Q_UNUSED(text);
+    edited();
 }
 
 void AdOptionEdit::onclickedEdit(const QString &anno)
@@ -106,12 +102,16 @@ void AdOptionEdit::onclickedEdit(const QString &anno)
 void AdOptionEdit::toolsEdit(const QString &text)
 {
     emit showEditComment(text);
+    if (ControlHost *host = ControlHost::of(this))
+        host->announce(text);
 }
 
 void AdOptionEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        // The click becomes the comment at once: no connection of every edit to itself.
         emit ClickedEdit(m_annotation);
+        toolsEdit(m_annotation);
     }
     QLineEdit::mousePressEvent(event);
 }

@@ -7,7 +7,8 @@
 class QAction;
 
 // The value control of "text", "ipv4" and "hex" items, and the free-entry editor of a select:
-// a text that differs from the printer's is drawn in red; a left click announces the tip.
+// a left click announces the tip. Whatever is typed stays as typed: the form model judges it and
+// the look shows the verdict; no validator rewrites or blocks an entry.
 class AdOptionEdit : public QLineEdit, public SettingsControl
 {
     Q_OBJECT
@@ -19,7 +20,6 @@ public:
 
     QString valueText() const override { return text(); }
     bool setValueText(const QString &value) override;
-    void acceptValue(const QString &written) override;
 
     // A password or passphrase: shown as dots, with a button in the field that reveals it.
     void setSecret(bool secret);

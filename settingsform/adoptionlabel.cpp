@@ -1,5 +1,7 @@
 #include "adoptionlabel.h"
 
+#include "controlhost.h"
+
 #include <QMouseEvent>
 
 AdoptionLabel::AdoptionLabel(QWidget *parent) : AdoptionLabel(QString(), parent) {}
@@ -19,6 +21,8 @@ void AdoptionLabel::onclickedLabel(const QString &anno)
 void AdoptionLabel::toolsLabel(const QString &text)
 {
     emit showLabelComment(text);
+    if (ControlHost *host = ControlHost::of(this))
+        host->announce(text);
 }
 
 void AdoptionLabel::mousePressEvent(QMouseEvent *event)

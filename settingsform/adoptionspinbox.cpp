@@ -1,26 +1,25 @@
 #include "adoptionspinbox.h"
 
+#include "controlhost.h"
 #include "controllooks.h"
-#include "templatemodel.h"
 #include "valuerule.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include <cmath>
 
-AdoptionSpinBox::AdoptionSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
+AdoptionSpinBox::AdoptionSpinBox(QWidget *parent) : QAbstractSpinBox(parent)
 {
-    connect(this, &AdoptionSpinBox::ClickedEdit, this, &AdoptionSpinBox::toolsEdit);
-    // The box's textChanged follows changes of the value (typed or set); the editor's follows
-    // every key, so that an entry that keeps the value (replacing the printer's odd text with
-    // the number behind it) is not missed.
-    connect(this, &QDoubleSpinBox::textChanged, this, &AdoptionSpinBox::onchangeEdittext);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &AdoptionSpinBox::updateMark);
-    connect(this, &QAbstractSpinBox::editingFinished, this, &AdoptionSpinBox::valueCommitted);
+    // Every change of the text reaches the host; the form ignores the ones it makes itself.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &AdoptionSpinBox::onchangeEdittext);
+    // Clicked, tabbed into, never focused by a turn of the wheel (see wheelEvent).
+    setFocusPolicy(Qt::StrongFocus);
+    // An empty value still shows as something.
+    lineEdit()->setPlaceholderText(tr("(empty)"));
 }
 
 QString AdoptionSpinBox::sheetFor(ControlLook look) const
@@ -37,169 +36,81 @@ QString AdoptionSpinBox::sheetFor(ControlLook look) const
     }
 }
 
-void AdoptionSpinBox::takeValueAsReference()
+ControlLook AdoptionSpinBox::lookFor(bool changed, bool hasProblem) const
 {
-    m_referenceNumber = value();
-    m_referenceIsNumber = true;
-    setReferenceText(text());
+    // A number changed and set back to the printer's shows the grey look: the operator has
+    // been there.
+    if (!changed && !hasProblem && wasChanged())
+        return ControlLook::ReadOnly;
+    return SettingsControl::lookFor(changed, hasProblem);
 }
 
-void AdoptionSpinBox::showOutsideValue(const QString &text)
+void AdoptionSpinBox::setRange(double minimum, double maximum)
 {
-    m_outsideText = text;
-    m_outsideShown = true;
-    // The number behind the shown text: the printer's, where it is one, kept within bounds, so
-    // that a first step starts from it.
-    double number = 0;
-    if (!ValueRule::readNumber(text, &number))
-        number = qBound(minimum(), 0.0, maximum());
-    {
-        const QSignalBlocker blocker(this);
-        setValue(number);
-    }
-    m_referenceIsNumber = false;
-    setReferenceText(outsideDisplay());
-    lineEdit()->setText(outsideDisplay());
-    // The box refreshes its editor with the editor's signals blocked: judge the text here.
-    updateMark(lineEdit()->text());
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+void AdoptionSpinBox::setSuffix(const QString &suffix)
+{
+    const QString value = valueText();
+    m_suffix = suffix;
+    setValueText(value);
 }
 
 QString AdoptionSpinBox::valueText() const
 {
-    if (m_outsideShown)
-        return m_outsideText;
-    if (cleanText().isEmpty())
-        return QString();
-    return TemplateModel::numberText(value(), decimals(), m_writtenStep);
+    // The text without the unit after it; what the operator typed is the value, whatever it is.
+    QString text = lineEdit()->text();
+    if (!m_suffix.isEmpty() && text.endsWith(m_suffix))
+        text.chop(m_suffix.size());
+    return text;
 }
 
 bool AdoptionSpinBox::setValueText(const QString &text)
 {
-    // The printer's own odd text comes back as it was shown.
-    if (!m_referenceIsNumber && text == m_outsideText) {
-        showOutsideValue(text);
-        return true;
-    }
-    // Any other number only when the box holds it exactly: within its bounds and decimals.
-    double number = 0;
-    if (!ValueRule::readNumber(text, &number) || number < minimum() || number > maximum() ||
-        ValueRule::significantDecimals(text) > decimals()) {
-        return false;
-    }
-    m_outsideShown = false;
-    setValue(number);
-    lineEdit()->setText(prefix() + textFromValue(value()) + suffix());
-    updateMark(lineEdit()->text());
+    // An empty value shows the box's "(empty)" rather than a unit alone.
+    const QString shown = text.isEmpty() ? text : text + m_suffix;
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
     return true;
 }
 
-void AdoptionSpinBox::acceptValue(const QString &written)
+QAbstractSpinBox::StepEnabled AdoptionSpinBox::stepEnabled() const
 {
-    setValueText(written);
-    m_outsideShown = false;
-    takeValueAsReference();
-    setProblem(QString());
-    markChanged(false);
-}
-
-QString AdoptionSpinBox::outsideShown() const
-{
-    return m_outsideText.isEmpty() ? tr("(empty)") : m_outsideText;
-}
-
-QString AdoptionSpinBox::textFromValue(double number) const
-{
-    if (m_outsideShown)
-        return outsideShown();
-    QString text = QDoubleSpinBox::textFromValue(number);
-    if (m_ownDecimals) {
-        // A character in Qt 5, a string in Qt 6.
-        const QString point = QString(locale().decimalPoint());
-        if (text.contains(point)) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(1);
-        }
-    }
-    return text;
-}
-
-double AdoptionSpinBox::valueFromText(const QString &text) const
-{
-    if (m_outsideShown && (text == outsideShown() || text == outsideDisplay()))
-        return value();
-    return QDoubleSpinBox::valueFromText(text);
-}
-
-QValidator::State AdoptionSpinBox::validate(QString &input, int &pos) const
-{
-    if (m_outsideShown && input == outsideDisplay())
-        return QValidator::Acceptable;
-    return QDoubleSpinBox::validate(input, pos);
+    if (isReadOnly() || !isEnabled())
+        return StepNone;
+    double value = 0;
+    if (!ValueRule::readNumber(valueText().trimmed(), &value))
+        return StepUpEnabled | StepDownEnabled; // a step starts from a bound
+    StepEnabled enabled = StepNone;
+    if (value < m_maximum)
+        enabled |= StepUpEnabled;
+    if (value > m_minimum)
+        enabled |= StepDownEnabled;
+    return enabled;
 }
 
 void AdoptionSpinBox::stepBy(int steps)
 {
-    m_outsideShown = false;
-    QDoubleSpinBox::stepBy(steps);
-    // A step away from the printer's odd text may keep the number behind it (a value beyond
-    // the bounds, clamped): the text changed all the same, with the editor's signals blocked.
-    updateMark(lineEdit()->text());
-    emit valueCommitted();
-}
-
-void AdoptionSpinBox::keyPressEvent(QKeyEvent *event)
-{
-    // The printer's odd text cannot be edited as a number: the first key that enters or
-    // deletes text replaces it as a whole.
-    if (m_outsideShown && (!event->text().isEmpty() || event->key() == Qt::Key_Backspace ||
-                           event->key() == Qt::Key_Delete)) {
-        lineEdit()->selectAll();
+    double value = 0;
+    const bool number = ValueRule::readNumber(valueText().trimmed(), &value);
+    if (!number) {
+        // Nothing to step from (empty, not a number): the bound the step goes away from.
+        value = steps > 0 ? qMax(m_minimum, qMin(0.0, m_maximum)) : qMin(m_maximum, 0.0);
+        value = qBound(m_minimum, value, m_maximum);
+    } else {
+        value = qBound(m_minimum, value + steps * m_step, m_maximum);
     }
-    QDoubleSpinBox::keyPressEvent(event);
-}
-
-bool AdoptionSpinBox::equalsReference(double number) const
-{
-    const double scale = std::pow(10.0, decimals());
-    return std::llround(number * scale) == std::llround(m_referenceNumber * scale);
+    setValueText(ValueRule::formatNumber(value, m_decimals, m_writtenStep));
+    lineEdit()->selectAll();
 }
 
 void AdoptionSpinBox::onchangeEdittext(const QString &text)
 {
-    updateMark(text);
+    Q_UNUSED(text);
+    edited();
     emit valueChangeSiganl();
-}
-
-void AdoptionSpinBox::updateMark(const QString &text)
-{
-    if (m_outsideShown && text != outsideDisplay())
-        m_outsideShown = false; // the operator replaced the printer's text
-    if (text == referenceText()) {
-        // Back at the printer's value. A number shows the grey look, as a number the operator
-        // has visited; a value kept as reported keeps its attention look.
-        if (m_referenceIsNumber) {
-            setChanged(false);
-            setReadOnlyLook();
-        } else {
-            markChanged(false);
-        }
-    } else {
-        bool same = false;
-        if (m_referenceIsNumber) {
-            QString entry = text;
-            int pos = 0;
-            same = validate(entry, pos) == QValidator::Acceptable &&
-                   equalsReference(valueFromText(entry));
-        }
-        if (same) {
-            setChanged(false);
-            setReadOnlyLook();
-        } else {
-            markChanged(true);
-        }
-    }
 }
 
 void AdoptionSpinBox::onclickedEdit(const QString &anno)
@@ -210,18 +121,46 @@ void AdoptionSpinBox::onclickedEdit(const QString &anno)
 void AdoptionSpinBox::toolsEdit(const QString &text)
 {
     emit showEditComment(text);
+    if (ControlHost *host = ControlHost::of(this))
+        host->announce(text);
 }
 
 void AdoptionSpinBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         emit ClickedEdit(m_annotation);
+        toolsEdit(m_annotation);
     }
-    QDoubleSpinBox::mousePressEvent(event);
+    QAbstractSpinBox::mousePressEvent(event);
 }
 
 void AdoptionSpinBox::focusOutEvent(QFocusEvent *event)
 {
+    // Tabbing away from a number shows its tip as well.
     emit ClickedEdit(m_annotation);
-    QDoubleSpinBox::focusOutEvent(event);
+    toolsEdit(m_annotation);
+    showUnit();
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+void AdoptionSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        showUnit();
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void AdoptionSpinBox::showUnit()
+{
+    // An entry typed over the unit gets it back once it is complete; the value stays as typed.
+    setValueText(valueText());
+}
+
+void AdoptionSpinBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }

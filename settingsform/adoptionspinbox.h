@@ -2,53 +2,49 @@
 
 #include "settingscontrol.h"
 
-#include <QDoubleSpinBox>
+#include <QAbstractSpinBox>
 
-// The value control of a "number" item. It keeps the printer's value as a number and as the
-// text the box displays for it (suffix included). Whether the value changed is decided on the
-// number, rounded to the box's decimals, so a different spelling of the same value ("3" and
-// "3.00 mm") never counts as a change. A left click or leaving the box announces the tip.
+// The value control of a "number" item: a text box with step arrows that shows the value as the
+// operator typed it. It keeps no number of its own and never corrects an entry: "45" in a box
+// whose maximum is 30 stays "45", and the form model's verdict marks it (a spin box that fixed
+// entries up once turned it into 4 and wrote that). The arrows, the Up and Down keys and the
+// wheel step from the value shown by the step, within the bounds in force, never past them. The
+// wheel steps only while the box has the focus: over the scrolling form it scrolls the form.
 //
-// A printer value the box cannot hold as a number (empty, not a number, beyond its bounds,
-// finer than its step) is shown exactly as reported until the operator types or steps
-// (showOutsideValue); it then counts as unchanged and its text is the printer's.
-class AdoptionSpinBox : public QDoubleSpinBox, public SettingsControl
+// The unit follows the value after a space ("12.5 mm"); the value is the text before it. A left
+// click, or leaving the box, announces the item's tip.
+class AdoptionSpinBox : public QAbstractSpinBox, public SettingsControl
 {
     Q_OBJECT
 
 public:
     explicit AdoptionSpinBox(QWidget *parent = nullptr);
 
-    double referenceNumber() const { return m_referenceNumber; }
-    void setReferenceNumber(double number) { m_referenceNumber = number; }
-    // Takes the box's present value as the reference (number and displayed text).
-    void takeValueAsReference();
     QString annotation() const { return m_annotation; }
 
-    // The step whose decimal point the written text keeps (3 with step "0.5" is written "3.0").
+    // What stepping follows: the step, the decimals of a stepped value, and the bounds.
+    void setSingleStep(double step) { m_step = step; }
+    double singleStep() const { return m_step; }
+    void setDecimals(int decimals) { m_decimals = decimals; }
+    int decimals() const { return m_decimals; }
+    void setRange(double minimum, double maximum);
+    double minimum() const { return m_minimum; }
+    double maximum() const { return m_maximum; }
+    // The unit shown after the value, with its space (" mm").
+    void setSuffix(const QString &suffix);
+    QString suffix() const { return m_suffix; }
+    // The step's text, whose decimal point a stepped value keeps (3 with step "0.5" is "3.0").
     void setWrittenStep(const QString &step) { m_writtenStep = step; }
-    // Shows a value with its own decimals ("250", "1.5") rather than padded to the box's.
-    void setShowOwnDecimals(bool own) { m_ownDecimals = own; }
-
-    void showOutsideValue(const QString &text);
-    bool isOutsideShown() const { return m_outsideShown; }
 
     QString valueText() const override;
     bool setValueText(const QString &text) override;
-    void acceptValue(const QString &written) override;
 
-    QString textFromValue(double value) const override;
-    double valueFromText(const QString &text) const override;
-    QValidator::State validate(QString &input, int &pos) const override;
     void stepBy(int steps) override;
 
 signals:
     void ClickedEdit(const QString &tools);
     void showEditComment(const QString &text);
     void valueChangeSiganl();
-    // The operator finished an entry (Enter, leaving the box) or stepped the value: the moment
-    // a bound that follows this value is applied, never on every key.
-    void valueCommitted();
 
 public slots:
     void onclickedEdit(const QString &anno);
@@ -56,25 +52,23 @@ public slots:
     void onchangeEdittext(const QString &text);
 
 protected:
+    StepEnabled stepEnabled() const override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     QWidget *controlWidget() override { return this; }
     QString sheetFor(ControlLook look) const override;
+    ControlLook lookFor(bool changed, bool hasProblem) const override;
 
 private:
-    bool equalsReference(double value) const;
-    void updateMark(const QString &text);
-    // An empty value still shows as something: "(empty)".
-    QString outsideShown() const;
-    QString outsideDisplay() const { return prefix() + outsideShown() + suffix(); }
+    void showUnit();
 
-    double m_referenceNumber = 0;
-    // False while the reference is a printer value that is no number the box holds.
-    bool m_referenceIsNumber = true;
     QString m_annotation;
+    QString m_suffix;
     QString m_writtenStep;
-    bool m_ownDecimals = false;
-    QString m_outsideText;
-    bool m_outsideShown = false;
+    double m_step = 1;
+    int m_decimals = 0;
+    double m_minimum = -1e15;
+    double m_maximum = 1e15;
 };

@@ -43,14 +43,14 @@ QString lineEdit(const QString &colour, const QString &background)
 QString spinBox(const QString &colour, const QString &background)
 {
     return QStringLiteral(
-               "QDoubleSpinBox{color:%1;border:1px solid #D8D8D8;border-radius:5px;padding:2px;"
+               "QAbstractSpinBox{color:%1;border:1px solid #D8D8D8;border-radius:5px;padding:2px;"
                "background:%2;selection-color:#4D4D4D;selection-background-color:#CACAD0;}"
-               "QDoubleSpinBox::up-button{subcontrol-origin:border;subcontrol-position:top right;"
+               "QAbstractSpinBox::up-button{subcontrol-origin:border;subcontrol-position:top right;"
                "width:16px;border-left:1px solid #D8D8D8;}"
-               "QDoubleSpinBox::down-button{subcontrol-origin:border;"
+               "QAbstractSpinBox::down-button{subcontrol-origin:border;"
                "subcontrol-position:bottom right;width:16px;border-left:1px solid #D8D8D8;}"
-               "QDoubleSpinBox::up-arrow{image:url(:/images/add_top.png);}"
-               "QDoubleSpinBox::down-arrow{image:url(:/images/add_bottom.png);}")
+               "QAbstractSpinBox::up-arrow{image:url(:/images/add_top.png);}"
+               "QAbstractSpinBox::down-arrow{image:url(:/images/add_bottom.png);}")
         .arg(colour, background);
 }
 

@@ -1,8 +1,6 @@
 #include "formstyle.h"
 
-#include "adoptioncombobox.h"
-#include "adoptionedit.h"
-#include "adoptionspinbox.h"
+#include "settingscontrol.h"
 #include "settingsformresources.h"
 
 #include <QAbstractSpinBox>
@@ -24,7 +22,7 @@ void FormStyle::install()
 {
     if (qobject_cast<FormStyle *>(QApplication::style()) != nullptr)
         return;
-    // The application owns the style it is given, and the proxy the style it wraps.
+        // The application owns the style it is given, and the proxy the style it wraps.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     const QString baseName = QApplication::style()->name();
 #else
@@ -36,9 +34,8 @@ void FormStyle::install()
 
 bool FormStyle::isFormControl(const QWidget *widget)
 {
-    return qobject_cast<const AdOptionCombobox *>(widget) != nullptr ||
-           qobject_cast<const AdOptionEdit *>(widget) != nullptr ||
-           qobject_cast<const AdoptionSpinBox *>(widget) != nullptr;
+    // Every value control of the form is a SettingsControl; the style needs to know no more.
+    return dynamic_cast<const SettingsControl *>(widget) != nullptr;
 }
 
 FormStyle::FormStyle(QStyle *base) : QProxyStyle(base)

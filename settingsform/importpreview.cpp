@@ -187,10 +187,14 @@ void ImportPreview::updateApply()
 ImportPreview::Decision ImportPreview::ask(QWidget *parent, const QJsonObject &fileValues,
                                            const WidgetEngine &engine)
 {
+    return ask(parent, fileValues, engine.model());
+}
+
+ImportPreview::Decision ImportPreview::ask(QWidget *parent, const QJsonObject &fileValues,
+                                           const FormModel &printer)
+{
     Decision decision;
-    const TemplateModel::ImportPlan plan =
-        TemplateModel::planImport(fileValues, engine.sectionNames, engine.pageItems,
-                                  engine.currentValues, engine.showOptions);
+    const TemplateModel::ImportPlan plan = TemplateModel::planImport(fileValues, printer);
     if (plan.changes.isEmpty()) {
         for (const TemplateModel::ImportLine &line : plan.apart) {
             if (line.refused)
@@ -211,9 +215,8 @@ ImportPreview::Decision ImportPreview::ask(QWidget *parent, const QJsonObject &f
         chosen.insert(key, fileValues.value(key));
     // Judged again as the set that is really written: a bound that follows another item may
     // have counted on a value the operator left out.
-    const TemplateModel::ValueCheck check = TemplateModel::checkValues(
-        chosen, TemplateModel::rulesByKey(engine.pageItems, engine.showOptions),
-        engine.currentValues, TemplateModel::UnwritableKeys::Skip);
+    const TemplateModel::ValueCheck check =
+        printer.check(chosen, TemplateModel::UnwritableKeys::Skip);
     if (!check.ok()) {
         decision.choice = Choice::Refused;
         decision.refusedLines = check.refusedLines();

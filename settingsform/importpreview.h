@@ -1,6 +1,6 @@
 #pragma once
 
-#include "valuecompare.h"
+#include "importplan.h"
 
 #include <QDialog>
 #include <QJsonObject>
@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class FormModel;
 class QTableWidget;
 class WidgetEngine;
 
@@ -54,9 +55,12 @@ public:
         QJsonObject values;
         QStringList refusedLines;
     };
-    // Plans the import of `fileValues` against the printer the engine holds, asks the operator
-    // when there is anything to choose, and judges the chosen values once more with the same
-    // rule (a bound that follows another item may depend on what was left out).
+    // Plans the import of `fileValues` against the printer's form model, asks the operator when
+    // there is anything to choose, and judges the chosen values once more as one set (a bound
+    // that follows another item, or a setting a new choice shows, may depend on what was left
+    // out).
+    static Decision ask(QWidget *parent, const QJsonObject &fileValues, const FormModel &printer);
+    // The same for the printer the form engine shows.
     static Decision ask(QWidget *parent, const QJsonObject &fileValues, const WidgetEngine &engine);
 
     // What is shown for a value: secrets masked, an absent value as "(none)".

@@ -1,54 +1,55 @@
 #include "settingscontrol.h"
 
-#include "adoptioncombobox.h"
-#include "adoptionedit.h"
-#include "adoptionspinbox.h"
-
-#include "formstyle.h"
+#include "controlhost.h"
 
 #include <QWidget>
 
+SettingsControl *SettingsControl::of(QWidget *widget)
+{
+    return dynamic_cast<SettingsControl *>(widget);
+}
+
 void SettingsControl::useFormStyle()
 {
-    // The application's style draws the normal look of form controls (FormStyle::install), and
-    // the normal palette comes from the page, which all its controls inherit: nothing is set on
-    // each control.
-    FormStyle::install();
+    // The application's style draws the normal look of form controls, and the normal palette
+    // comes from the page, which all its controls inherit: nothing is set on each control.
     m_normalFromParent = true;
     if (!m_styleDeferred)
         setLookSheet(); // a normal look set before keeps no sheet of its own
 }
 
-void SettingsControl::markChanged(bool changed)
+ControlLook SettingsControl::lookFor(bool changed, bool hasProblem) const
 {
+    if (hasProblem)
+        return ControlLook::Attention;
+    return changed ? ControlLook::Changed : ControlLook::Normal;
+}
+
+void SettingsControl::showState(bool changed, const QString &problem, bool printers)
+{
+    const bool toolTip = problem != m_problem || printers != m_printers;
     m_changed = changed;
-    if (changed)
-        setChangedLook();
-    else
-        restLook();
-}
-
-void SettingsControl::restLook()
-{
-    if (!controlWidget()->isEnabled())
-        return; // a read-only control keeps its look whatever it shows
-    applyLook(m_problem.isEmpty() ? ControlLook::Normal : ControlLook::Attention);
-}
-
-void SettingsControl::setProblem(const QString &problem)
-{
-    if (problem == m_problem)
-        return;
+    m_wasChanged = m_wasChanged || changed;
     m_problem = problem;
-    updateToolTip();
-    if (!m_changed)
-        restLook();
+    m_printers = printers;
+    if (toolTip)
+        updateToolTip();
+    // A read-only control keeps its look whatever it shows.
+    if (controlWidget()->isEnabled())
+        applyLook(lookFor(changed, !problem.isEmpty()));
 }
 
 void SettingsControl::setTip(const QString &tip)
 {
     m_tip = tip;
     updateToolTip();
+}
+
+void SettingsControl::edited()
+{
+    QWidget *widget = controlWidget();
+    if (ControlHost *host = ControlHost::of(widget))
+        host->controlEdited(widget);
 }
 
 void SettingsControl::updateToolTip()
@@ -58,8 +59,11 @@ void SettingsControl::updateToolTip()
         widget->setToolTip(m_tip);
         return;
     }
-    const QString note =
-        QWidget::tr("This value is kept as it is until you change it: %1").arg(m_problem);
+    // The printer's own odd value waits for the operator; anything else must change first.
+    const QString note = m_printers ? QWidget::tr("This value is kept as it is until you "
+                                                  "change it: %1")
+                                          .arg(m_problem)
+                                    : QWidget::tr("This value cannot be saved: %1").arg(m_problem);
     widget->setToolTip(m_tip.isEmpty() ? note : m_tip + QLatin1Char('\n') + note);
 }
 
@@ -91,15 +95,4 @@ void SettingsControl::setLookSheet()
         return;
     }
     widget->setStyleSheet(m_look == ControlLook::None ? QString() : sheetFor(m_look));
-}
-
-SettingsControl *SettingsControl::of(QWidget *widget)
-{
-    if (auto *combo = qobject_cast<AdOptionCombobox *>(widget))
-        return combo;
-    if (auto *edit = qobject_cast<AdOptionEdit *>(widget))
-        return edit;
-    if (auto *spin = qobject_cast<AdoptionSpinBox *>(widget))
-        return spin;
-    return nullptr;
 }

@@ -6,19 +6,18 @@
 #include "adoptionedit.h"
 #include "adoptionlabel.h"
 #include "adoptionspinbox.h"
+#include "formcontrolfactory.h"
+#include "formstyle.h"
 #include "logcategory.h"
 #include "protocoltrace.h"
 #include "settingscontrol.h"
 #include "settingsformresources.h"
 #include "tipwidget.h"
-#include "valuecompare.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -29,19 +28,14 @@ namespace {
 
 // ERR_READ_MENU: what a failed form generation reports.
 constexpr int ErrReadMenu = 7;
+// Lines of refusals a message lists; the rest are counted.
+constexpr int MaxListed = 12;
 // The column headers' text colour.
 const QColor HeaderColour(0x34, 0x49, 0x5E);
 
 QString stars()
 {
     return QString(96, QLatin1Char('*'));
-}
-
-// Values of secret keys (a Wi-Fi passphrase) never reach the log in the clear, and values are
-// logged only while tracing is on.
-QString traced(const QString &key, const QString &value)
-{
-    return ProtocolTrace::isSecretName(key) ? QStringLiteral("***") : value;
 }
 
 // A text column of the form: the cell starts at the column's preferred width and may shrink to
@@ -82,24 +76,24 @@ AdoptionLabel *makeCellLabel(const QString &text, const QString &tip, const Text
 WidgetEngine::WidgetEngine(QObject *parent) : QObject(parent)
 {
     initSettingsFormResources();
+    m_model.setObserver(this);
+}
+
+WidgetEngine::~WidgetEngine()
+{
+    // The settings pages notice the engine going by themselves (they may be going as well:
+    // the engine is often their child).
+    m_model.setObserver(nullptr);
 }
 
 void WidgetEngine::analysisSettingsAndDefault(const QString &json)
 {
-    TemplateModel::readSettingsAndDefault(json, currentValues, defaultValues, showOptions,
-                                          &unreadableValues);
+    m_model.readValues(json);
 }
 
 void WidgetEngine::analysisReadMenu(const QString &json)
 {
-    TemplateModel::readMenu(json, sectionNames, pageItems, currentValues);
-}
-
-void WidgetEngine::analysisOneElement(const QString &unused, const QVariantMap &item,
-                                      ControlType &out)
-{
-    Q_UNUSED(unused);
-    TemplateModel::readOneElement(QJsonObject::fromVariantMap(item), out);
+    m_model.readTemplate(json);
 }
 
 void WidgetEngine::startEngine()
@@ -126,14 +120,11 @@ void WidgetEngine::clearOptions()
 {
     pageTitleList.clear();
     pageWidgetList.clear();
-    pageControls.clear();
     m_pages.clear();
     m_grids.clear();
-    m_childRows.clear();
-    m_pendingSave.clear();
-    m_plans.clear();
-    m_refAliases.clear();
-    m_offRows.clear();
+    m_rows.clear();
+    m_gridRows.clear();
+    m_pendingSave = QJsonObject();
     m_onlyChangedFromDefault = false;
 }
 
@@ -141,9 +132,13 @@ void WidgetEngine::SetadminSetWidget(AdminSettingsWidget *widget)
 {
     adminSetWidget = widget;
     // The settings pages read the counts, the filter and the search from this engine.
-    if (widget != nullptr) {
-        widget->setEngine(this);
-    }
+    if (widget != nullptr)
+        widget->setEngine(this, this);
+}
+
+QWidget *WidgetEngine::dialogParent() const
+{
+    return adminSetWidget.data();
 }
 
 AdminSettingsOption *WidgetEngine::pageWidget(int page) const
@@ -151,31 +146,22 @@ AdminSettingsOption *WidgetEngine::pageWidget(int page) const
     return m_pages.value(page).data();
 }
 
-QGridLayout *WidgetEngine::gridOf(int page) const
-{
-    return m_grids.value(page).data();
-}
-
-QList<int> WidgetEngine::sortedPages() const
-{
-    QList<int> pages = pageControls.keys();
-    std::sort(pages.begin(), pages.end());
-    return pages;
-}
-
 void WidgetEngine::generateOptions()
 {
     clearOptions();
+    // The edits of an earlier form are no part of a new one.
+    m_model.revertAll();
     try {
+        // The form's controls draw their normal look with the form's style.
+        FormStyle::install();
+        m_rows = QVector<RowWidgets>(m_model.rowCount());
         // One page per titled page entry, in page order, each keeping its own page index.
         // Items of a page entry without a title get no page: they are neither shown nor
         // collected (a usable template titles every page).
-        QList<int> titled = sectionNames.keys();
-        std::sort(titled.begin(), titled.end());
-        for (int page : qAsConst(titled)) {
+        for (int page : m_model.pages()) {
             auto *widget = new AdminSettingsOption;
             widget->setPageIndex(page);
-            const QString title = sectionNames.value(page);
+            const QString title = m_model.pageTitle(page);
             pageTitleList.append(title);
             widget->setObjectName(title);
             // The controls' own looks (style sheets of the changed, read-only and attention
@@ -192,24 +178,27 @@ void WidgetEngine::generateOptions()
             box->setAlignment(grid, Qt::AlignHCenter);
             m_pages.insert(page, widget);
             m_grids.insert(page, grid);
+            // One connection a page for every control on it.
+            connect(widget, &AdminSettingsOption::edited, this, &WidgetEngine::onControlEdited);
         }
-        qCDebug(lcDefault) << "page widgets:" << pageWidgetList.size()
-                           << "pages with items:" << pageItems.size();
-        for (auto it = pageItems.constBegin(); it != pageItems.constEnd(); ++it) {
-            if (!m_pages.contains(it.key())) {
+        const QList<int> itemPages = m_model.itemPages();
+        for (int page : itemPages) {
+            if (!m_pages.contains(page)) {
                 qCWarning(lcDefault)
-                    << "template page" << it.key() << "has no title: its items are not shown";
-                continue;
+                    << "template page" << page << "has no title: its items are not shown";
             }
-            appendPageOption(it.key());
         }
+        for (int page : m_model.pages())
+            appendPageOption(page);
+        // Bounds that follow other settings, once every row exists.
+        updateFollowerBounds(QString());
         // Rows keep their height whatever the page's height.
         for (AdminSettingsOption *widget : qAsConst(pageWidgetList)) {
-            if (auto *box = qobject_cast<QVBoxLayout *>(widget->layout())) {
+            if (auto *box = qobject_cast<QVBoxLayout *>(widget->layout()))
                 box->addStretch(1);
-            }
         }
-        connectRefRanges();
+        qCDebug(lcDefault) << "page widgets:" << pageWidgetList.size()
+                           << "rows:" << m_model.rowCount();
     } catch (const std::exception &e) {
         qCWarning(lcDefault) << "form generation failed:" << e.what();
         emit communicateError(ErrReadMenu);
@@ -222,10 +211,9 @@ void WidgetEngine::generateOptions()
 void WidgetEngine::appendPageOption(int page)
 {
     QWidget *widget = pageWidget(page);
-    QGridLayout *grid = gridOf(page);
-    if (widget == nullptr || grid == nullptr) {
+    QGridLayout *grid = m_grids.value(page);
+    if (widget == nullptr || grid == nullptr)
         return;
-    }
     const struct
     {
         QString text;
@@ -249,534 +237,250 @@ void WidgetEngine::appendPageOption(int page)
         label->setPalette(colour);
         grid->addWidget(label, 0, column);
     }
-    // The rows of this page as the template model plans them: children right after their
-    // parent, visible when the parent shows the value they belong to.
-    TemplateModel::SectionTable onePage;
-    onePage.insert(page, sectionNames.value(page));
-    const QList<TemplateModel::FormRow> rows =
-        TemplateModel::planForm(onePage, pageItems, currentValues, showOptions);
-    for (const TemplateModel::FormRow &row : rows) {
-        appendOneOption(row);
+    FormControlFactory make(m_model);
+    make.startPage();
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        if (m_model.row(r).page == page)
+            appendOneOption(r, grid, widget, make);
     }
 }
 
-void WidgetEngine::appendOneOption(const TemplateModel::FormRow &planned)
+void WidgetEngine::appendOneOption(int row, QGridLayout *grid, QWidget *page,
+                                   FormControlFactory &make)
 {
-    const int page = planned.page;
-    const QString key = planned.item.getkey();
-    const QString value = planned.value;
+    const FormModel::Row &r = m_model.row(row);
     if (ProtocolTrace::enabled()) {
+        // Values of secret keys (a Wi-Fi passphrase) never reach the log in the clear.
         qCDebug(lcDefault).noquote()
-            << "WidgetEngine::appendOneOption: key=" << key << ", val=" << traced(key, value);
+            << "WidgetEngine::appendOneOption: key=" << r.key << ", val="
+            << (ProtocolTrace::isSecretName(r.key) ? QStringLiteral("***")
+                                                   : m_model.printerValue(r.key));
     }
-    QWidget *pageWidgetPtr = pageWidget(page);
-    QGridLayout *grid = gridOf(page);
-    if (pageWidgetPtr == nullptr) {
-        return;
-    }
+    const int gridRow = grid->rowCount();
+    RowWidgets &cells = m_rows[row];
+    cells.page = r.page;
+    cells.gridRow = gridRow;
+    m_gridRows[r.page].append(row);
 
-    ControlType item = planned.item;
-    const ValueRule &rule = planned.rule;
-    const bool readOnly = item.isReadOnly();
-    const TemplateModel::SelectPlan &plan = planned.select;
-    const bool isSelect = rule.kind() == ValueRule::Kind::Select;
-    const bool hasChildren = isSelect && item.getChildrenSize() > 0;
-    // Why the printer's value is one the rule refuses: shown, never acted on. A read-only value
-    // is the printer's own business.
-    QString outsideReason = planned.outside && !readOnly ? rule.problem(value) : QString();
-    if (outsideReason.isEmpty() && !readOnly && unreadableValues.contains(key)) {
-        outsideReason = tr("the printer reports this value without text, so it is shown empty "
-                           "and left out of an export");
-    }
-    QWidget *valueWidget = nullptr;
-    SettingsControl *control = nullptr;
-
-    switch (rule.kind()) {
-    case ValueRule::Kind::Select: {
-        auto *combo = new AdOptionCombobox(pageWidgetPtr);
-        combo->setStyleDeferred(true);
-        combo->useFormStyle();
-        const QSignalBlocker blocker(combo);
-        // The plan ends with the custom entry when the item allows one: that entry is shown in
-        // the interface's language and keeps its value in the item data.
-        const int choices = plan.entries.size() - (item.getCustom() == 1 ? 1 : 0);
-        combo->addItems(plan.entries.mid(0, choices));
-        if (item.getCustom() == 1) {
-            combo->addCustomEntry();
-        }
-        // A value that is none of the choices gets an entry of its own: shown as it is and
-        // not a change, so it is never written unless the operator picks another.
-        const int selected =
-            plan.outside ? combo->addOutsideEntry(value, outsideReason) : plan.selected;
-        combo->setCurrentIndex(selected);
-        combo->setReferenceText(combo->currentText());
-        combo->setReferenceIndex(selected);
-        valueWidget = combo;
-        control = combo;
-        break;
-    }
-    case ValueRule::Kind::Text:
-    case ValueRule::Kind::Ipv4:
-    case ValueRule::Kind::Hex: {
-        auto *edit = new AdOptionEdit(pageWidgetPtr);
-        edit->setStyleDeferred(true);
-        edit->useFormStyle();
-        const QString pattern = rule.pattern();
-        if (!pattern.isEmpty()) {
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-        }
-        if (ProtocolTrace::isSecretName(key)) {
-            edit->setSecret(true);
-        }
-        // A validator does not stand in the way of setText: an unfinished address the printer
-        // reports is shown as it is.
-        edit->setReferenceText(value);
-        edit->setText(value);
-        valueWidget = edit;
-        control = edit;
-        break;
-    }
-    case ValueRule::Kind::Number: {
-        auto *spin = new AdoptionSpinBox(pageWidgetPtr);
-        spin->setStyleDeferred(true);
-        spin->useFormStyle();
-        const QSignalBlocker blocker(spin);
-        spin->setDecimals(rule.decimals());
-        spin->setShowOwnDecimals(rule.showsOwnDecimals());
-        spin->setWrittenStep(rule.step());
-        const ValueRule::Bounds own = rule.bounds();
-        spin->setRange(own.hasMin ? own.min : -UnboundedNumber,
-                       own.hasMax ? own.max : UnboundedNumber);
-        const _Range range = item.getRange();
-        if (!rule.step().isEmpty()) {
-            spin->setSingleStep(range.step.toDouble());
-        }
-        if (!item.getUnit().isEmpty()) {
-            spin->setSuffix(QStringLiteral(" %1").arg(item.getUnit()));
-        }
-        double number = 0;
-        if (!planned.outside && ValueRule::readNumber(value, &number)) {
-            spin->setValue(number);
-            spin->takeValueAsReference();
-        } else {
-            // Empty, not a number, beyond the bounds or finer than the step: shown as
-            // reported, not clamped or rounded into a value nobody chose.
-            spin->showOutsideValue(value);
-        }
-        valueWidget = spin;
-        control = spin;
-        break;
-    }
-    case ValueRule::Kind::None:
-        break;
-    }
-
-    const int row = grid != nullptr ? grid->rowCount() : 0;
-    if (valueWidget != nullptr) {
-        valueWidget->setFixedSize(ValueWidth, RowHeight);
-        control->setTip(item.gettip());
-        control->setChanged(false);
-        control->setProblem(outsideReason);
-        control->markChanged(false);
-        if (auto *combo = qobject_cast<AdOptionCombobox *>(valueWidget)) {
-            combo->onclickedCombobox(item.gettip());
-        } else if (auto *edit = qobject_cast<AdOptionEdit *>(valueWidget)) {
-            edit->onclickedEdit(item.gettip());
-        } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(valueWidget)) {
-            spin->onclickedEdit(item.gettip());
-        }
-        if (readOnly) {
-            valueWidget->setEnabled(false);
+    AdOptionEdit *freeEntry = nullptr;
+    QWidget *value = make.create(row, page, &freeEntry);
+    if (value != nullptr) {
+        SettingsControl *control = SettingsControl::of(value);
+        value->setFixedSize(ValueWidth, RowHeight);
+        control->setStyleDeferred(true);
+        control->useFormStyle();
+        control->setTip(r.tip);
+        control->bind(row, SettingsControl::Role::Value);
+        if (r.rule.isReadOnly()) {
+            value->setEnabled(false);
             control->setReadOnlyLook();
+        } else {
+            control->setNormalLook();
         }
-        if (grid != nullptr) {
-            grid->addWidget(valueWidget, row, 1);
-        }
+        grid->addWidget(value, gridRow, 1);
     }
-    item.valueWidget = valueWidget;
+    cells.value = value;
 
-    auto *caption = makeCellLabel(item.getlabel(), item.gettip(), CaptionColumn, pageWidgetPtr);
-    if (grid != nullptr) {
-        grid->addWidget(caption, row, 0);
-    }
-    item.labelWidget = caption;
+    cells.caption = makeCellLabel(r.rule.label(), r.tip, CaptionColumn, page);
+    grid->addWidget(cells.caption, gridRow, 0);
 
     // The free-entry editor can only ever be shown on a select that offers the custom entry,
     // so only those rows get one; on every other row the cell stays empty.
-    AdOptionEdit *customEdit = nullptr;
-    if (isSelect && rule.allowsCustom()) {
-        customEdit = new AdOptionEdit(pageWidgetPtr);
-        customEdit->setStyleDeferred(true);
-        customEdit->useFormStyle();
-        // The free entry takes what the select's rule takes: a number with the step's decimals
-        // when the template gives a step.
-        const QString pattern = rule.pattern();
-        if (!pattern.isEmpty()) {
-            customEdit->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(pattern), customEdit));
+    if (freeEntry != nullptr) {
+        freeEntry->setStyleDeferred(true);
+        freeEntry->useFormStyle();
+        freeEntry->setTip(r.tip);
+        if (r.rule.isReadOnly()) {
+            freeEntry->setEnabled(false);
+            freeEntry->setReadOnlyLook();
+        } else {
+            freeEntry->setNormalLook();
         }
-        customEdit->setFixedSize(CustomWidth, RowHeight);
-        customEdit->setReferenceText(value);
-        customEdit->setText(value);
-        customEdit->setTip(item.gettip());
-        customEdit->setProblem(plan.customSelected ? outsideReason : QString());
-        customEdit->markChanged(false);
-        customEdit->onclickedEdit(item.gettip());
-        if (readOnly) {
-            customEdit->setEnabled(false);
-            customEdit->setReadOnlyLook();
-        }
-        if (grid != nullptr) {
-            grid->addWidget(customEdit, row, 2);
-        }
-        customEdit->setVisible(plan.customSelected);
+        grid->addWidget(freeEntry, gridRow, 2);
     }
-    item.customWidget = customEdit;
-    item.isCustomShown = customEdit != nullptr && plan.customSelected;
+    cells.freeEntry = freeEntry;
 
-    AdoptionLabel *defaultLabel = nullptr;
-    const auto dflt = defaultValues.constFind(key);
-    if (dflt != defaultValues.constEnd()) {
+    const auto dflt = m_model.defaultValues().constFind(r.key);
+    if (dflt != m_model.defaultValues().constEnd()) {
         // A default of a secret item is as secret as its value.
-        const QString shown = ProtocolTrace::isSecretName(key) && !dflt.value().isEmpty()
+        const QString shown = ProtocolTrace::isSecretName(r.key) && !dflt.value().isEmpty()
                                   ? QStringLiteral("••••••")
                                   : dflt.value();
-        defaultLabel = makeCellLabel(shown, QString(), DefaultColumn, pageWidgetPtr);
-        if (grid != nullptr) {
-            grid->addWidget(defaultLabel, row, 3);
-        }
+        cells.dflt = makeCellLabel(shown, QString(), DefaultColumn, page);
+        grid->addWidget(cells.dflt, gridRow, 3);
     }
-    item.defaultWidget = defaultLabel;
+    showKey(r.key, false);
+    showRow(row, rowShown(row));
+}
 
-    item.setPage(page);
-    item.setRow(row);
-    item.setChildrenID(hasChildren ? plan.displayed : QString());
-    pageControls[page].insert(row, item);
-    TemplateModel::FormRow stored = planned;
-    stored.item = item;
-    stored.row = row;
-    m_plans[page].insert(row, stored);
-    if (!item.getParentID().isEmpty()) {
-        m_childRows[page][item.getParentID()].append(row);
-    }
-    setRowVisible(item, planned.visible);
+bool WidgetEngine::rowShown(int row) const
+{
+    // What the model hides (children of another choice) is apart from what the view's filter
+    // hides: a filtered row is still collected, checked and saved.
+    return m_model.isVisible(row) &&
+           (!m_onlyChangedFromDefault || m_model.differsFromDefault(m_model.row(row).key));
+}
 
-    if (auto *combo = qobject_cast<AdOptionCombobox *>(valueWidget)) {
-        if (customEdit != nullptr) {
-            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                    [this, page, row, combo](int) {
-                        auto rows = pageControls.find(page);
-                        if (rows == pageControls.end() || !rows->contains(row)) {
-                            return;
-                        }
-                        ControlType &self = (*rows)[row];
-                        const bool show = combo->isCustomEntrySelected();
-                        self.isCustomShown = show;
-                        if (self.customWidget != nullptr) {
-                            // A hidden row keeps its editor hidden; showing the row brings it back.
-                            self.customWidget->setVisible(show && self.valueWidget != nullptr &&
-                                                          !self.valueWidget->isHidden());
-                        }
-                    });
+void WidgetEngine::showRow(int row, bool visible)
+{
+    const RowWidgets &cells = m_rows.value(row);
+    if (cells.caption != nullptr)
+        cells.caption->setVisible(visible);
+    if (cells.value != nullptr)
+        cells.value->setVisible(visible);
+    if (cells.dflt != nullptr)
+        cells.dflt->setVisible(visible);
+    if (cells.freeEntry != nullptr)
+        cells.freeEntry->setVisible(visible && m_model.isCustomChosen(m_model.row(row).key));
+}
+
+void WidgetEngine::showKey(const QString &key, bool value)
+{
+    // What the form shows is no edit of the operator's: the controls' change signals it causes
+    // are not passed back to the model.
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    const FormModel::Problem problem = m_model.problem(key);
+    const bool changed = m_model.isChanged(key);
+    const bool custom = m_model.isCustomChosen(key);
+    const QString reason = problem.origin == FormModel::Origin::None ? QString() : problem.reason;
+    const bool printers = problem.origin == FormModel::Origin::Printer;
+    for (int row : m_model.rowsOf(key)) {
+        const RowWidgets &cells = m_rows.value(row);
+        if (SettingsControl *control = SettingsControl::of(cells.value)) {
+            if (value && cells.value != m_editing) {
+                if (auto *combo = qobject_cast<AdOptionCombobox *>(cells.value)) {
+                    const QString shown = custom ? ValueRule::customEntry() : m_model.value(key);
+                    // A value from outside the form that is none of the entries gets one.
+                    if (!combo->setValueText(shown))
+                        combo->setCurrentIndex(combo->addOutsideEntry(shown, reason));
+                } else if (qobject_cast<AdoptionSpinBox *>(cells.value) != nullptr) {
+                    control->setValueText(
+                        FormControlFactory::shownNumber(m_model.row(row).rule, m_model.value(key)));
+                } else {
+                    control->setValueText(m_model.value(key));
+                }
+            }
+            // The choice box shows the free entry's state while the free entry is chosen.
+            control->showState(changed, custom ? QString() : reason, printers);
         }
-        if (hasChildren) {
-            const QString parentKey = key;
-            // Children are grouped under the parent's value, never under the text shown for it.
-            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                    [this, page, row, parentKey, combo](int) {
-                        const QString t = combo->valueText();
-                        auto rows = pageControls.find(page);
-                        if (rows != pageControls.end() && rows->contains(row)) {
-                            (*rows)[row].setChildrenID(t);
-                        }
-                        onChangeComboxValue(page, parentKey, t, false);
-                    });
+        if (cells.freeEntry != nullptr) {
+            if (value && cells.freeEntry != m_editing)
+                cells.freeEntry->setValueText(m_model.freeText(key));
+            cells.freeEntry->showState(custom && changed, custom ? reason : QString(), printers);
+            cells.freeEntry->setVisible(custom && rowShown(row));
         }
     }
 }
 
-void WidgetEngine::setRowVisible(const ControlType &item, bool visible)
+void WidgetEngine::onControlEdited(QWidget *widget)
 {
-    // What the form itself hides (children of another choice) is recorded apart from what the
-    // view's filter hides: a filtered row is still collected, checked and saved.
-    if (visible) {
-        m_offRows.remove(item.labelWidget);
+    SettingsControl *control = SettingsControl::of(widget);
+    if (m_showing || control == nullptr || widget == m_editing || control->row() < 0 ||
+        control->row() >= m_model.rowCount() || m_rows.value(control->row()).page < 0)
+        return;
+    const QString key = m_model.row(control->row()).key;
+    QWidget *previous = m_editing;
+    m_editing = widget;
+    if (control->role() == SettingsControl::Role::FreeEntry) {
+        m_model.setFreeText(key, control->valueText());
     } else {
-        m_offRows.insert(item.labelWidget);
+        m_model.setValue(key, control->valueText());
     }
-    showRow(item, visible && (!m_onlyChangedFromDefault || differsFromDefault(item)));
+    m_editing = previous;
 }
 
-bool WidgetEngine::isRowOff(const ControlType &item) const
+void WidgetEngine::valueChanged(const QString &key)
 {
-    return m_offRows.contains(item.labelWidget);
-}
-
-void WidgetEngine::showRow(const ControlType &item, bool visible)
-{
-    if (item.labelWidget != nullptr) {
-        item.labelWidget->setVisible(visible);
-    }
-    if (item.valueWidget != nullptr) {
-        item.valueWidget->setVisible(visible);
-    }
-    if (item.defaultWidget != nullptr) {
-        item.defaultWidget->setVisible(visible);
-    }
-    if (item.customWidget != nullptr) {
-        item.customWidget->setVisible(visible && item.isCustomShown);
+    if (m_rows.isEmpty())
+        return;
+    showKey(key, true);
+    updateFollowerBounds(key);
+    if (adminSetWidget) {
+        const QVector<int> rows = m_model.rowsOf(key);
+        if (!rows.isEmpty())
+            adminSetWidget->refreshPageCount(m_model.row(rows.first()).page);
     }
 }
 
-void WidgetEngine::onChangeComboxValue(int page, const QString &parentKey, const QString &value,
-                                       bool hideAll)
+void WidgetEngine::visibilityChanged(int row, bool visible)
 {
-    if (m_changeDepth >= MaxChildDepth) {
-        qCWarning(lcDefault) << "children of" << parentKey << "nested too deep: not followed";
-        return;
-    }
-    struct DepthGuard
-    {
-        int &depth;
-        explicit DepthGuard(int &d) : depth(d) { ++depth; }
-        ~DepthGuard() { --depth; }
-    } guard(m_changeDepth);
-    const auto byParent = m_childRows.constFind(page);
-    if (byParent == m_childRows.constEnd()) {
-        return;
-    }
-    const auto rows = byParent.value().constFind(parentKey);
-    if (rows == byParent.value().constEnd()) {
-        return;
-    }
-    const QHash<int, ControlType> &controls = pageControls[page];
-    const QVector<int> childRows = rows.value();
-    for (int row : childRows) {
-        const auto found = controls.constFind(row);
-        if (found == controls.constEnd()) {
-            continue;
-        }
-        const ControlType item = found.value();
-        if (item.getBelongParentValue().isEmpty() || item.getParentID() != parentKey) {
-            continue;
-        }
-        const bool hasChildren = item.getChildrenSize() > 0 && item.getctrl() == "select";
-        if (!hideAll && item.getBelongParentValue() == value) {
-            setRowVisible(item, true);
-            if (hasChildren) {
-                // The child's own choice decides about its children (it may have changed since
-                // the form was built).
-                onChangeComboxValue(page, item.getkey(), item.getChildrenID(), false);
-            }
-        } else {
-            setRowVisible(item, false);
-            if (hasChildren) {
-                // Hidden at every depth below, not only one level.
-                onChangeComboxValue(page, item.getkey(), QString(), true);
+    Q_UNUSED(visible);
+    if (row < m_rows.size())
+        showRow(row, rowShown(row));
+}
+
+void WidgetEngine::problemChanged(const QString &key)
+{
+    if (!m_rows.isEmpty())
+        showKey(key, false);
+}
+
+void WidgetEngine::updateFollowerBounds(const QString &key)
+{
+    // The step arrows of a number whose bound follows another setting stop at that setting's
+    // present value; the value itself is never cut to it. Empty `key`: every such number.
+    const QStringList keys = key.isEmpty() ? m_model.followingKeys() : m_model.followers(key);
+    for (const QString &follower : keys) {
+        const ValueRule::Bounds b = m_model.bounds(follower);
+        for (int row : m_model.rowsOf(follower)) {
+            if (auto *spin = qobject_cast<AdoptionSpinBox *>(m_rows.value(row).value)) {
+                spin->setRange(b.hasMin ? b.min : -FormControlFactory::UnboundedNumber,
+                               b.hasMax ? b.max : FormControlFactory::UnboundedNumber);
             }
         }
     }
+}
+
+const WidgetEngine::RowWidgets *WidgetEngine::rowWidgets(const QString &key) const
+{
+    const QVector<int> rows = m_model.rowsOf(key);
+    if (rows.isEmpty() || rows.first() >= m_rows.size() || m_rows.at(rows.first()).page < 0)
+        return nullptr;
+    return &m_rows.at(rows.first());
+}
+
+QWidget *WidgetEngine::findControlByKey(const QString &key) const
+{
+    const RowWidgets *cells = rowWidgets(key);
+    return cells != nullptr ? cells->value : nullptr;
 }
 
 QWidget *WidgetEngine::findControlPoint(const QString &rowText)
 {
     bool ok = false;
     const int r = rowText.toInt(&ok, 10);
-    if (!ok) {
+    if (!ok)
         return nullptr;
-    }
-    for (auto it = pageItems.constBegin(); it != pageItems.constEnd(); ++it) {
-        qCDebug(lcDefault) << __LINE__ << " strCtrlName:" << rowText;
-        QGridLayout *grid = gridOf(it.key());
-        if (grid == nullptr || !it.value().contains(r)) {
-            continue;
-        }
-        if (QLayoutItem *cell = grid->itemAtPosition(r + 1, 1)) {
-            return cell->widget();
-        }
-        return nullptr;
-    }
-    return nullptr;
+    const QString key = m_model.templateRowKey(r);
+    return key.isEmpty() ? nullptr : findControlByKey(key);
 }
 
-QWidget *WidgetEngine::findControlByKey(const QString &key) const
+int WidgetEngine::modelRow(int page, int gridRow) const
 {
-    for (auto page = pageControls.constBegin(); page != pageControls.constEnd(); ++page) {
-        for (auto row = page.value().constBegin(); row != page.value().constEnd(); ++row) {
-            if (row.value().getkey() == key && row.value().valueWidget != nullptr) {
-                return row.value().valueWidget;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void WidgetEngine::connectRefRanges()
-{
-    // A refRange names the number item that bounds this one by its key; a plain row number is
-    // still understood (findControlPoint). Made after every row exists, since the bounding
-    // item may come later in the template. The bound is applied when the form is built and
-    // whenever an entry in the bounding control is committed, never on every key: typing
-    // "105" passes through "10", and a bound that followed every key would act on that.
-    QHash<QString, AdoptionSpinBox *> byKey;
-    QHash<QWidget *, QString> keyOf;
-    for (auto page = pageControls.constBegin(); page != pageControls.constEnd(); ++page) {
-        for (auto row = page.value().constBegin(); row != page.value().constEnd(); ++row) {
-            QWidget *w = row.value().valueWidget;
-            if (w == nullptr)
-                continue;
-            keyOf.insert(w, row.value().getkey());
-            if (auto *spin = qobject_cast<AdoptionSpinBox *>(w)) {
-                if (!byKey.contains(row.value().getkey()))
-                    byKey.insert(row.value().getkey(), spin);
-            }
-        }
-    }
-    auto resolve = [&](const QString &name) -> AdoptionSpinBox * {
-        if (AdoptionSpinBox *spin = byKey.value(name))
-            return spin;
-        auto *spin = qobject_cast<AdoptionSpinBox *>(findControlPoint(name));
-        if (spin != nullptr)
-            m_refAliases.insert(name, keyOf.value(spin));
-        return spin;
-    };
-    for (auto page = m_plans.constBegin(); page != m_plans.constEnd(); ++page) {
-        for (auto row = page.value().constBegin(); row != page.value().constEnd(); ++row) {
-            const TemplateModel::FormRow &plan = row.value();
-            auto *spin = qobject_cast<AdoptionSpinBox *>(plan.item.valueWidget);
-            if (spin == nullptr)
-                continue;
-            bool follows = false;
-            for (const QString &name : {plan.rule.refMinName(), plan.rule.refMaxName()}) {
-                if (name.isEmpty())
-                    continue;
-                AdoptionSpinBox *source = resolve(name);
-                if (source == nullptr || source == spin) {
-                    qCWarning(lcDefault) << "refRange of" << plan.item.getkey()
-                                         << "names no other number control:" << name;
-                    continue;
-                }
-                const int pageIndex = page.key();
-                const int rowIndex = row.key();
-                connect(source, &AdoptionSpinBox::valueCommitted, this,
-                        [this, pageIndex, rowIndex] { applyRelatedBounds(pageIndex, rowIndex); });
-                follows = true;
-            }
-            if (follows)
-                applyRelatedBounds(page.key(), row.key());
-        }
-    }
-}
-
-QString WidgetEngine::resolvedKey(const QString &refName) const
-{
-    return m_refAliases.value(refName, refName);
-}
-
-ValueRule::Related WidgetEngine::relatedValues() const
-{
-    ValueRule::Related related;
-    related.values = currentValues;
-    for (auto page = m_plans.constBegin(); page != m_plans.constEnd(); ++page) {
-        for (auto row = page.value().constBegin(); row != page.value().constEnd(); ++row) {
-            const ControlType &item = row.value().item;
-            related.labels.insert(item.getkey(), item.getlabel());
-            if (item.valueWidget != nullptr)
-                related.values.insert(item.getkey(), readRow(item).text);
-        }
-    }
-    for (auto alias = m_refAliases.constBegin(); alias != m_refAliases.constEnd(); ++alias) {
-        related.values.insert(alias.key(), related.values.value(alias.value()));
-        related.labels.insert(alias.key(), related.labels.value(alias.value()));
-    }
-    return related;
-}
-
-void WidgetEngine::applyRelatedBounds(int page, int row)
-{
-    const TemplateModel::FormRow plan = m_plans.value(page).value(row);
-    auto *spin = qobject_cast<AdoptionSpinBox *>(plan.item.valueWidget);
-    if (spin == nullptr)
-        return;
-    const ValueRule::Related related = relatedValues();
-    const ValueRule::Bounds b = plan.rule.bounds(related);
-    double low = b.hasMin ? b.min : -UnboundedNumber;
-    double high = b.hasMax ? b.max : UnboundedNumber;
-    if (!spin->isOutsideShown()) {
-        // The range never cuts the value the box holds: a value is shown and refused at save,
-        // never silently rewritten.
-        low = qMin(low, spin->value());
-        high = qMax(high, spin->value());
-    }
-    {
-        const QSignalBlocker blocker(spin);
-        spin->setRange(low, high);
-    }
-    if (spin->isOutsideShown() || plan.item.isReadOnly())
-        return;
-    spin->setProblem(plan.rule.problem(spin->valueText(), related));
-}
-
-WidgetEngine::RowValue WidgetEngine::readRow(const ControlType &item) const
-{
-    RowValue result;
-    SettingsControl *control = SettingsControl::of(item.valueWidget);
-    if (control == nullptr)
-        return result;
-    result.text = control->valueText();
-    result.changed = control->isChanged();
-    auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget);
-    if (combo != nullptr && combo->isCustomEntrySelected()) {
-        // The custom entry stands for the free-entry editor's text.
-        auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget);
-        result.text = editor != nullptr ? editor->text() : QString();
-        if (editor != nullptr && editor->isChanged())
-            result.changed = true;
-    }
-    return result;
+    const auto rows = m_gridRows.constFind(page);
+    if (rows == m_gridRows.constEnd() || gridRow < 1 || gridRow > rows->size())
+        return -1;
+    return rows->at(gridRow - 1);
 }
 
 void WidgetEngine::getCurrentOptions(QJsonObject &out, bool all)
 {
-    if (!all) {
-        m_pendingSave.clear();
-    }
     const bool trace = ProtocolTrace::enabled();
-    for (int page : sortedPages()) {
-        if (pageWidget(page) == nullptr) {
-            continue;
-        }
-        const QHash<int, ControlType> &rows = pageControls[page];
-        QList<int> order = rows.keys();
-        std::sort(order.begin(), order.end());
-        for (int r : qAsConst(order)) {
-            const ControlType &item = rows[r];
-            if (item.valueWidget == nullptr || isRowOff(item)) {
-                continue;
-            }
-            const RowValue v = readRow(item);
-            const TemplateModel::FormRow &plan = m_plans[page][r];
-            if (all) {
-                if (v.changed) {
-                    out.insert(item.getkey(), plan.rule.writtenText(v.text));
-                } else if (!unreadableValues.contains(item.getkey())) {
-                    // Untouched: the printer's value exactly as it reported it, whatever the
-                    // control makes of it.
-                    out.insert(item.getkey(), plan.value);
-                }
-                continue;
-            }
-            if (!v.changed) {
-                continue;
-            }
-            const QString written = plan.rule.writtenText(v.text);
+    if (all) {
+        const QJsonObject values = m_model.exportValues();
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            out.insert(it.key(), it.value());
+    } else {
+        m_pendingSave = m_model.writePlan().values;
+        for (auto it = m_pendingSave.constBegin(); it != m_pendingSave.constEnd(); ++it) {
             if (trace) {
-                qCDebug(lcDefault).noquote() << "insert key : " << item.getkey()
-                                             << " \t value : " << traced(item.getkey(), written)
-                                             << " \t label : " << item.getlabel();
+                qCDebug(lcDefault).noquote()
+                    << "insert key : " << it.key() << " \t value : "
+                    << (ProtocolTrace::isSecretName(it.key()) ? QStringLiteral("***")
+                                                              : it.value().toString())
+                    << " \t label : " << m_model.place(it.key()).label;
             }
-            out.insert(item.getkey(), written);
-            m_pendingSave.append({page, r, written});
+            out.insert(it.key(), it.value());
         }
     }
     qCDebug(lcDefault).noquote() << stars();
@@ -795,127 +499,46 @@ void WidgetEngine::getCurrentOptionsForExport(QJsonObject &out)
 
 QStringList WidgetEngine::exportLeftOut() const
 {
-    QStringList keys;
-    for (int page : sortedPages()) {
-        if (pageWidget(page) == nullptr)
-            continue;
-        const QHash<int, ControlType> rows = pageControls.value(page);
-        for (const ControlType &item : rows) {
-            if (item.valueWidget == nullptr || isRowOff(item) ||
-                !unreadableValues.contains(item.getkey()) || readRow(item).changed)
-                continue;
-            keys.append(item.getkey());
-        }
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    return m_model.exportLeftOut();
 }
 
 void WidgetEngine::acceptSavedValues()
 {
-    for (const PendingSave &pending : qAsConst(m_pendingSave)) {
-        const auto rows = pageControls.constFind(pending.page);
-        if (rows == pageControls.constEnd() || !rows->contains(pending.row)) {
-            continue;
+    const QJsonObject written = m_pendingSave;
+    m_pendingSave = QJsonObject();
+    for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
+        for (int row : m_model.rowsOf(it.key())) {
+            if (SettingsControl *control = SettingsControl::of(m_rows.value(row).value))
+                control->forgetChange();
+            if (m_rows.value(row).freeEntry != nullptr)
+                m_rows.value(row).freeEntry->forgetChange();
         }
-        const ControlType &item = rows->value(pending.row);
-        if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-            // The entry shown was written; with the custom entry, its editor's text.
-            const bool custom = combo->isCustomEntrySelected();
-            combo->acceptValue(combo->valueText());
-            if (custom) {
-                if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget))
-                    editor->acceptValue(pending.text);
-            }
-        } else if (SettingsControl *control = SettingsControl::of(item.valueWidget)) {
-            control->acceptValue(pending.text);
-        }
-        TemplateModel::FormRow &plan = m_plans[pending.page][pending.row];
-        plan.value = pending.text;
-        plan.outside = false;
-        currentValues.insert(item.getkey(), pending.text);
-        unreadableValues.remove(item.getkey());
     }
-    m_pendingSave.clear();
+    m_model.acceptWritten(written);
 }
 
 QMap<QString, QString> WidgetEngine::unsavedChanges() const
 {
-    QMap<QString, QString> changes;
-    for (int page : sortedPages()) {
-        if (pageWidget(page) == nullptr) {
-            continue;
-        }
-        const QHash<int, ControlType> rows = pageControls.value(page);
-        for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
-            const ControlType &item = it.value();
-            if (item.valueWidget == nullptr || isRowOff(item)) {
-                continue;
-            }
-            const RowValue v = readRow(item);
-            if (v.changed) {
-                changes.insert(item.getkey(), v.text);
-            }
-        }
-    }
-    return changes;
+    return m_model.changes(FormModel::Scope::Shown);
 }
 
-QStringList WidgetEngine::checkProblems()
+QStringList WidgetEngine::checkProblems() const
 {
-    const ValueRule::Related related = relatedValues();
-    // The keys a save writes: a value whose bound follows one of them is judged as well, since
-    // the printer would hold the two together.
-    QSet<QString> written;
-    for (const QString &key : unsavedChanges().keys())
-        written.insert(key);
-    QStringList problems;
-    for (int page : sortedPages()) {
-        if (pageWidget(page) == nullptr) {
-            continue;
-        }
-        const QHash<int, ControlType> &rows = pageControls[page];
-        QList<int> order = rows.keys();
-        std::sort(order.begin(), order.end());
-        for (int r : qAsConst(order)) {
-            const ControlType &item = rows[r];
-            if (item.valueWidget == nullptr || isRowOff(item)) {
-                continue;
-            }
-            const TemplateModel::FormRow &plan = m_plans[page][r];
-            const bool follows = (!plan.rule.refMinName().isEmpty() &&
-                                  written.contains(resolvedKey(plan.rule.refMinName()))) ||
-                                 (!plan.rule.refMaxName().isEmpty() &&
-                                  written.contains(resolvedKey(plan.rule.refMaxName())));
-            if (!written.contains(item.getkey()) && !follows) {
-                continue;
-            }
-            const QString problem = plan.rule.problem(readRow(item).text, related);
-            if (problem.isEmpty()) {
-                continue;
-            }
-            if (SettingsControl *control = SettingsControl::of(item.valueWidget))
-                control->setProblem(problem);
-            problems.append(QStringLiteral("[%1] %2: %3")
-                                .arg(sectionNames.value(page), item.getlabel(), problem));
-        }
-    }
-    return problems;
+    QStringList lines;
+    for (const FormModel::Problem &problem : m_model.problems(FormModel::Scope::Shown))
+        lines.append(problem.line());
+    return lines;
 }
 
 bool WidgetEngine::CheckOptions()
 {
     const QStringList problems = checkProblems();
-    if (problems.isEmpty()) {
+    if (problems.isEmpty())
         return true;
-    }
-    // At most this many lines in the message; the rest are counted.
-    constexpr int MaxListed = 12;
     QString message = problems.mid(0, MaxListed).join(QLatin1Char('\n'));
-    if (problems.size() > MaxListed) {
+    if (problems.size() > MaxListed)
         message += QLatin1Char('\n') + tr("... and %1 more").arg(problems.size() - MaxListed);
-    }
-    TipWidget tip(adminSetWidget);
+    TipWidget tip(dialogParent());
     tip.setMessage(message, Error);
     tip.exec();
     return false;
@@ -923,161 +546,98 @@ bool WidgetEngine::CheckOptions()
 
 void WidgetEngine::UpdateSettings(const QString &json)
 {
-    TemplateModel::updateSettings(json, currentValues);
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (!doc.isObject())
+        return;
+    const QJsonObject values = doc.object();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_imported.insert(it.key(), it.value());
 }
 
 bool WidgetEngine::ImportData()
 {
-    for (int page : sortedPages()) {
-        if (pageWidget(page) == nullptr) {
+    const QJsonObject values = m_imported;
+    m_imported = QJsonObject();
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        const QString key = m_model.row(row).key;
+        const bool hidden = !m_model.isVisible(row);
+        qCDebug(lcDefault).noquote()
+            << "import widget key=" << key << " is hidden=" << (hidden ? "true" : "false");
+        QString text;
+        if (hidden || !values.contains(key) || !ValueRule::textOf(values.value(key), &text))
             continue;
-        }
-        const QHash<int, ControlType> rows = pageControls.value(page);
-        QList<int> order = rows.keys();
-        std::sort(order.begin(), order.end());
-        for (int r : qAsConst(order)) {
-            const ControlType item = rows.value(r);
-            const bool hidden = item.valueWidget == nullptr || isRowOff(item);
-            qCDebug(lcDefault).noquote() << "import widget key=" << item.getkey()
-                                         << " is hidden=" << (hidden ? "true" : "false");
-            const auto value = currentValues.constFind(item.getkey());
-            if (hidden || value == currentValues.constEnd()) {
-                continue;
-            }
-            if (ProtocolTrace::enabled()) {
-                qCDebug(lcDefault).noquote() << " ctrl=" << item.getctrl()
-                                             << " value=" << traced(item.getkey(), value.value());
-            }
-            if (auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget)) {
-                // Only a select that offers the custom entry takes a value of its own.
-                if (!combo->setValueText(value.value()) && combo->customEntryIndex() >= 0) {
-                    combo->setCurrentIndex(combo->customEntryIndex());
-                    if (auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget)) {
-                        editor->setText(value.value());
-                    }
-                }
-            } else if (SettingsControl *control = SettingsControl::of(item.valueWidget)) {
-                // "hex" items load like the other text kinds: skipping them would leave a
-                // stale value in a form that claims to show the loaded values.
-                control->setValueText(value.value());
-            }
-        }
+        // An edit of the operator's, judged and marked as one.
+        m_model.setValue(key, text);
     }
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Comparing with the defaults, and finding items
-
-bool WidgetEngine::differsFromDefault(const ControlType &item) const
+QHash<int, int> WidgetEngine::defaultDifferenceCounts() const
 {
-    const auto dflt = defaultValues.constFind(item.getkey());
-    if (dflt == defaultValues.constEnd()) {
-        return false;
-    }
-    const auto rows = m_plans.constFind(item.getPage());
-    if (rows == m_plans.constEnd()) {
-        return false;
-    }
-    const auto plan = rows->constFind(item.getRow());
-    // Read-only items (counters, readings) have no default that means anything.
-    if (plan == rows->constEnd() || !plan->rule.isWritable() ||
-        !TemplateModel::hasDefault(plan->rule, dflt.value())) {
-        return false;
-    }
-    return !TemplateModel::sameValue(&plan->rule, readRow(item).text, dflt.value());
+    return m_model.defaultDifferenceCounts();
+}
+
+int WidgetEngine::defaultDifferenceCount(int page) const
+{
+    return m_model.defaultDifferenceCount(page);
 }
 
 void WidgetEngine::setOnlyChangedFromDefault(bool on)
 {
     m_onlyChangedFromDefault = on;
-    for (auto page = pageControls.constBegin(); page != pageControls.constEnd(); ++page) {
-        for (const ControlType &item : page.value()) {
-            showRow(item, !isRowOff(item) && (!on || differsFromDefault(item)));
-        }
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).page >= 0)
+            showRow(row, rowShown(row));
     }
-}
-
-QHash<int, int> WidgetEngine::defaultDifferenceCounts() const
-{
-    QList<TemplateModel::FormRow> rows;
-    for (const auto &page : m_plans) {
-        for (const TemplateModel::FormRow &row : page) {
-            rows.append(row);
-        }
-    }
-    return TemplateModel::changedFromDefaultCounts(rows, currentValues, defaultValues);
-}
-
-int WidgetEngine::defaultDifferenceCount(int page) const
-{
-    int count = 0;
-    const auto rows = pageControls.constFind(page);
-    if (rows == pageControls.constEnd()) {
-        return 0;
-    }
-    for (const ControlType &item : rows.value()) {
-        if (item.valueWidget != nullptr && !isRowOff(item) && differsFromDefault(item)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-const ControlType *WidgetEngine::generatedItem(int page, int row) const
-{
-    const auto rows = pageControls.constFind(page);
-    if (rows == pageControls.constEnd()) {
-        return nullptr;
-    }
-    const auto item = rows->constFind(row);
-    return item == rows->constEnd() ? nullptr : &item.value();
-}
-
-bool WidgetEngine::canRestoreDefault(const ControlType &item) const
-{
-    return item.valueWidget != nullptr && item.valueWidget->isEnabled() && differsFromDefault(item);
-}
-
-bool WidgetEngine::restoreDefault(int page, int row)
-{
-    const ControlType *item = generatedItem(page, row);
-    if (item == nullptr || !canRestoreDefault(*item)) {
-        return false;
-    }
-    const QString dflt = defaultValues.value(item->getkey());
-    // Set as if the operator had chosen it: the control's own handlers mark the change, and
-    // only a save writes it.
-    if (auto *combo = qobject_cast<AdOptionCombobox *>(item->valueWidget)) {
-        if (!combo->setValueText(dflt)) {
-            auto *editor = qobject_cast<AdOptionEdit *>(item->customWidget);
-            if (editor == nullptr || !combo->setValueText(TemplateModel::customEntry())) {
-                return false;
-            }
-            editor->setText(dflt);
-        }
-    } else if (SettingsControl *control = SettingsControl::of(item->valueWidget)) {
-        if (!control->setValueText(dflt)) {
-            return false;
-        }
-    }
-    return !differsFromDefault(*item);
 }
 
 QList<WidgetEngine::FoundItem> WidgetEngine::searchableItems() const
 {
     QList<FoundItem> items;
-    for (int page : sortedPages()) {
-        const auto rows = m_plans.constFind(page);
-        if (rows == m_plans.constEnd()) {
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const RowWidgets &cells = m_rows.at(row);
+        if (cells.page < 0)
             continue;
-        }
-        QList<int> order = rows->keys();
-        std::sort(order.begin(), order.end());
-        for (int row : qAsConst(order)) {
-            const ControlType &item = rows->value(row).item;
-            items.append({item.getkey(), item.getlabel(), sectionNames.value(page), page, row});
-        }
+        const FormModel::Row &r = m_model.row(row);
+        items.append(
+            {r.key, r.rule.label(), m_model.pageTitle(cells.page), cells.page, cells.gridRow});
     }
     return items;
+}
+
+bool WidgetEngine::hasRow(int page, int row) const
+{
+    return modelRow(page, row) >= 0;
+}
+
+bool WidgetEngine::canRestoreDefault(int page, int row) const
+{
+    const int r = modelRow(page, row);
+    return r >= 0 && m_rows.at(r).value != nullptr && m_rows.at(r).value->isEnabled() &&
+           m_model.canRestoreDefault(m_model.row(r).key);
+}
+
+bool WidgetEngine::restoreDefault(int page, int row)
+{
+    // An operator edit like any other: marked as changed, written only by a save.
+    return canRestoreDefault(page, row) &&
+           m_model.restoreDefault(m_model.row(modelRow(page, row)).key);
+}
+
+QWidget *WidgetEngine::rowWidget(int page, int row) const
+{
+    const int r = modelRow(page, row);
+    if (r < 0)
+        return nullptr;
+    const RowWidgets &cells = m_rows.at(r);
+    return cells.value != nullptr ? cells.value : cells.caption;
+}
+
+QWidget *WidgetEngine::parentRowWidget(int page, int row) const
+{
+    const int r = modelRow(page, row);
+    if (r < 0 || m_model.row(r).parent < 0)
+        return nullptr;
+    const RowWidgets &cells = m_rows.value(m_model.row(r).parent);
+    return cells.value != nullptr ? cells.value : cells.caption;
 }

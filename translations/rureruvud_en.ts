@@ -566,6 +566,17 @@ The printer will restart.</translation>
     </message>
 </context>
 <context>
+    <name>FormModel</name>
+    <message>
+        <source>%1 (shown by the new value of &quot;%2&quot;)</source>
+        <translation>%1 (shown by the new value of &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>is given more than once</source>
+        <translation>is given more than once</translation>
+    </message>
+</context>
+<context>
     <name>HistoryModel</name>
     <message>
         <source>Save</source>
@@ -1338,6 +1349,14 @@ Close anyway?</translation>
         <source>(running)</source>
         <translation>(running)</translation>
     </message>
+    <message>
+        <source>Include settings of one printer</source>
+        <translation>Include settings of one printer</translation>
+    </message>
+    <message>
+        <source>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</source>
+        <translation>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1359,6 +1378,10 @@ Close anyway?</translation>
     <message>
         <source>This value is kept as it is until you change it: %1</source>
         <translation>This value is kept as it is until you change it: %1</translation>
+    </message>
+    <message>
+        <source>This value cannot be saved: %1</source>
+        <translation>This value cannot be saved: %1</translation>
     </message>
 </context>
 <context>

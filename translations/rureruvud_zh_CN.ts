@@ -563,6 +563,17 @@ Printer will be restarted</source>
     </message>
 </context>
 <context>
+    <name>FormModel</name>
+    <message>
+        <source>%1 (shown by the new value of &quot;%2&quot;)</source>
+        <translation>%1（由“%2”的新值显示）</translation>
+    </message>
+    <message>
+        <source>is given more than once</source>
+        <translation>被给出了不止一次</translation>
+    </message>
+</context>
+<context>
     <name>HistoryModel</name>
     <message>
         <source>Save</source>
@@ -1326,6 +1337,14 @@ Close anyway?</source>
         <source>(running)</source>
         <translation>（运行中）</translation>
     </message>
+    <message>
+        <source>Include settings of one printer</source>
+        <translation>包括单台打印机的设置</translation>
+    </message>
+    <message>
+        <source>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</source>
+        <translation>同时写入文件中属于单台打印机的设置：其地址、主机名、序列号以及 Wi-Fi 网络和密码。仅用于专为这些打印机制作的文件。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1347,6 +1366,10 @@ Close anyway?</source>
     <message>
         <source>This value is kept as it is until you change it: %1</source>
         <translation>此值保持不变，直到您修改它：%1</translation>
+    </message>
+    <message>
+        <source>This value cannot be saved: %1</source>
+        <translation>此值无法保存：%1</translation>
     </message>
 </context>
 <context>

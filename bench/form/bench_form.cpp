@@ -1,6 +1,7 @@
 // Form generation cost against a reference measured in the same run: the same widgets, bare
-// (no style sheets, no engine), placed in a grid. Prints the ratio per size, the growth exponent
-// from 250 to 2000 items and the memory a 2000-item form takes.
+// (no style sheets, no engine, no form model), placed in a grid. Prints the time ratio per size,
+// the growth exponent from 250 to 2000 items, and the memory ratio of a 2000-item form with every
+// page shown against the same items as bare widgets (each measured in a process of its own).
 
 #include "adminsettingsoption.h"
 #include "adminsettingswidget.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +34,8 @@
 namespace {
 
 constexpr int ItemsPerPage = 50;
+// A memory measurement runs in a process of its own; it takes seconds.
+constexpr int MemoryRunTimeoutMs = 5 * 60 * 1000;
 constexpr int Sizes[] = {250, 500, 1000, 2000};
 
 struct Fixture
@@ -364,7 +368,7 @@ int main(int argc, char **argv)
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    std::printf("\nform / bare widgets (goal <= 2.0):\n");
+    std::printf("\nform / bare widgets, time to build (goal <= 1.5):\n");
     for (int n : Sizes) {
         const double form = collector.times["BM_Form/" + std::to_string(n)];
         const double bare = collector.times["BM_Bare/" + std::to_string(n)];
@@ -377,6 +381,25 @@ int main(int argc, char **argv)
     if (t250 > 0 && t2000 > 0) {
         std::printf("growth exponent 250 -> 2000 items (goal <= 1.15): %.3f\n",
                     std::log(t2000 / t250) / std::log(2000.0 / 250.0));
+    }
+
+    // Memory, each side in a process of its own (see measureMemory).
+    const auto measured = [](const char *what) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memory=") + QLatin1String(what)});
+        if (!child.waitForFinished(MemoryRunTimeoutMs))
+            return QList<QByteArray>();
+        return child.readAllStandardOutput().trimmed().split(' ');
+    };
+    const QList<QByteArray> bareKb = measured("bare");
+    const QList<QByteArray> formKb = measured("form");
+    if (!bareKb.isEmpty() && formKb.size() == 2 && bareKb.first().toDouble() > 0) {
+        const double bare = bareKb.first().toDouble();
+        const double form = formKb.at(1).toDouble();
+        std::printf("2000-item form, every page shown / bare widgets, memory (goal <= 1.5): %.2f "
+                    "(+%.0f kB against +%.0f kB; +%s kB with the first page shown)\n",
+                    form / bare, form, bare, formKb.first().constData());
     }
 
     const double style = collector.times["BM_StylePage"];

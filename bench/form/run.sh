@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs the form-generation benchmark offscreen and prints its ratios, then the memory of a
-# 2000-item form against the same items as bare widgets, each measured in a process of its own:
+# Runs the form-generation benchmark offscreen: it prints the time ratios against bare widgets,
+# then the memory ratio of a 2000-item form against the same items as bare widgets (each
+# measured in a process of its own):
 #   bench/form/run.sh [build-dir]   (default build/bench; configured with -DRRV_BENCH=ON)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +13,3 @@ fi
 export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="default.debug=false;default.warning=false"
 bin="$dir/bench/form/bench_form"
 "$bin" --benchmark_min_time=0.5
-bare=$("$bin" --memory=bare)
-set -- $("$bin" --memory=form)
-echo "2000-item form on settings pages already shown: +$1 kB resident with its first page shown, +$2 kB once every page was" \
-     "shown (goal < 40960 kB); the same items as bare widgets: +$bare kB"

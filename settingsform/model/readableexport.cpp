@@ -30,8 +30,7 @@ struct Entry
 
 QJsonDocument readableSettings(const ReadableSource &source)
 {
-    const QHash<QString, ItemPlace> places = placesByKey(source.sectionNames, source.pageItems);
-    const QHash<QString, ValueRule> rules = rulesByKey(source.pageItems, source.showOptions);
+    const FormModel &model = source.form;
 
     // page -> its items; the page's title is kept beside them.
     QMap<int, QList<Entry>> pages;
@@ -39,31 +38,31 @@ QJsonDocument readableSettings(const ReadableSource &source)
     for (auto it = source.values.constBegin(); it != source.values.constEnd(); ++it) {
         const QString &key = it.key();
         const QString value = jsonText(it.value());
-        const auto place = places.constFind(key);
-        const bool placed = place != places.constEnd();
-        const int page = placed ? place->page : UnplacedPage;
-        titles.insert(page, placed ? place->pageTitle : QString());
+        const ItemPlace place = model.place(key);
+        const bool placed = place.page >= 0;
+        const int page = placed ? place.page : UnplacedPage;
+        titles.insert(page, placed ? place.pageTitle : QString());
 
         const bool masked = !source.showSecrets && ProtocolTrace::isSecretName(key);
         QJsonObject item{{QStringLiteral("key"), key},
-                         {QStringLiteral("label"), placed ? place->label : key},
+                         {QStringLiteral("label"), placed ? place.label : key},
                          {QStringLiteral("value"), masked ? Masked : value}};
         // A default means something only for an item that can be set back to it: not for a
         // reading, and not where the printer reports an empty default an item cannot hold.
-        const auto rule = rules.constFind(key);
-        const auto dflt = source.defaultValues.constFind(key);
+        const ValueRule *rule = model.rule(key);
+        const auto dflt = model.defaultValues().constFind(key);
         bool changed = false;
-        if (rule != rules.constEnd() && rule->isWritable() &&
-            dflt != source.defaultValues.constEnd() && hasDefault(*rule, *dflt)) {
+        if (rule != nullptr && rule->isWritable() && dflt != model.defaultValues().constEnd() &&
+            hasDefault(*rule, *dflt)) {
             item.insert(QStringLiteral("default"), masked ? Masked : *dflt);
-            changed = !sameValue(&*rule, value, *dflt);
+            changed = !sameValue(rule, value, *dflt);
         }
         item.insert(QStringLiteral("changed"), changed);
         if (masked)
             item.insert(QStringLiteral("masked"), true);
-        if (isDeviceUnique(key))
+        if (model.isDeviceUnique(key))
             item.insert(QStringLiteral("deviceUnique"), true);
-        pages[page].append(Entry{key, placed ? place->order : 0, item});
+        pages[page].append(Entry{key, placed ? place.order : 0, item});
     }
 
     QJsonArray sections;

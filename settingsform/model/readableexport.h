@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formmodel.h"
 #include "templatemodel.h"
 
 #include <QDateTime>
@@ -32,11 +33,9 @@ constexpr int ReadableVersion = 1;
 
 struct ReadableSource
 {
-    SectionTable sectionNames;
-    ItemTable pageItems;
-    OptionTable showOptions;
-    ValueTable defaultValues;
-    QJsonObject values; // key -> value text: what the settings file holds
+    // The printer's form: its pages, captions, defaults and which settings are one printer's.
+    FormModel form;
+    QJsonObject values; // key -> value text: what the settings file holds (exportValues())
     // The printer's facts; empty ones are left out.
     QString model;
     QString serialNumber;

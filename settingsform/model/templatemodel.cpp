@@ -94,67 +94,102 @@ QString stars()
     return QString(96, QLatin1Char('*'));
 }
 
-void planRow(const ControlType &source, int page, int depth, bool visible,
-             const ValueTable &currentValues, const OptionTable &showOptions, QList<FormRow> &rows,
-             int &nextRow)
+struct Walker
 {
-    const auto current = currentValues.constFind(source.getkey());
-    if (current == currentValues.constEnd()) {
-        return; // no current value: no row at all, and none for its children
+    const ValueTable &currentValues;
+    const OptionTable &showOptions;
+    const std::function<void(const FormStep &)> &visit;
+    int count = 0;
+
+    void item(const ControlType &source, int page, int depth, int parent, bool visible)
+    {
+        const auto current = currentValues.constFind(source.getkey());
+        if (current == currentValues.constEnd())
+            return; // no current value: no row at all, and none for its children
+        const bool isSelect = source.getctrl() == QLatin1String("select");
+        SelectPlan plan;
+        if (isSelect)
+            plan = planSelect(source, current.value(), showOptions);
+        FormStep step;
+        step.item = &source;
+        step.page = page;
+        step.depth = depth;
+        step.parent = parent;
+        step.visible = visible;
+        step.value = &current.value();
+        step.select = isSelect ? &plan : nullptr;
+        const int self = count++;
+        visit(step);
+        if (!isSelect || source.getChildrenSize() == 0 || depth + 1 >= MaxNesting)
+            return;
+        // Only groups named by one of the template's choices are ever shown; they follow the
+        // parent in the order of its choices.
+        const auto &groups = source.allChildren();
+        QStringList done;
+        for (const QString &value : source.getOptionValue()) {
+            if (done.contains(value))
+                continue;
+            done.append(value);
+            const auto group = groups.constFind(value);
+            if (group == groups.constEnd())
+                continue;
+            const bool childVisible = visible && value == plan.displayed;
+            for (const ControlType &child : group.value())
+                item(child, page, depth + 1, self, childVisible);
+        }
     }
-    FormRow row;
-    row.page = page;
-    row.row = nextRow++;
-    row.depth = depth;
-    row.item = source;
-    row.item.setPage(page);
-    row.item.setRow(row.row);
-    row.visible = visible;
-    row.value = current.value();
-    row.rule = ValueRule::forItem(source, showOptions.value(source.getkey()));
-    row.outside = row.rule.kind() != ValueRule::Kind::None && !row.rule.accepts(row.value);
-    const bool isSelect = source.getctrl() == QLatin1String("select");
-    const bool hasChildren = isSelect && source.getChildrenSize() > 0;
-    SelectPlan plan;
-    if (isSelect) {
-        plan = planSelect(source, current.value(), showOptions);
-        row.item.isCustomShown = plan.customSelected;
-        row.select = plan;
-    }
-    row.item.setChildrenID(hasChildren ? plan.displayed : QString());
-    rows.append(row);
-    if (!hasChildren || depth + 1 >= MaxNesting) {
+};
+
+void placeItem(const ControlType &item, int page, const QString &title,
+               QHash<QString, ItemPlace> &places, int &order, int depth)
+{
+    if (depth > MaxNesting)
         return;
+    if (!item.getkey().isEmpty() && !places.contains(item.getkey()))
+        places.insert(item.getkey(), ItemPlace{page, title, item.getlabel(), order++});
+    // Children in the order of the parent's choices, as the form shows them; groups no choice
+    // names after them, by name.
+    const auto &groups = item.allChildren();
+    QStringList values = item.getOptionValue();
+    QStringList rest = groups.keys();
+    std::sort(rest.begin(), rest.end());
+    for (const QString &value : rest) {
+        if (!values.contains(value))
+            values.append(value);
     }
-    // Only groups named by one of the template's choices are ever shown; they follow the
-    // parent in the order of its choices.
-    const auto &groups = source.allChildren();
-    QStringList done;
-    for (const QString &value : source.getOptionValue()) {
-        if (done.contains(value)) {
-            continue;
-        }
-        done.append(value);
+    for (const QString &value : values) {
         const auto group = groups.constFind(value);
-        if (group == groups.constEnd()) {
+        if (group == groups.constEnd())
             continue;
-        }
-        const bool childVisible = visible && value == plan.displayed;
-        for (int i = 0; i < group.value().size(); ++i) {
-            const auto child = group.value().constFind(i);
-            if (child != group.value().constEnd()) {
-                planRow(child.value(), page, depth + 1, childVisible, currentValues, showOptions,
-                        rows, nextRow);
-            }
-        }
+        for (const ControlType &child : group.value())
+            placeItem(child, page, title, places, order, depth + 1);
     }
+}
+
+void collectItems(const ControlType &item, QHash<QString, ControlType> &out, int depth)
+{
+    if (depth > MaxNesting)
+        return;
+    if (!out.contains(item.getkey()))
+        out.insert(item.getkey(), item);
+    for (const ControlType::ChildGroup &group : item.allChildren()) {
+        for (const ControlType &child : group)
+            collectItems(child, out, depth + 1);
+    }
+}
+
+QList<int> sortedKeys(const ItemTable &table)
+{
+    QList<int> keys = table.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 } // namespace
 
 QString customEntry()
 {
-    return QStringLiteral("自定义");
+    return ValueRule::customEntry();
 }
 
 QString jsonText(const QJsonValue &value)
@@ -362,25 +397,56 @@ SelectPlan planSelect(const ControlType &item, const QString &currentValue,
     return plan;
 }
 
-QList<FormRow> planForm(const SectionTable &sectionNames, const ItemTable &pageItems,
-                        const ValueTable &currentValues, const OptionTable &showOptions)
+void walkForm(const SectionTable &sectionNames, const ItemTable &pageItems,
+              const ValueTable &currentValues, const OptionTable &showOptions,
+              const std::function<void(const FormStep &)> &visit)
 {
-    QList<FormRow> rows;
+    Walker walker{currentValues, showOptions, visit};
     QList<int> pages = sectionNames.keys();
     std::sort(pages.begin(), pages.end());
     for (int page : pages) {
         const auto items = pageItems.constFind(page);
-        if (items == pageItems.constEnd()) {
+        if (items == pageItems.constEnd())
             continue;
-        }
-        int nextRow = 1;
         for (int r = 0; r < items.value().size(); ++r) {
             const auto item = items.value().constFind(r);
-            if (item != items.value().constEnd()) {
-                planRow(item.value(), page, 0, true, currentValues, showOptions, rows, nextRow);
-            }
+            if (item != items.value().constEnd())
+                walker.item(item.value(), page, 0, -1, true);
         }
     }
+}
+
+QList<FormRow> planForm(const SectionTable &sectionNames, const ItemTable &pageItems,
+                        const ValueTable &currentValues, const OptionTable &showOptions)
+{
+    QList<FormRow> rows;
+    int lastPage = -1;
+    int nextRow = 1;
+    walkForm(sectionNames, pageItems, currentValues, showOptions, [&](const FormStep &step) {
+        if (step.page != lastPage) {
+            lastPage = step.page;
+            nextRow = 1;
+        }
+        FormRow row;
+        row.page = step.page;
+        row.row = nextRow++;
+        row.depth = step.depth;
+        row.item = *step.item;
+        row.item.ClearListChildren();
+        row.item.setPage(step.page);
+        row.item.setRow(row.row);
+        row.visible = step.visible;
+        row.value = *step.value;
+        row.rule = ValueRule::forItem(*step.item, showOptions.value(step.item->getkey()));
+        row.outside = row.rule.kind() != ValueRule::Kind::None && !row.rule.accepts(row.value);
+        if (step.select != nullptr) {
+            row.select = *step.select;
+            row.item.isCustomShown = step.select->customSelected;
+        }
+        const bool hasChildren = step.select != nullptr && step.item->getChildrenSize() > 0;
+        row.item.setChildrenID(hasChildren ? row.select.displayed : QString());
+        rows.append(row);
+    });
     return rows;
 }
 
@@ -390,31 +456,51 @@ QList<FormRow> visibleItems(const SectionTable &sectionNames, const ItemTable &p
     QList<FormRow> visible;
     const QList<FormRow> rows = planForm(sectionNames, pageItems, currentValues, showOptions);
     for (const FormRow &row : rows) {
-        if (row.visible && hasValueControl(row.item.getctrl())) {
+        if (row.visible && hasValueControl(row.item.getctrl()))
             visible.append(row);
-        }
     }
     return visible;
 }
 
 QString numberText(double value, int decimals, const QString &step)
 {
-    QString text = QString::number(value, 'f', qBound(0, decimals, 15));
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-        if (text.endsWith(QLatin1Char('.'))) {
-            text.chop(1);
-        }
+    return ValueRule::formatNumber(value, decimals, step);
+}
+
+QHash<QString, ControlType> itemsByKey(const ItemTable &pageItems)
+{
+    QHash<QString, ControlType> out;
+    for (int page : sortedKeys(pageItems)) {
+        const QHash<int, ControlType> &rows = pageItems[page];
+        QList<int> order = rows.keys();
+        std::sort(order.begin(), order.end());
+        for (int row : order)
+            collectItems(rows[row], out, 0);
     }
-    if (text == QLatin1String("-0")) {
-        text = QStringLiteral("0");
+    return out;
+}
+
+QHash<QString, ValueRule> rulesByKey(const ItemTable &pageItems, const OptionTable &showOptions)
+{
+    QHash<QString, ValueRule> rules;
+    const QHash<QString, ControlType> items = itemsByKey(pageItems);
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+        rules.insert(it.key(), ValueRule::forItem(it.value(), showOptions.value(it.key())));
+    return rules;
+}
+
+QHash<QString, ItemPlace> placesByKey(const SectionTable &sectionNames, const ItemTable &pageItems)
+{
+    QHash<QString, ItemPlace> places;
+    int order = 0;
+    for (int page : sortedKeys(pageItems)) {
+        const QHash<int, ControlType> &items = pageItems[page];
+        QList<int> rows = items.keys();
+        std::sort(rows.begin(), rows.end());
+        for (int row : rows)
+            placeItem(items[row], page, sectionNames.value(page), places, order, 0);
     }
-    if (step.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('.'))) {
-        text += QLatin1String(".0");
-    }
-    return text;
+    return places;
 }
 
 } // namespace TemplateModel

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Parsing of the printer's menu template and values, and the plan of the form they give: which
 // rows a form has, in which order, and which of them are visible. Widget-free, so the command
 // line and the fuzzers share it with the form engine.
@@ -21,7 +23,7 @@ using ItemTable = QHash<int, QHash<int, ControlType>>;
 using ValueTable = QHash<QString, QString>;
 using OptionTable = QHash<QString, QStringList>;
 
-// The extra free-entry choice of a select item whose "custom" is 1.
+// The extra free-entry choice of a select item whose "custom" is 1 (ValueRule::customEntry()).
 QString customEntry();
 
 // Template conversion of a JSON value to text: a string unchanged, a number as its shortest
@@ -77,6 +79,8 @@ struct FormRow
     int page = 0;
     int row = 0;   // grid row; row 0 of every page is the header
     int depth = 0; // 0 for a top-level item, 1 for its children, ...
+    // The template item without its children (they are rows of their own): a row holds only
+    // what it shows.
     ControlType item;
     bool visible = true;
     ValueRule rule; // what the row's control accepts and writes
@@ -87,19 +91,59 @@ struct FormRow
     SelectPlan select; // select rows: the entries and the one shown
 };
 
-// The rows a form would have, page by page (pages with a title only, in page order), children
-// right after their parent (groups in the parent's option order), with the visibility the form
-// starts with: a child is visible when its parent is visible and the parent's displayed value
-// is the value the child belongs to.
+// One step of the walk over the rows of a form: the item, where it goes and whether it is
+// visible with the printer's values. `parent` counts the rows met before (-1 for a top-level
+// item), so a row's parent is always met before it.
+struct FormStep
+{
+    const ControlType *item = nullptr;
+    int page = 0;
+    int depth = 0;
+    int parent = -1;
+    bool visible = true;
+    const QString *value = nullptr;     // the printer's value
+    const SelectPlan *select = nullptr; // select items only
+};
+
+// Walks the rows a form has, in form order: pages with a title only, in page order; items of
+// the page in template order; children right after their parent, in groups in the order of the
+// parent's choices (a group no choice names is never shown, so never walked). An item without
+// a current value has no row, nor have its children. The one walk every question about the
+// form's rows goes through.
+void walkForm(const SectionTable &sectionNames, const ItemTable &pageItems,
+              const ValueTable &currentValues, const OptionTable &showOptions,
+              const std::function<void(const FormStep &)> &visit);
+
+// The rows a form would have (walkForm), with the visibility the form starts with: a child is
+// visible when its parent is visible and the parent's displayed value is the value the child
+// belongs to.
 QList<FormRow> planForm(const SectionTable &sectionNames, const ItemTable &pageItems,
                         const ValueTable &currentValues, const OptionTable &showOptions);
 
-// The visible rows that carry a value control: what an export of an untouched form holds.
+// The visible rows that carry a value control.
 QList<FormRow> visibleItems(const SectionTable &sectionNames, const ItemTable &pageItems,
                             const ValueTable &currentValues, const OptionTable &showOptions);
 
-// Value text of a number: the value with at most `decimals` decimals and no trailing zeros,
-// never in exponent form; ".0" is appended when the step has a decimal point and the text none.
+// Value text of a number (ValueRule::formatNumber).
 QString numberText(double value, int decimals, const QString &step);
+
+// The items of a template by key, children at any depth included (the first item wins when a
+// template repeats a key).
+QHash<QString, ControlType> itemsByKey(const ItemTable &pageItems);
+
+// The rule of every item of a template, by key, with the choices the printer offers.
+QHash<QString, ValueRule> rulesByKey(const ItemTable &pageItems, const OptionTable &showOptions);
+
+// Where an item stands in a template: its page, the page's title, its caption and its place in
+// form order (children right after their parent). Every item of the template has a place, also
+// one the printer reports no value for.
+struct ItemPlace
+{
+    int page = -1;
+    QString pageTitle;
+    QString label;
+    int order = 0;
+};
+QHash<QString, ItemPlace> placesByKey(const SectionTable &sectionNames, const ItemTable &pageItems);
 
 } // namespace TemplateModel

@@ -1,7 +1,5 @@
 #include "valuerule.h"
 
-#include "templatemodel.h"
-
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLocale>
@@ -255,7 +253,7 @@ QString ValueRule::numberProblem(const QString &text, const Related &related) co
 QString ValueRule::customProblem(const QString &text) const
 {
     const QString choices = namedChoices(m_choices);
-    if (text.isEmpty() || text == TemplateModel::customEntry())
+    if (text.isEmpty() || text == customEntry())
         return tr("must be one of: %1, or a value of your own").arg(choices);
     if (m_decimals >= 0) {
         const QRegularExpression number(pattern());
@@ -279,7 +277,7 @@ QString ValueRule::problem(const QString &text, const Related &related) const
     case Kind::None:
         return tr("has no value that can be set");
     case Kind::Select:
-        if (m_choices.contains(text) && text != TemplateModel::customEntry())
+        if (m_choices.contains(text) && text != customEntry())
             return QString();
         if (m_custom)
             return customProblem(text);
@@ -314,7 +312,28 @@ QString ValueRule::writtenText(const QString &text) const
 
 QString ValueRule::numberText(double value) const
 {
-    return TemplateModel::numberText(value, qMax(0, m_decimals), m_step);
+    return formatNumber(value, qMax(0, m_decimals), m_step);
+}
+
+QString ValueRule::formatNumber(double value, int decimals, const QString &step)
+{
+    QString text = QString::number(value, 'f', qBound(0, decimals, 15));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    if (step.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('.')))
+        text += QLatin1String(".0");
+    return text;
+}
+
+QString ValueRule::customEntry()
+{
+    return QStringLiteral("自定义");
 }
 
 bool ValueRule::readNumber(const QString &text, double *value)
@@ -361,7 +380,7 @@ bool ValueRule::textOf(const QJsonValue &value, QString *out)
         if (std::fabs(v) < 1e15 && v == std::floor(v))
             *out = QString::number(qint64(v));
         else
-            *out = TemplateModel::jsonText(value);
+            *out = QString::number(v, 'g', QLocale::FloatingPointShortest);
         return true;
     }
     case QJsonValue::Bool:
@@ -371,121 +390,3 @@ bool ValueRule::textOf(const QJsonValue &value, QString *out)
         return false;
     }
 }
-
-namespace TemplateModel {
-
-QStringList ValueCheck::refusedLines() const
-{
-    QStringList lines;
-    for (const RefusedValue &r : refused)
-        lines.append(QStringLiteral("%1: %2").arg(r.key, r.reason));
-    return lines;
-}
-
-namespace {
-
-void collectItems(const ControlType &item, QHash<QString, ControlType> &out, int depth)
-{
-    // Templates nest a few levels; a bound keeps a damaged one from recursing without end.
-    constexpr int MaxDepth = 64;
-    if (depth > MaxDepth)
-        return;
-    if (!out.contains(item.getkey()))
-        out.insert(item.getkey(), item);
-    for (const ControlType::ChildGroup &group : item.allChildren()) {
-        for (const ControlType &child : group)
-            collectItems(child, out, depth + 1);
-    }
-}
-
-} // namespace
-
-QHash<QString, ControlType> itemsByKey(const QHash<int, QHash<int, ControlType>> &pageItems)
-{
-    QHash<QString, ControlType> out;
-    QList<int> pages = pageItems.keys();
-    std::sort(pages.begin(), pages.end());
-    for (int page : pages) {
-        const QHash<int, ControlType> &rows = pageItems[page];
-        QList<int> order = rows.keys();
-        std::sort(order.begin(), order.end());
-        for (int row : order)
-            collectItems(rows[row], out, 0);
-    }
-    return out;
-}
-
-QHash<QString, ValueRule> rulesByKey(const QHash<int, QHash<int, ControlType>> &pageItems,
-                                     const QHash<QString, QStringList> &showOptions)
-{
-    QHash<QString, ValueRule> rules;
-    const QHash<QString, ControlType> items = itemsByKey(pageItems);
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
-        rules.insert(it.key(), ValueRule::forItem(it.value(), showOptions.value(it.key())));
-    return rules;
-}
-
-ValueCheck checkValues(const QJsonObject &values, const QHash<QString, ValueRule> &rules,
-                       const QHash<QString, QString> &currentValues, UnwritableKeys unwritable)
-{
-    ValueCheck check;
-    ValueRule::Related related;
-    related.values = currentValues;
-    for (auto it = rules.constBegin(); it != rules.constEnd(); ++it)
-        related.labels.insert(it.key(), it.value().label());
-
-    QHash<QString, QString> texts;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const QString &key = it.key();
-        const auto rule = rules.constFind(key);
-        // A key needs a template item and a value the printer reports: that is a setting the
-        // printer has.
-        const bool known = rule != rules.constEnd() && currentValues.contains(key);
-        if (!known || !rule->isWritable()) {
-            if (unwritable == UnwritableKeys::Skip) {
-                check.skipped.append(key);
-            } else {
-                check.refused.append(
-                    {key, !known               ? ValueRule::tr("is not a setting of this printer")
-                          : rule->isReadOnly() ? ValueRule::tr("is read-only")
-                                               : ValueRule::tr("has no value that can be set")});
-            }
-            continue;
-        }
-        QString text;
-        if (!ValueRule::textOf(it.value(), &text)) {
-            check.refused.append(
-                {key, ValueRule::tr("must be text, a number or true/false, not %1")
-                          .arg(it.value().isNull()    ? QStringLiteral("null")
-                               : it.value().isArray() ? QStringLiteral("a list")
-                                                      : QStringLiteral("an object"))});
-            continue;
-        }
-        const QString current = currentValues.value(key);
-        double a = 0;
-        double b = 0;
-        if (text == current ||
-            (ValueRule::readNumber(text, &a) && ValueRule::readNumber(current, &b) && a == b)) {
-            check.unchanged.append(key);
-            continue;
-        }
-        texts.insert(key, text);
-        related.values.insert(key, text);
-    }
-    // Bounds that follow other items are judged with every new value in place.
-    QStringList keys = texts.keys();
-    std::sort(keys.begin(), keys.end());
-    for (const QString &key : keys) {
-        const ValueRule &rule = rules[key];
-        const QString problem = rule.problem(texts.value(key), related);
-        if (problem.isEmpty())
-            check.accepted.insert(key, rule.writtenText(texts.value(key)));
-        else
-            check.refused.append({key, problem});
-    }
-    std::sort(check.refused.begin(), check.refused.end(),
-              [](const RefusedValue &a, const RefusedValue &b) { return a.key < b.key; });
-    return check;
-}
-
-} // namespace TemplateModel

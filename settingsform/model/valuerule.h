@@ -99,6 +99,12 @@ public:
     QString writtenText(const QString &text) const;
     // The text written for a number the form holds.
     QString numberText(double value) const;
+    // Value text of a number: the value with at most `decimals` decimals and no trailing zeros,
+    // never in exponent form; ".0" is appended when the step has a decimal point and the text
+    // none.
+    static QString formatNumber(double value, int decimals, const QString &step);
+    // The extra free-entry choice of a select item whose "custom" is 1.
+    static QString customEntry();
     // Reads a number text the rule would accept (plain decimal notation). False otherwise.
     static bool readNumber(const QString &text, double *value);
     // Decimals that a decimal text really uses ("2.50" 1, "0.001" 3, "1e-05" 5, "250" 0).
@@ -133,49 +139,3 @@ private:
     int m_minLength = -1;
     int m_maxLength = -1;
 };
-
-namespace TemplateModel {
-
-// One value a write or a settings file may not carry, and why.
-struct RefusedValue
-{
-    QString key;
-    QString reason;
-};
-
-// A set of values checked against a printer's template before anything is written.
-struct ValueCheck
-{
-    QJsonObject accepted;        // key -> the text to write
-    QList<RefusedValue> refused; // values the rule refuses: nothing may be written then
-    QStringList skipped;         // keys left out (the printer has no such setting, or it is
-                                 // read-only); only when skipping is asked for
-    QStringList unchanged;       // values the printer holds already: nothing to write
-    bool ok() const { return refused.isEmpty(); }
-    // One line per refused value, "key: reason".
-    QStringList refusedLines() const;
-};
-
-// How keys that cannot be written are treated: a command that names them is refused; a
-// settings file may carry them (a full export holds read-only rows, a file from another model
-// keys this printer lacks), so they are left out.
-enum class UnwritableKeys { Refuse, Skip };
-
-// The items of a template by key, children at any depth included (the first item wins when a
-// template repeats a key).
-QHash<QString, ControlType> itemsByKey(const QHash<int, QHash<int, ControlType>> &pageItems);
-
-// The rule of every item of a template, by key, with the choices the printer offers.
-QHash<QString, ValueRule> rulesByKey(const QHash<int, QHash<int, ControlType>> &pageItems,
-                                     const QHash<QString, QStringList> &showOptions);
-
-// Checks values to be written to a printer whose template and current values are given: every
-// value must be text (a number or boolean counts as its plain text), name a writable item and
-// be accepted by the item's rule, bounds that follow other items judged against the printer's
-// values with these values applied. A value the printer holds already (the same text, or the
-// same number) is not written and not judged: a file exported from a printer that reports a
-// value its own template does not allow can still be applied to it.
-ValueCheck checkValues(const QJsonObject &values, const QHash<QString, ValueRule> &rules,
-                       const QHash<QString, QString> &currentValues, UnwritableKeys unwritable);
-
-} // namespace TemplateModel

@@ -32,18 +32,19 @@ private:
         return values;
     }
 
-    static CliDiff::Side printer(const QString &values)
+    static CliDiff::Side printer(const QString &values, const QString &defaults = QString())
     {
         CliDiff::Side side;
         side.name = QStringLiteral("printer");
         side.hasTemplate = true;
-        side.tables.current = table(values);
         // Every item is kept, whatever values this side reports.
         const TemplateModel::ValueTable all =
             table(QStringLiteral("speed=0;mode=A;alias=;wifiPassphrase=;counter=0"));
-        TemplateModel::readMenu(QString::fromLatin1(Template), side.tables.sections,
-                                side.tables.items, all);
-        side.values = side.tables.current;
+        TemplateModel::SectionTable sections;
+        TemplateModel::ItemTable items;
+        TemplateModel::readMenu(QString::fromLatin1(Template), sections, items, all);
+        side.form.setTables(sections, items, table(values), table(defaults), {}, {});
+        side.values = side.form.printerValues();
         return side;
     }
 
@@ -227,8 +228,8 @@ private slots:
     // The defaults side holds the writable items only: a reset changes no counter.
     void defaultsAreTheWritableItems()
     {
-        CliDiff::Side side = printer(QStringLiteral("speed=3.0;mode=B;alias=x;counter=5"));
-        side.tables.defaults = table(QStringLiteral("speed=2.0;mode=A;alias=x;counter=0"));
+        const CliDiff::Side side = printer(QStringLiteral("speed=3.0;mode=B;alias=x;counter=5"),
+                                           QStringLiteral("speed=2.0;mode=A;alias=x;counter=0"));
         const CliDiff::Side defaults = CliDiff::defaultsOf(side);
         QCOMPARE(rowsText(CliDiff::compare(side, defaults)),
                  (QStringList{"speed|Media|Speed|3.0|2.0", "mode|Media|Mode|B|A"}));
@@ -238,7 +239,7 @@ private slots:
     {
         const QList<CliDiff::Row> rows{
             {QStringLiteral("wifiPassphrase"), QStringLiteral("System"),
-             QStringLiteral("Passphrase"), QStringLiteral("old-secret"), QJsonValue::Null},
+             QStringLiteral("Passphrase"), QStringLiteral("old-secret"), QJsonValue::Null, 0, true},
             {QStringLiteral("alias"), QStringLiteral("System"), QStringLiteral("Alias"),
              QStringLiteral("x"), QStringLiteral("y")}};
         const QJsonObject json =

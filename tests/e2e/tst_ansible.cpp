@@ -125,10 +125,13 @@ private slots:
         file.close();
 
         m_settings = m_dir.filePath(QStringLiteral("shop.cfg"));
-        // The host name is one printer's own: the role leaves it out, in check mode as well.
-        QVERIFY(SettingsFile::write(
-            m_settings,
-            QJsonObject{{"darkness", "26"}, {"gapLength", "4.5"}, {"hostName", "shop-printer"}}));
+        // The host name is one printer's own: the role leaves it out, in check mode as well. A
+        // key these printers do not have is skipped by a run, and check mode says the same (a
+        // check that compared the file with the printer once called that a change).
+        QVERIFY(SettingsFile::write(m_settings, QJsonObject{{"darkness", "26"},
+                                                            {"gapLength", "4.5"},
+                                                            {"hostName", "shop-printer"},
+                                                            {"noSuchSetting", "x"}}));
         // The third printer holds the file's values already, but for its own host name.
         m_printers[2]->sim->setValue(QStringLiteral("darkness"), QStringLiteral("26"));
         m_printers[2]->sim->setValue(QStringLiteral("gapLength"), QStringLiteral("4.50"));

@@ -64,9 +64,10 @@ private slots:
         // It holds the printer's passwords: for its owner's eyes only.
         if (FileMode::keptIn(dir.path()))
             QCOMPARE(FileMode::of(base + ".cfg"), 0600);
-        // Only what the form shows: the children of the media type now chosen, not the others.
+        // The operator's backup: every value the printer reported, the children of the media
+        // types not chosen included.
         QVERIFY(file.contains("markLength"));
-        QVERIFY(!file.contains("gapLength"));
+        QVERIFY(file.contains("gapLength"));
         QVERIFY(!first.sim->stats().inConfigMode);
 
         const CliRun applied = CliRun::run(second.port << QStringLiteral("apply") << base + ".cfg");
@@ -302,9 +303,9 @@ private slots:
         QCOMPARE(secret.value("value").toString(), passphrase);
         QCOMPARE(secret.contains("masked"), !showSecrets);
         QCOMPARE(secret.value("deviceUnique"), QJsonValue(true));
-        // Nothing the form does not show: the children of the media type not chosen.
+        // As the settings file: the children of the media type not chosen as well.
         QVERIFY(items.contains("gapLength"));
-        QVERIFY(!items.contains("markLength"));
+        QVERIFY(items.contains("markLength"));
 
         const int connections = printer.server->connectionCount();
         const CliRun applied = CliRun::run(printer.port << QStringLiteral("apply") << path);

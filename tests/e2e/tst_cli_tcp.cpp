@@ -207,6 +207,14 @@ private slots:
         QTest::newRow("bound that follows another item")
             << QStringList{"printWidth=50", "labelWidth=60"}
             << "labelWidth: must be at most 50, the value of \"Print Width\"";
+        // The printer would hold the new width with its own label width: judged although not
+        // given (it once wrote the width alone, the label wider than the print).
+        QTest::newRow("bound of a setting not given")
+            << QStringList{"printWidth=50"}
+            << "labelWidth: must be at most 50, the value of \"Print Width\"";
+        // Which one was meant? Neither is written (the last one once was, silently).
+        QTest::newRow("a key given twice")
+            << QStringList{"darkness=40", "darkness=5"} << "darkness: is given more than once";
     }
 
     void refusedSettingsWriteNothing()
@@ -246,6 +254,23 @@ private slots:
         QCOMPARE(m_printer->stats().lastWrite, wanted);
         for (auto it = wanted.begin(); it != wanted.end(); ++it)
             QCOMPARE(m_printer->value(it.key()), it.value().toString());
+    }
+
+    // --dry-run reads and judges as a write would, and writes nothing.
+    void dryRunWritesNothing()
+    {
+        const QString before = m_printer->value(QStringLiteral("darkness"));
+        QVERIFY(before != QLatin1String("17"));
+        const int writes = m_printer->stats().writes;
+        const CliRun run =
+            CliRun::run(port() << QStringLiteral("--dry-run") << QStringLiteral("set")
+                               << QStringLiteral("darkness=17"));
+        QVERIFY2(run.exitCode == CliSession::ExitOk, run.err.constData());
+        QCOMPARE(run.json().object().value(QStringLiteral("wouldWrite")).toObject(),
+                 QJsonObject({{"darkness", "17"}}));
+        QCOMPARE(m_printer->stats().writes, writes);
+        QCOMPARE(m_printer->value(QStringLiteral("darkness")), before);
+        QVERIFY(!m_printer->stats().inConfigMode);
     }
 
     // --trace prints the protocol on stderr, with the values of secret settings masked.
@@ -418,6 +443,7 @@ private slots:
         QTest::newRow("no command") << QStringList{"--tcp", "h"};
         QTest::newRow("unknown command") << QStringList{"--tcp", "h", "print-money"};
         QTest::newRow("set without value") << QStringList{"--tcp", "h", "set", "gapLength"};
+        QTest::newRow("dry run elsewhere") << QStringList{"--tcp", "h", "--dry-run", "values"};
         QTest::newRow("bad port number") << QStringList{"--tcp", "h:99999", "info"};
         QTest::newRow("bad usb index") << QStringList{"--usb", "-1", "info"};
         QTest::newRow("serial option alone") << QStringList{"--tcp", "h", "--baud", "9600", "info"};

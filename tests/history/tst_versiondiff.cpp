@@ -117,6 +117,44 @@ private slots:
         QCOMPARE(shown.at(1).newer.toString(), QStringLiteral("***"));
     }
 
+    // Marked by the form model's one rule, whatever the printer calls the setting, with what the
+    // template says of the items a setting depends on.
+    void settingsOfOnePrinter_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("placed"); // under "mode" = "WPA2-PSK" in the template
+        QTest::addColumn<bool>("unique");
+        QTest::newRow("station_ip") << "station_ip" << false << true;
+        QTest::newRow("asset_tag") << "asset_tag" << false << true;
+        QTest::newRow("serial_number") << "serial_number" << false << true;
+        QTest::newRow("a gateway's address") << "gatewayIpAddress" << false << false;
+        QTest::newRow("a key under a wireless choice") << "key1" << true << true;
+        QTest::newRow("the same key on its own") << "key1" << false << false;
+    }
+
+    void settingsOfOnePrinter()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, placed);
+        QFETCH(bool, unique);
+        const QJsonObject child{{"key", key}, {"ctrl", "text"}, {"label", "Key"}};
+        const QJsonObject mode{{"key", "mode"},
+                               {"ctrl", "select"},
+                               {"label", "Mode"},
+                               {"option", QJsonArray{"Open", "WPA2-PSK"}},
+                               {"children", QJsonObject{{"WPA2-PSK", QJsonArray{child}}}}};
+        const QJsonArray params = placed ? QJsonArray{mode} : QJsonArray{};
+        const QString menuText = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"template", QJsonArray{QJsonObject{{"section", "Network"},
+                                                                          {"params", params}}}}})
+                .toJson());
+        const QList<VersionDiff::Row> rows =
+            VersionDiff::compare(side({{key, "a"}, {"mode", "WPA2-PSK"}}, menuText),
+                                 side({{key, "b"}, {"mode", "WPA2-PSK"}}, menuText));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).deviceUnique, unique);
+    }
+
     void unreadableValueIsNoValue()
     {
         VersionDiff::Side older;

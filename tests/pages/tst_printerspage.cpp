@@ -10,10 +10,12 @@
 #include "uilanguage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,6 +405,66 @@ private slots:
         QCOMPARE(result(page, 0), QStringLiteral("Unchanged"));
         QCOMPARE(result(page, 2), QStringLiteral("Unchanged"));
         QCOMPARE(result(page, 3), QString());
+    }
+
+    // A printer that names its settings its own way (not the sample printer's): the settings of
+    // one printer in a file taken from another stay this printer's own unless the operator
+    // includes them. Printer 1's static address once landed on printer 2, two printers with
+    // one address.
+    void settingsOfOnePrinterStayUnlessIncluded_data()
+    {
+        QTest::addColumn<bool>("include");
+        QTest::newRow("left out") << false;
+        QTest::newRow("included") << true;
+    }
+    void settingsOfOnePrinterStayUnlessIncluded()
+    {
+        QFETCH(bool, include);
+        const QJsonObject menu{
+            {"template",
+             QJsonArray{QJsonObject{
+                 {"section", "Setup"},
+                 {"params", QJsonArray{QJsonObject{{"key", "print_density"},
+                                                   {"ctrl", "number"},
+                                                   {"range", QJsonObject{{"min", 1}, {"max", 15}}}},
+                                       QJsonObject{{"key", "ip_address"}, {"ctrl", "ipv4"}},
+                                       QJsonObject{{"key", "asset_tag"}, {"ctrl", "text"}},
+                                       QJsonObject{{"key", "serial_number"}, {"ctrl", "text"}},
+                                       QJsonObject{{"key", "wlan.psk"}, {"ctrl", "text"}}}}}}}};
+        const auto values = [](const char *density, const char *address, const char *tag,
+                               const char *serial, const char *psk) {
+            return QJsonArray{QJsonObject{{"key", "print_density"}, {"val", density}},
+                              QJsonObject{{"key", "ip_address"}, {"val", address}},
+                              QJsonObject{{"key", "asset_tag"}, {"val", tag}},
+                              QJsonObject{{"key", "serial_number"}, {"val", serial}},
+                              QJsonObject{{"key", "wlan.psk"}, {"val", psk}}};
+        };
+        Printer second;
+        QString error;
+        QVERIFY2(second.sim->setData(second.sim->deviceInfo(), menu,
+                                     values("4", "10.0.0.2", "T-2", "S2", "psk-two"), &error),
+                 qPrintable(error));
+        // The first printer's values, as its export holds them.
+        const QString file = m_dir.filePath(QStringLiteral("first.cfg"));
+        QVERIFY(SettingsFile::write(file, QJsonObject{{"print_density", "9"},
+                                                      {"ip_address", "10.0.0.1"},
+                                                      {"asset_tag", "T-1"},
+                                                      {"serial_number", "S1"},
+                                                      {"wlan.psk", "psk-one"}}));
+        PrintersPage page;
+        QStringList questions;
+        prepare(page, &questions);
+        QVERIFY(!page.includeUniqueBox()->isChecked());
+        page.includeUniqueBox()->setChecked(include);
+        QVERIFY(page.addPrinter(QStringLiteral("127.0.0.1"), second.port));
+        QSignalSpy done(page.runner(), &FleetRunner::allFinished);
+        QVERIFY(page.applySettingsFile(file));
+        QVERIFY(done.wait(RunWaitMs));
+        QCOMPARE(second.sim->value("print_density"), QString("9"));
+        QCOMPARE(second.sim->value("ip_address"), QString(include ? "10.0.0.1" : "10.0.0.2"));
+        QCOMPARE(second.sim->value("asset_tag"), QString(include ? "T-1" : "T-2"));
+        QCOMPARE(second.sim->value("serial_number"), QString(include ? "S1" : "S2"));
+        QCOMPARE(second.sim->value("wlan.psk"), QString(include ? "psk-one" : "psk-two"));
     }
 
     // Stop with one printer at a time: the one running finishes, the rest never start.

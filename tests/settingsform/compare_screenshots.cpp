@@ -65,7 +65,8 @@ int main(int argc, char **argv)
 
     // A file from another printer of the same model, with a few settings of its own.
     QJsonObject file;
-    for (auto it = engine->currentValues.constBegin(); it != engine->currentValues.constEnd(); ++it)
+    const TemplateModel::ValueTable &current = engine->model().printerValues();
+    for (auto it = current.constBegin(); it != current.constEnd(); ++it)
         file.insert(it.key(), it.value());
     file.insert(QStringLiteral("darkness"), QStringLiteral("9"));
     file.insert(QStringLiteral("printSpeed"), QStringLiteral("2 ips"));
@@ -74,8 +75,7 @@ int main(int argc, char **argv)
     file.insert(QStringLiteral("macAddress"), QStringLiteral("00:1B:82:4A:6C:99"));
     file.insert(QStringLiteral("labelLength"), QStringLiteral("9999"));
     file.insert(QStringLiteral("rfidPower"), QStringLiteral("20"));
-    const TemplateModel::ImportPlan plan = TemplateModel::planImport(
-        file, engine->sectionNames, engine->pageItems, engine->currentValues, engine->showOptions);
+    const TemplateModel::ImportPlan plan = TemplateModel::planImport(file, engine->model());
     ImportPreview preview(plan);
     preview.resize(900, 560);
     preview.show();

@@ -6,6 +6,7 @@
 #include "adminsettingswidget.h"
 #include "adoptioncombobox.h"
 #include "adoptionedit.h"
+#include "adoptionlabel.h"
 #include "adoptionspinbox.h"
 #include "widgetengine.h"
 
@@ -63,15 +64,9 @@ private:
     {
         return m_engine->findControlByKey(QString::fromLatin1(key));
     }
-    const ControlType *item(const char *key) const
+    const WidgetEngine::RowWidgets *item(const char *key) const
     {
-        for (const auto &page : qAsConst(m_engine->pageControls)) {
-            for (const ControlType &c : page) {
-                if (c.getkey() == QLatin1String(key))
-                    return m_engine->generatedItem(c.getPage(), c.getRow());
-            }
-        }
-        return nullptr;
+        return m_engine->rowWidgets(QString::fromLatin1(key));
     }
     QStringList sections() const
     {
@@ -82,10 +77,10 @@ private:
     }
     void restore(const char *key, bool *enabled = nullptr)
     {
-        const ControlType *row = item(key);
+        const WidgetEngine::RowWidgets *row = item(key);
         QVERIFY(row != nullptr);
         std::unique_ptr<QMenu> menu(
-            m_widget->rowMenu(m_engine->pageWidget(row->getPage()), row->getRow()));
+            m_widget->rowMenu(m_engine->pageWidget(row->page), row->gridRow));
         QVERIFY(menu != nullptr);
         QAction *action = menu->actions().value(0);
         QCOMPARE(action->text(), QString("Restore default"));
@@ -123,7 +118,7 @@ private slots:
         name->setText(QString());
         QCOMPARE(sections().value(0), QString("Media (2)"));
         auto *length = qobject_cast<AdoptionSpinBox *>(control("length"));
-        length->setValue(41);
+        length->setValueText(QStringLiteral("41"));
         QCOMPARE(sections().value(0), QString("Media (3)"));
     }
 
@@ -134,14 +129,15 @@ private slots:
             QVERIFY2(control(key)->isHidden(), key);
         for (const char *key : {"mode", "markOffset", "name"})
             QVERIFY2(!control(key)->isHidden(), key);
-        QVERIFY(item("length")->labelWidget->isHidden());
+        QVERIFY(item("length")->caption->isHidden());
         // The gap size belongs to the other choice: hidden whatever the filter says.
         QVERIFY(control("gapSize")->isHidden());
-        // Filtered rows are only out of view: an export still holds them, an edit still saves.
+        // Filtered rows are only out of view: an export still holds them (and the hidden
+        // choice's rows), an edit still saves.
         QJsonObject all;
         m_engine->getCurrentOptions(all, true);
         QCOMPARE(all.value("address").toString(), QString("10.0.0.5"));
-        QVERIFY(!all.contains("gapSize"));
+        QVERIFY(all.contains("gapSize"));
         qobject_cast<AdOptionCombobox *>(control("dhcp"))->setCurrentIndex(1);
         QJsonObject changed;
         m_engine->getCurrentOptions(changed, false);
@@ -175,7 +171,7 @@ private slots:
         bool enabled = false;
         restore(key.constData(), &enabled);
         QVERIFY(enabled);
-        QVERIFY(!m_engine->differsFromDefault(*item(key.constData())));
+        QVERIFY(!m_engine->model().differsFromDefault(QString::fromLatin1(key)));
         QVERIFY(SettingsControl::of(control(key.constData()))->isChanged());
         QJsonObject changed;
         m_engine->getCurrentOptions(changed, false);

@@ -5,6 +5,7 @@
 #include "adoptionlabel.h"
 #include "adoptionspinbox.h"
 #include "formrig.h"
+#include "generatedforms.h"
 #include "modalanswerer.h"
 #include "settingscontrol.h"
 #include "widgetengine.h"
@@ -160,7 +161,7 @@ void TstFormValues::numbersFollowTheirStep()
     QCOMPARE(spin->look(), ControlLook::Normal);
     // Untouched: nothing to save, and the export holds the printer's value as reported.
     QVERIFY(collect(false).isEmpty());
-    QCOMPARE(collect(true).value(key).toString(), m_engine->currentValues.value(key));
+    QCOMPARE(collect(true).value(key).toString(), m_engine->model().printerValue(key));
     QVERIFY(spin->setValueText(edit));
     QVERIFY(spin->isChanged());
     QCOMPARE(collect(false), QJsonObject({{key, written}}));
@@ -173,7 +174,7 @@ void TstFormValues::oddNumbersShownAsReported_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("why");
     QTest::newRow("empty") << "retract"
-                           << "(empty) mm"
+                           << "" // the box's "(empty)" shows
                            << "must be a number";
     QTest::newRow("finer than the step") << "coarse"
                                          << "1.125"
@@ -190,14 +191,14 @@ void TstFormValues::oddNumbersShownAsReported()
     QFETCH(QString, why);
     generate();
     auto *spin = control<AdoptionSpinBox>(key);
-    QVERIFY(spin->isOutsideShown());
+    const QString printers = m_engine->model().printerValue(key);
     QCOMPARE(spin->text(), shown);
-    QCOMPARE(spin->valueText(), m_engine->currentValues.value(key));
+    QCOMPARE(spin->valueText(), printers);
     QVERIFY(!spin->isChanged());
     QCOMPARE(spin->look(), ControlLook::Attention);
     QVERIFY2(spin->toolTip().contains(why), qPrintable(spin->toolTip()));
     QVERIFY(collect(false).isEmpty());
-    QCOMPARE(collect(true).value(key).toString(), m_engine->currentValues.value(key));
+    QCOMPARE(collect(true).value(key).toString(), printers);
     // Leaving the box untouched keeps the text (no correction to the minimum).
     m_widget->show();
     m_widget->sectionList()->setCurrentRow(0);
@@ -208,12 +209,11 @@ void TstFormValues::oddNumbersShownAsReported()
     // A step is the operator's change; it starts from a value within the bounds.
     spin->stepBy(1);
     QVERIFY(spin->isChanged());
-    QVERIFY(!spin->isOutsideShown());
     const QString stepped = collect(false).value(key).toString();
     QVERIFY(!stepped.isEmpty());
     QVERIFY(m_engine->CheckOptions());
     // Back to the printer's value: unchanged again.
-    QVERIFY(spin->setValueText(m_engine->currentValues.value(key)));
+    QVERIFY(spin->setValueText(printers));
     QVERIFY(!spin->isChanged());
     QVERIFY(collect(false).isEmpty());
 }
@@ -235,7 +235,7 @@ void TstFormValues::oddNumberReplacedByTyping()
 void TstFormValues::valueWithoutTextLeftOutOfExport()
 {
     generate();
-    QCOMPARE(m_engine->unreadableValues, QSet<QString>({QStringLiteral("tag")}));
+    QCOMPARE(m_engine->model().unreadable(), QSet<QString>({QStringLiteral("tag")}));
     auto *tag = control<AdOptionEdit>("tag");
     QCOMPARE(tag->text(), QString());
     QVERIFY(!tag->isChanged());
@@ -316,140 +316,31 @@ void TstFormValues::laterReadForgetsOfferedChoices()
     QVERIFY(collect(false).isEmpty());
 }
 
-namespace {
-
-// A template item of every kind with bounds present or absent, and a printer value inside or
-// outside what the item takes, drawn from a fixed seed so a failure can be replayed.
-struct Generated
-{
-    QJsonArray values;
-    QJsonObject menu;
-};
-
-const QStringList kSteps{"", "1", "0.5", "0.25", "0.001", "0.0001", "10"};
-
-QJsonValue numberOrText(QRandomGenerator &random, double v)
-{
-    // Printers send numbers as text, some as JSON numbers.
-    if (random.bounded(4) == 0)
-        return v;
-    return QString::number(v, 'f', random.bounded(4));
-}
-
-Generated generateTemplate(QRandomGenerator &random, int items)
-{
-    Generated g;
-    QJsonArray params;
-    for (int i = 0; i < items; ++i) {
-        const QString key = QStringLiteral("k%1").arg(i);
-        QJsonObject item{{"key", key}, {"label", QStringLiteral("Item %1").arg(i)}};
-        QJsonValue value;
-        switch (random.bounded(6)) {
-        case 0: { // select
-            const QJsonArray choices{"A", "B", "C 1"};
-            item.insert("ctrl", "select");
-            item.insert("option", choices);
-            if (random.bounded(2) == 0) {
-                item.insert("custom", 1);
-                if (random.bounded(2) == 0)
-                    item.insert("range", QJsonObject{{"step", kSteps.at(random.bounded(4))}});
-            }
-            const QJsonArray pool{"A", "B", "C 1", "Z", "", "2.5", 7};
-            value = pool.at(random.bounded(pool.size()));
-            break;
-        }
-        case 1: { // text
-            item.insert("ctrl", "text");
-            QJsonObject len;
-            if (random.bounded(2) == 0)
-                len.insert("min", random.bounded(4));
-            if (random.bounded(2) == 0)
-                len.insert("max", 3 + random.bounded(6));
-            if (!len.isEmpty())
-                item.insert("strLen", len);
-            const QJsonArray pool{"", "ab", "abcdef", "a longer text", "汉字", QJsonValue::Null};
-            value = pool.at(random.bounded(pool.size()));
-            break;
-        }
-        case 2: { // number
-            item.insert("ctrl", "number");
-            QJsonObject range;
-            if (random.bounded(3) != 0)
-                range.insert("min", -10);
-            if (random.bounded(3) != 0)
-                range.insert("max", 100);
-            const QString step = kSteps.at(random.bounded(kSteps.size()));
-            if (!step.isEmpty())
-                range.insert("step", step);
-            if (!range.isEmpty())
-                item.insert("range", range);
-            if (random.bounded(3) == 0)
-                item.insert("unit", "mm");
-            const int pick = random.bounded(6);
-            value = pick == 0   ? QJsonValue(QString())
-                    : pick == 1 ? QJsonValue(QStringLiteral("auto"))
-                    : pick == 2 ? numberOrText(random, 250)
-                                : numberOrText(random, random.bounded(-20, 120) / 8.0);
-            break;
-        }
-        case 3:
-            item.insert("ctrl", "ipv4");
-            value =
-                QJsonArray{"192.168.1.10", "192.168.1.", "", "10.0.0.255"}.at(random.bounded(4));
-            break;
-        case 4:
-            item.insert("ctrl", "hex");
-            value = QJsonArray{"1B", "7e", "1", "G1"}.at(random.bounded(4));
-            break;
-        default:
-            item.insert("ctrl", "label");
-            value = QStringLiteral("shown only");
-            break;
-        }
-        if (random.bounded(8) == 0)
-            item.insert("rw", "r");
-        params.append(item);
-        g.values.append(QJsonObject{{"key", key}, {"val", value}, {"dflt", "A"}});
-    }
-    g.menu = QJsonObject{
-        {"template", QJsonArray{QJsonObject{{"section", "Generated"}, {"params", params}}}}};
-    return g;
-}
-
-// Values an operator might enter, of every shape, for any kind of item.
-const QStringList kCandidates{
-    "A",   "C 1", "Z",  "",     "7",  "2.5",          "-3",         "1.125", "0.0001",
-    "250", "abc", "ab", "汉字", "1B", "192.168.1.20", "192.168.1.", "99999", "a\tb"};
-
-} // namespace
-
 void TstFormValues::untouchedGeneratedFormsWriteNothing()
 {
     QRandomGenerator random(20261213);
     for (int round = 0; round < 60; ++round) {
-        const Generated g = generateTemplate(random, 1 + random.bounded(10));
-        generate(QString::fromUtf8(QJsonDocument(g.values).toJson()),
-                 QString::fromUtf8(QJsonDocument(g.menu).toJson()));
-        const QString replay =
-            QString::fromUtf8(QJsonDocument(g.values).toJson(QJsonDocument::Compact)) +
-            QLatin1Char(' ') +
-            QString::fromUtf8(QJsonDocument(g.menu).toJson(QJsonDocument::Compact));
+        const GeneratedForms::Generated g =
+            GeneratedForms::generate(random, 1 + random.bounded(10));
+        generate(g.valuesText(), g.menuText());
+        const QString replay = g.replay();
+        const FormModel &model = m_engine->model();
         QVERIFY2(m_engine->unsavedChanges().isEmpty(), qPrintable(replay));
         QVERIFY2(collect(false).isEmpty(), qPrintable(replay));
         QVERIFY2(m_engine->checkProblems().isEmpty(), qPrintable(replay));
-        // The export is the printer's values, exactly, for every visible row that has text.
+        // The export is the printer's values, exactly, every one that has text.
         QJsonObject expected;
-        for (const TemplateModel::FormRow &row :
-             TemplateModel::visibleItems(m_engine->sectionNames, m_engine->pageItems,
-                                         m_engine->currentValues, m_engine->showOptions)) {
-            if (!m_engine->unreadableValues.contains(row.item.getkey()))
-                expected.insert(row.item.getkey(), row.value);
+        for (auto it = model.printerValues().constBegin(); it != model.printerValues().constEnd();
+             ++it) {
+            if (!model.unreadable().contains(it.key()))
+                expected.insert(it.key(), it.value());
         }
         QVERIFY2(collect(true) == expected, qPrintable(replay));
         // No control carries a changed mark or the changed look.
-        for (const ControlType &item : m_engine->pageControls.value(0)) {
-            if (SettingsControl *c = SettingsControl::of(item.valueWidget)) {
-                QVERIFY2(!c->isChanged(), qPrintable(item.getkey() + QLatin1Char(' ') + replay));
+        for (int r = 0; r < model.rowCount(); ++r) {
+            if (SettingsControl *c =
+                    SettingsControl::of(m_engine->rowWidgets(model.row(r).key)->value)) {
+                QVERIFY2(!c->isChanged(), qPrintable(model.row(r).key + QLatin1Char(' ') + replay));
                 QVERIFY2(c->look() != ControlLook::Changed, qPrintable(replay));
             }
         }
@@ -462,51 +353,51 @@ void TstFormValues::generatedEditsRoundTripAndRefusalsStop()
     int accepted = 0;
     int refused = 0;
     for (int round = 0; round < 40; ++round) {
-        const Generated g = generateTemplate(random, 1 + random.bounded(8));
-        const QString values = QString::fromUtf8(QJsonDocument(g.values).toJson());
-        const QString menu = QString::fromUtf8(QJsonDocument(g.menu).toJson());
-        for (const QString &candidate : kCandidates) {
-            generate(values, menu);
-            const QString replay = candidate + QLatin1Char(' ') + values + menu;
+        const GeneratedForms::Generated g = GeneratedForms::generate(random, 1 + random.bounded(8));
+        for (const QString &candidate : GeneratedForms::candidates()) {
+            generate(g.valuesText(), g.menuText());
+            const QString replay = candidate + QLatin1Char(' ') + g.replay();
+            const FormModel &model = m_engine->model();
             // Enter the candidate wherever an operator could: as a choice, in the free entry,
             // in a text or number box.
             QHash<QString, QString> entered;
-            for (const ControlType &item : m_engine->pageControls.value(0)) {
-                if (item.valueWidget == nullptr || !item.valueWidget->isEnabled() ||
-                    item.valueWidget->isHidden())
+            for (int r = 0; r < model.rowCount(); ++r) {
+                const WidgetEngine::RowWidgets *cells = m_engine->rowWidgets(model.row(r).key);
+                if (cells->value == nullptr || !cells->value->isEnabled() ||
+                    cells->value->isHidden())
                     continue;
-                auto *combo = qobject_cast<AdOptionCombobox *>(item.valueWidget);
-                auto *editor = qobject_cast<AdOptionEdit *>(item.customWidget);
-                if (combo != nullptr && combo->findValue(candidate) < 0 && editor != nullptr) {
-                    combo->setCurrentText(TemplateModel::customEntry());
-                    editor->setText(candidate);
-                    entered.insert(item.getkey(), candidate);
-                } else if (SettingsControl::of(item.valueWidget)->setValueText(candidate)) {
-                    entered.insert(item.getkey(), candidate);
+                auto *combo = qobject_cast<AdOptionCombobox *>(cells->value);
+                if (combo != nullptr && combo->findValue(candidate) < 0 &&
+                    cells->freeEntry != nullptr) {
+                    combo->setCurrentText(combo->itemText(combo->customEntryIndex()));
+                    cells->freeEntry->setText(candidate);
+                    entered.insert(model.row(r).key, candidate);
+                } else if (combo != nullptr) {
+                    if (FormRig::choose(combo, candidate))
+                        entered.insert(model.row(r).key, candidate);
+                } else if (SettingsControl::of(cells->value)->setValueText(candidate)) {
+                    entered.insert(model.row(r).key, candidate);
                 }
             }
             const QJsonObject save = collect(false);
             const QStringList problems = m_engine->checkProblems();
-            for (auto it = save.constBegin(); it != save.constEnd(); ++it) {
-                const ValueRule rule =
-                    ValueRule::forItem(m_engine->pageItems.value(0).value(it.key().mid(1).toInt()),
-                                       m_engine->showOptions.value(it.key()));
-                const QString text = it.value().toString();
-                if (rule.accepts(text)) {
+            for (auto it = entered.constBegin(); it != entered.constEnd(); ++it) {
+                if (!model.isShown(it.key()) || !model.isChanged(it.key()))
+                    continue;
+                const ValueRule *rule = model.rule(it.key());
+                if (save.contains(it.key())) {
                     ++accepted;
                     // An accepted value survives its control: what is written is the rule's
                     // own form of what was entered.
-                    QVERIFY2(text == rule.writtenText(entered.value(it.key())),
-                             qPrintable(it.key() + QLatin1String(": ") + text + QLatin1Char(' ') +
-                                        replay));
+                    QVERIFY2(save.value(it.key()).toString() == rule->writtenText(it.value()),
+                             qPrintable(it.key() + QLatin1Char(' ') + replay));
                 } else {
                     ++refused;
                     // A refused value stops the save: it is named among the problems.
                     bool named = false;
                     for (const QString &p : problems)
-                        named = named || p.contains(rule.label());
-                    QVERIFY2(named, qPrintable(it.key() + QLatin1String(": ") + text +
-                                               QLatin1Char(' ') + replay));
+                        named = named || p.contains(rule->label());
+                    QVERIFY2(named, qPrintable(it.key() + QLatin1Char(' ') + replay));
                 }
             }
             // Whatever the form would save, it saves only when nothing is refused.

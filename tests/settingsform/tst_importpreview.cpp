@@ -1,6 +1,7 @@
 // The import preview dialog on its own: what it shows for each line and what it lets the
 // operator choose.
 
+#include "formmodel.h"
 #include "importpreview.h"
 
 #include <QPushButton>
@@ -69,6 +70,31 @@ private slots:
         QCOMPARE(apart->item(0, ImportPreview::ApartPrinter)->text(), QString("(none)"));
         for (int c = 0; c < apart->columnCount(); ++c)
             QVERIFY(!(apart->item(0, c)->flags() & Qt::ItemIsUserCheckable));
+    }
+
+    // A file from another printer that names its settings its own way: the settings of one
+    // printer start unchecked ("ip_address" once started checked and was copied).
+    void settingsOfOnePrinterStartUnchecked()
+    {
+        FormModel printer;
+        QVERIFY(printer.load(R"([{"key":"print_density","val":"4"},
+            {"key":"ip_address","val":"10.0.0.2"},{"key":"asset_tag","val":"T-2"},
+            {"key":"static_IPv4","val":"10.0.0.2"},{"key":"netMode","val":"wlan"},
+            {"key":"key_1","val":"k2"}])",
+                             R"({"template":[{"section":"Setup","params":[
+            {"key":"print_density","ctrl":"number"},{"key":"ip_address","ctrl":"ipv4"},
+            {"key":"asset_tag","ctrl":"text"},{"key":"static_IPv4","ctrl":"ipv4"},
+            {"key":"netMode","ctrl":"select","option":["lan","wlan"],
+             "children":{"wlan":[{"key":"key_1","ctrl":"text"}]}}]}]})"));
+        const ImportPlan plan = planImport(QJsonObject{{"print_density", "9"},
+                                                       {"ip_address", "10.0.0.1"},
+                                                       {"asset_tag", "T-1"},
+                                                       {"static_IPv4", "10.0.0.1"},
+                                                       {"key_1", "k1"}},
+                                           printer);
+        ImportPreview preview(plan);
+        QCOMPARE(preview.changesTable()->rowCount(), 5);
+        QCOMPARE(preview.checkedKeys(), QStringList{"print_density"});
     }
 
     void applyNeedsACheckedRow()

@@ -36,11 +36,14 @@ ReadableSource source(bool showSecrets)
                        {"markOffset", "2"},       {"counter", "17"},
                        {"ipAddress", "10.0.0.5"}, {"wifiPassphrase", "s3cret"},
                        {"adminPassword", "1234"}};
-    if (!readMenu(QString::fromLatin1(kMenu), s.sectionNames, s.pageItems, current))
+    SectionTable sections;
+    ItemTable items;
+    if (!readMenu(QString::fromLatin1(kMenu), sections, items, current))
         qFatal("the test's menu does not parse");
-    s.defaultValues = {{"length", "40.0"},   {"mode", "Gap"},           {"markOffset", "3"},
-                       {"counter", "0"},     {"ipAddress", "10.0.0.5"}, {"wifiPassphrase", ""},
-                       {"adminPassword", ""}};
+    const ValueTable defaults{
+        {"length", "40.0"},        {"mode", "Gap"},        {"markOffset", "3"},  {"counter", "0"},
+        {"ipAddress", "10.0.0.5"}, {"wifiPassphrase", ""}, {"adminPassword", ""}};
+    s.form.setTables(sections, items, current, defaults, {}, {});
     // What the settings file holds: every value the form shows, and one key no template names.
     for (auto it = current.constBegin(); it != current.constEnd(); ++it)
         s.values.insert(it.key(), it.value());

@@ -1,6 +1,9 @@
 // Comparing values of one item, and planning an import: what a settings file would change on a
 // printer, what cannot be applied, and which items belong to one printer.
 
+#include "deviceunique.h"
+#include "formmodel.h"
+#include "importplan.h"
 #include "templatemodel.h"
 #include "valuecompare.h"
 
@@ -35,6 +38,12 @@ struct Printer
                        {"counter", "17"},  {"ipAddress", "10.0.0.5"}, {"wifiPassphrase", "s3cret"}};
     OptionTable options;
     Printer() { QVERIFY(readMenu(QString::fromLatin1(kMenu), sections, items, current)); }
+    FormModel form(const ValueTable &defaults = {}) const
+    {
+        FormModel model;
+        model.setTables(sections, items, current, defaults, options, {});
+        return model;
+    }
 };
 
 QStringList keysOf(const QList<ImportLine> &lines)
@@ -149,12 +158,11 @@ private slots:
                                {"ipAddress", "10.0.0.6"},
                                {"mode2", "x"},
                                {"length", "40"}};
-        const ImportPlan plan = planImport(file, p.sections, p.items, p.current, p.options);
+        const ImportPlan plan = planImport(file, p.form());
         // The read-only counter as the printer holds it would change nothing: not listed.
         QJsonObject withReading = file;
         withReading.insert("counter", "17");
-        const ImportPlan reading =
-            planImport(withReading, p.sections, p.items, p.current, p.options);
+        const ImportPlan reading = planImport(withReading, p.form());
         QCOMPARE(keysOf(reading.apart), QStringList{"mode2"});
         QCOMPARE(reading.unchanged, 2);
         QCOMPARE(keysOf(plan.changes),
@@ -178,7 +186,7 @@ private slots:
     {
         Printer p;
         const QJsonObject file{{"length", "400"}, {"mode", "Mark"}, {"ipAddress", QJsonArray{}}};
-        const ImportPlan plan = planImport(file, p.sections, p.items, p.current, p.options);
+        const ImportPlan plan = planImport(file, p.form());
         QCOMPARE(keysOf(plan.changes), QStringList{"mode"});
         QCOMPARE(keysOf(plan.apart), (QStringList{"length", "ipAddress"}));
         for (const ImportLine &line : plan.apart) {
@@ -187,7 +195,7 @@ private slots:
         }
     }
 
-    // Counted from the plan: visible rows whose value differs from a default they have.
+    // Counted from the form: shown rows whose value differs from a default they have.
     void changedFromDefaultCounts()
     {
         Printer p;
@@ -196,9 +204,7 @@ private slots:
                                   {"markOffset", "0"},
                                   {"counter", "0"},
                                   {"ipAddress", "10.0.0.5"}};
-        const QList<FormRow> rows = planForm(p.sections, p.items, p.current, p.options);
-        const QHash<int, int> counts =
-            TemplateModel::changedFromDefaultCounts(rows, p.current, defaults);
+        const QHash<int, int> counts = p.form(defaults).defaultDifferenceCounts();
         // "mode" differs; "length" equals its default as a number; the hidden "markOffset" and
         // the read-only counter do not count; the passphrase has no default.
         QCOMPARE(counts.value(0), 1);

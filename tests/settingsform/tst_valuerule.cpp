@@ -1,3 +1,4 @@
+#include "formmodel.h"
 #include "templatemodel.h"
 #include "valuerule.h"
 
@@ -414,19 +415,17 @@ void TstValueRule::textOf()
 
 namespace {
 
-// A small printer: its template's rules and the values it reports.
-struct Printer
+// A small printer: its form, from its template and the values it reports.
+FormModel smallPrinter(ValueTable current = {})
 {
-    QHash<QString, ValueRule> rules;
-    ValueTable current;
-};
-
-Printer smallPrinter()
-{
-    Printer p;
-    p.current = {{"speed", "4 ips"},    {"darkness", "15"}, {"name", "Front desk"},
-                 {"serial", "A123"},    {"ip", "10.0.0.5"}, {"printWidth", "104"},
-                 {"labelWidth", "100"}, {"shown", "x"}};
+    FormModel p;
+    const ValueTable values = {{"speed", "4 ips"},    {"darkness", "15"}, {"name", "Front desk"},
+                               {"serial", "A123"},    {"ip", "10.0.0.5"}, {"printWidth", "104"},
+                               {"labelWidth", "100"}, {"shown", "x"}};
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!current.contains(it.key()))
+            current.insert(it.key(), it.value());
+    }
     SectionTable sections;
     ItemTable items;
     readMenu(R"({"template":[{"section":"S","params":[
@@ -440,8 +439,8 @@ Printer smallPrinter()
         {"key":"labelWidth","ctrl":"number","range":{"min":10,"max":108,"step":0.5},
          "refRange":{"max":"printWidth"}},
         {"key":"shown","ctrl":"label"}]}]})",
-             sections, items, p.current);
-    p.rules = rulesByKey(items, {});
+             sections, items, current);
+    p.setTables(sections, items, current, {}, {}, {});
     return p;
 }
 
@@ -449,12 +448,12 @@ Printer smallPrinter()
 
 void TstValueRule::checkValuesAllOrNothing()
 {
-    const Printer p = smallPrinter();
+    const FormModel p = smallPrinter();
     const QJsonObject wanted{{"speed", "9 ips"},
                              {"darkness", "18"},
                              {"name", "A much too long name"},
                              {"ip", "192.168.1."}};
-    const ValueCheck check = checkValues(wanted, p.rules, p.current, UnwritableKeys::Refuse);
+    const ValueCheck check = p.check(wanted, UnwritableKeys::Refuse);
     QVERIFY(!check.ok());
     // Each refused key is named with its reason, in key order.
     QCOMPARE(check.refused.size(), 3);
@@ -464,8 +463,8 @@ void TstValueRule::checkValuesAllOrNothing()
     QVERIFY(check.refusedLines().at(2).startsWith(QStringLiteral("speed: must be one of")));
 
     const ValueCheck good =
-        checkValues(QJsonObject{{"darkness", "18"}, {"printWidth", "50"}, {"labelWidth", "48"}},
-                    p.rules, p.current, UnwritableKeys::Refuse);
+        p.check(QJsonObject{{"darkness", "18"}, {"printWidth", "50"}, {"labelWidth", "48"}},
+                UnwritableKeys::Refuse);
     QVERIFY(good.ok());
     QCOMPARE(good.accepted,
              QJsonObject({{"darkness", "18"}, {"printWidth", "50.0"}, {"labelWidth", "48.0"}}));
@@ -487,14 +486,14 @@ void TstValueRule::checkValuesUnwritableKeys()
 {
     QFETCH(QString, key);
     QFETCH(QString, reason);
-    const Printer p = smallPrinter();
+    const FormModel p = smallPrinter();
     const QJsonObject wanted{{key, "x"}, {"darkness", "3"}};
-    const ValueCheck refused = checkValues(wanted, p.rules, p.current, UnwritableKeys::Refuse);
+    const ValueCheck refused = p.check(wanted, UnwritableKeys::Refuse);
     QCOMPARE(refused.refused.size(), 1);
     QCOMPARE(refused.refused.first().key, key);
     QCOMPARE(refused.refused.first().reason, reason);
     // A settings file may carry such keys: they are left out and the rest is written.
-    const ValueCheck skipped = checkValues(wanted, p.rules, p.current, UnwritableKeys::Skip);
+    const ValueCheck skipped = p.check(wanted, UnwritableKeys::Skip);
     QVERIFY(skipped.ok());
     QCOMPARE(skipped.skipped, QStringList({key}));
     QCOMPARE(skipped.accepted, QJsonObject({{"darkness", "3"}}));
@@ -502,14 +501,14 @@ void TstValueRule::checkValuesUnwritableKeys()
 
 void TstValueRule::checkValuesJsonTypes()
 {
-    const Printer p = smallPrinter();
+    const FormModel p = smallPrinter();
     // Numbers are their plain text where the rule takes it; null, lists and objects never
     // become empty text.
-    const ValueCheck check = checkValues(QJsonObject{{"darkness", 18},
-                                                     {"speed", QJsonValue::Null},
-                                                     {"name", QJsonArray{"a"}},
-                                                     {"ip", QJsonObject{}}},
-                                         p.rules, p.current, UnwritableKeys::Skip);
+    const ValueCheck check = p.check(QJsonObject{{"darkness", 18},
+                                                 {"speed", QJsonValue::Null},
+                                                 {"name", QJsonArray{"a"}},
+                                                 {"ip", QJsonObject{}}},
+                                     UnwritableKeys::Skip);
     QCOMPARE(check.accepted, QJsonObject({{"darkness", "18"}}));
     QCOMPARE(check.refused.size(), 3);
     QCOMPARE(check.refused.at(0).reason,
@@ -519,46 +518,43 @@ void TstValueRule::checkValuesJsonTypes()
     QCOMPARE(check.refused.at(2).reason,
              QStringLiteral("must be text, a number or true/false, not null"));
     // A boolean is its word, which a select may offer; here it does not.
-    const ValueCheck flag =
-        checkValues(QJsonObject{{"darkness", true}}, p.rules, p.current, UnwritableKeys::Refuse);
+    const ValueCheck flag = p.check(QJsonObject{{"darkness", true}}, UnwritableKeys::Refuse);
     QCOMPARE(flag.refused.first().reason, QStringLiteral("must be a number"));
-    const ValueCheck big =
-        checkValues(QJsonObject{{"darkness", 1e300}}, p.rules, p.current, UnwritableKeys::Refuse);
+    const ValueCheck big = p.check(QJsonObject{{"darkness", 1e300}}, UnwritableKeys::Refuse);
     QVERIFY(!big.ok());
 }
 
 void TstValueRule::checkValuesJudgesRelatedBoundsWithNewValues()
 {
-    const Printer p = smallPrinter();
+    const FormModel p = smallPrinter();
     // The label fits the printer's present width but not the width written with it.
-    const ValueCheck check = checkValues(QJsonObject{{"printWidth", "50"}, {"labelWidth", "60"}},
-                                         p.rules, p.current, UnwritableKeys::Refuse);
+    const ValueCheck check =
+        p.check(QJsonObject{{"printWidth", "50"}, {"labelWidth", "60"}}, UnwritableKeys::Refuse);
     QCOMPARE(check.refused.size(), 1);
     QCOMPARE(check.refused.first().key, QStringLiteral("labelWidth"));
     QCOMPARE(check.refused.first().reason,
              QStringLiteral("must be at most 50, the value of \"Print width\""));
-    // Lowering the width alone makes the printer's label width invalid, but that value is not
-    // being written: the rule judges only what is written.
-    QVERIFY(
-        checkValues(QJsonObject{{"printWidth", "50"}}, p.rules, p.current, UnwritableKeys::Refuse)
-            .ok());
+    // Lowering the width alone makes the printer's label width invalid: the printer would hold
+    // the two together, so the write is refused and the label width named, although the
+    // command does not write it.
+    const ValueCheck alone = p.check(QJsonObject{{"printWidth", "50"}}, UnwritableKeys::Refuse);
+    QCOMPARE(alone.refusedLines(),
+             QStringList({"labelWidth: must be at most 50, the value of \"Print width\""}));
 }
 
 void TstValueRule::checkValuesLeavesHeldValuesAlone()
 {
-    Printer p = smallPrinter();
     // The printer reports a value its own template does not allow; a file exported from it
     // carries that value back, which is nothing to write and nothing to refuse.
-    p.current.insert(QStringLiteral("speed"), QStringLiteral("9 ips"));
+    const FormModel p = smallPrinter({{"speed", "9 ips"}});
     const ValueCheck check =
-        checkValues(QJsonObject{{"speed", "9 ips"}, {"darkness", "15.0"}, {"name", "Back"}},
-                    p.rules, p.current, UnwritableKeys::Skip);
+        p.check(QJsonObject{{"speed", "9 ips"}, {"darkness", "15.0"}, {"name", "Back"}},
+                UnwritableKeys::Skip);
     QVERIFY(check.ok());
     QCOMPARE(check.unchanged, QStringList({"darkness", "speed"}));
     QCOMPARE(check.accepted, QJsonObject({{"name", "Back"}}));
     // A different odd value is still refused.
-    const ValueCheck other =
-        checkValues(QJsonObject{{"speed", "8 ips"}}, p.rules, p.current, UnwritableKeys::Skip);
+    const ValueCheck other = p.check(QJsonObject{{"speed", "8 ips"}}, UnwritableKeys::Skip);
     QCOMPARE(other.refused.size(), 1);
 }
 

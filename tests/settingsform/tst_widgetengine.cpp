@@ -99,7 +99,7 @@ private slots:
     void collectChangedOnly();
     void exportLeavesMarks();
     void failedWriteKeepsMarks();
-    void hiddenChildrenNeverCollected();
+    void hiddenChildrenExportedNeverSaved();
     void unsavedChanges();
     void lengthCheck_data();
     void lengthCheck();
@@ -107,7 +107,7 @@ private slots:
     void valuesRoundTripThroughFile();
     void newFormForgetsOldRows();
     void refRangeByKeyAndRow();
-    void relatedBoundWaitsForTheCommit();
+    void relatedBoundNeverRewrites();
     void untitledPageIsSkipped();
     void startEngineModes();
     void stylingWaitsForFirstShow();
@@ -131,6 +131,16 @@ private:
     {
         QWidget *w = m_engine->findControlByKey(key);
         return w != nullptr && !w->isHidden();
+    }
+    // Whether the widgets of a model row are hidden exactly when the model hides the row.
+    enum class RowShown { Consistent, Differs };
+    RowShown rowShownOf(const FormModel &model, int row) const
+    {
+        const WidgetEngine::RowWidgets *cells = m_engine->rowWidgets(model.row(row).key);
+        if (cells == nullptr || model.rowsOf(model.row(row).key).first() != row)
+            return RowShown::Consistent;
+        return cells->caption->isHidden() == !model.isVisible(row) ? RowShown::Consistent
+                                                                   : RowShown::Differs;
     }
     QJsonObject collect(bool all) { return FormRig::collect(m_engine, all); }
 };
@@ -178,7 +188,10 @@ void TstWidgetEngine::pagesAndHeader()
     // A key without a value gets no row; "other" gets a row without a value control.
     QVERIFY(m_engine->findControlByKey("missing") == nullptr);
     QVERIFY(m_engine->findControlByKey("other") == nullptr);
-    QCOMPARE(m_engine->pageControls.value(1).size(), 8);
+    int rows = 0;
+    for (int r = 0; r < m_engine->model().rowCount(); ++r)
+        rows += m_engine->model().row(r).page == 1 ? 1 : 0;
+    QCOMPARE(rows, 8);
 }
 
 void TstWidgetEngine::controlSetUp_data()
@@ -241,7 +254,6 @@ void TstWidgetEngine::controlSetUp()
         QCOMPARE(v != nullptr ? v->regularExpression().pattern() : QString(), validator);
     } else if (auto *spin = qobject_cast<AdoptionSpinBox *>(w)) {
         QCOMPARE(spin->text(), text);
-        QCOMPARE(spin->referenceText(), text);
         QCOMPARE(int(spin->look()), look);
         QVERIFY(!spin->isChanged());
     }
@@ -257,7 +269,6 @@ void TstWidgetEngine::selectOutsideChoices()
     QCOMPARE(odd->currentIndex(), 2);
     QCOMPARE(odd->currentText(), QStringLiteral("Z"));
     QCOMPARE(odd->valueText(), QStringLiteral("Z"));
-    QCOMPARE(odd->referenceIndex(), 2);
     QVERIFY(!odd->isChanged());
     QCOMPARE(odd->look(), ControlLook::Attention);
     QVERIFY(odd->toolTip().contains(QStringLiteral("must be one of: P, Q")));
@@ -276,22 +287,18 @@ void TstWidgetEngine::selectOutsideChoices()
     QCOMPARE(oddc->currentText(), QStringLiteral("自定义"));
     QCOMPARE(oddc->count(), 3);
     QVERIFY(!oddc->isChanged());
-    QWidget *editor = nullptr;
-    for (const ControlType &item : m_engine->pageControls.value(0)) {
-        if (item.getkey() == QLatin1String("oddc")) {
-            editor = item.customWidget;
-            QVERIFY(item.isCustomShown);
-        }
-    }
-    auto *edit = qobject_cast<AdOptionEdit *>(editor);
+    QVERIFY(m_engine->model().isCustomChosen("oddc"));
+    AdOptionEdit *edit = m_engine->rowWidgets("oddc")->freeEntry;
     QVERIFY(edit != nullptr);
     QVERIFY(!edit->isHidden());
     QCOMPARE(edit->text(), QStringLiteral("Z"));
     QCOMPARE(edit->size(), QSize(80, 25));
-    auto *v = qobject_cast<const QRegularExpressionValidator *>(edit->validator());
-    QVERIFY(v != nullptr);
-    // Step 0.01: a number with up to two decimals.
-    QVERIFY(v->regularExpression().pattern().contains(QStringLiteral("{1,2}")));
+    // Step 0.01: a number with up to two decimals. Nothing blocks a third: it is kept as typed
+    // and marked, as a number box keeps an entry beyond its bounds.
+    QVERIFY(edit->validator() == nullptr);
+    edit->setText(QStringLiteral("12.345"));
+    QCOMPARE(edit->look(), ControlLook::Attention);
+    QVERIFY(edit->toolTip().contains(QStringLiteral("at most 2 decimals")));
 }
 
 void TstWidgetEngine::childrenTwoLevelsDeep()
@@ -321,26 +328,15 @@ void TstWidgetEngine::childrenTwoLevelsDeep()
     sel->setCurrentText(QStringLiteral("A"));
     QVERIFY(rowShown("child1") && !rowShown("grand") && rowShown("grandY"));
     // Caption and default label follow the value control.
-    for (const ControlType &item : m_engine->pageControls.value(0)) {
-        if (item.getkey() == QLatin1String("grand")) {
-            QVERIFY(item.labelWidget->isHidden());
-        }
-        if (item.getkey() == QLatin1String("child2")) {
-            QVERIFY(!item.defaultWidget->isHidden());
-        }
-    }
+    QVERIFY(m_engine->rowWidgets("grand")->caption->isHidden());
+    QVERIFY(!m_engine->rowWidgets("child2")->dflt->isHidden());
 }
 
 void TstWidgetEngine::customEntryShowsEditor()
 {
     generate();
     auto *oddc = control<AdOptionCombobox>("oddc");
-    AdOptionEdit *editor = nullptr;
-    for (const ControlType &item : m_engine->pageControls.value(0)) {
-        if (item.getkey() == QLatin1String("oddc")) {
-            editor = qobject_cast<AdOptionEdit *>(item.customWidget);
-        }
-    }
+    AdOptionEdit *editor = m_engine->rowWidgets("oddc")->freeEntry;
     oddc->setCurrentText(QStringLiteral("Q"));
     QVERIFY(editor->isHidden());
     // A changed editor does not count while a choice is shown.
@@ -350,11 +346,12 @@ void TstWidgetEngine::customEntryShowsEditor()
     oddc->setCurrentText(QStringLiteral("自定义"));
     QVERIFY(!editor->isHidden());
     QCOMPARE(collect(false).value("oddc").toString(), QStringLiteral("12.5"));
-    // Even an empty editor text is sent while the custom entry is shown.
+    // An empty editor while the custom entry is shown is a value the rule refuses: the save
+    // stops and names it.
     editor->clear();
-    out = collect(false);
-    QVERIFY(out.contains("oddc"));
-    QCOMPARE(out.value("oddc").toString(), QString());
+    QVERIFY(!collect(false).contains("oddc"));
+    QCOMPARE(m_engine->checkProblems(),
+             QStringList({"[Main] Odd custom: must be one of: P, Q, or a value of your own"}));
 }
 
 void TstWidgetEngine::numberFormatting()
@@ -374,13 +371,13 @@ void TstWidgetEngine::numberFormatting()
     QVERIFY(control<AdoptionSpinBox>("numnone")->maximum() >= 1e6);
     QVERIFY(control<AdoptionSpinBox>("numnone")->minimum() <= -1e6);
     // Changed values are written as the printer expects them for the step.
-    num05->setValue(7.5);
+    FormRig::type(num05, "7.5");
     QCOMPARE(collect(false).value("num05").toString(), QStringLiteral("7.5"));
-    num05->setValue(4);
+    FormRig::type(num05, "4");
     QCOMPARE(collect(false).value("num05").toString(), QStringLiteral("4.0"));
     // An emptied box is a change to a value the rule refuses: the save stops.
     num05->findChild<QLineEdit *>()->clear();
-    QCOMPARE(collect(false).value("num05").toString(), QString());
+    QVERIFY(!collect(false).contains("num05"));
     ModalAnswerer answerer(ModalAnswerer::pressButton(QStringLiteral("Confirm(0)")));
     QVERIFY(!m_engine->CheckOptions());
     QVERIFY2(answerer.texts().value(0).contains(QStringLiteral("[Main] N05: must be a number")),
@@ -393,7 +390,7 @@ void TstWidgetEngine::collectChangedOnly()
     // Nothing counts as changed before the operator changes something.
     QVERIFY(collect(false).isEmpty());
     control<AdOptionEdit>("txt")->setText(QStringLiteral("abc"));
-    control<AdoptionSpinBox>("num1")->setValue(7);
+    FormRig::type(control<AdoptionSpinBox>("num1"), "7");
     control<AdOptionCombobox>("odd")->setCurrentIndex(0);
     const QJsonObject save = collect(false);
     QCOMPARE(save.keys(), QStringList({"num1", "odd", "txt"}));
@@ -404,7 +401,7 @@ void TstWidgetEngine::collectChangedOnly()
     QVERIFY(collect(false).isEmpty());
     QCOMPARE(control<AdOptionEdit>("txt")->look(), ControlLook::Normal);
     QCOMPARE(control<AdOptionCombobox>("odd")->look(), ControlLook::Normal);
-    QCOMPARE(m_engine->currentValues.value("txt"), QStringLiteral("abc"));
+    QCOMPARE(m_engine->model().printerValue("txt"), QStringLiteral("abc"));
     control<AdOptionEdit>("txt")->setText(QStringLiteral("ab"));
     QCOMPARE(collect(false).keys(), QStringList({"txt"}));
 }
@@ -432,21 +429,23 @@ void TstWidgetEngine::failedWriteKeepsMarks()
     QCOMPARE(control<AdOptionEdit>("txt")->look(), ControlLook::Changed);
 }
 
-void TstWidgetEngine::hiddenChildrenNeverCollected()
+// An export is the operator's backup: the values of hidden rows (children of another choice)
+// are in it, as the printer reported them; a save writes only what the form shows.
+void TstWidgetEngine::hiddenChildrenExportedNeverSaved()
 {
     generate();
     const QJsonObject all = collect(true);
     QVERIFY(all.contains("grand"));
-    QVERIFY(!all.contains("grandY"));
-    QVERIFY(!all.contains("childB"));
-    QVERIFY(!all.contains("other"));
+    QCOMPARE(all.value("grandY").toString(), QStringLiteral("gy"));
+    QCOMPARE(all.value("childB").toString(), QStringLiteral("b"));
+    QCOMPARE(all.value("other").toString(), QStringLiteral("o"));
     QVERIFY(!all.contains("missing"));
     control<AdOptionCombobox>("sel")->setCurrentText(QStringLiteral("B"));
     const QJsonObject changed = collect(false);
     QCOMPARE(changed.value("sel").toString(), QStringLiteral("B"));
     QVERIFY(!changed.contains("child1"));
     const QJsonObject after = collect(true);
-    QVERIFY(after.contains("childB") && !after.contains("grand") && !after.contains("child1"));
+    QVERIFY(after.contains("childB") && after.contains("grand") && after.contains("child1"));
 }
 
 void TstWidgetEngine::unsavedChanges()
@@ -515,7 +514,7 @@ void TstWidgetEngine::importData()
     QCOMPARE(control<AdOptionEdit>("txt")->text(), QStringLiteral("new"));
     QCOMPARE(control<AdOptionEdit>("ip")->text(), QStringLiteral("10.1.1.1"));
     QCOMPARE(control<AdOptionEdit>("hx")->text(), QStringLiteral("FF"));
-    QCOMPARE(control<AdoptionSpinBox>("num1")->value(), 9.0);
+    QCOMPARE(control<AdoptionSpinBox>("num1")->valueText(), QStringLiteral("9"));
     QCOMPARE(control<AdOptionCombobox>("odd")->currentText(), QStringLiteral("Q"));
     QCOMPARE(control<AdOptionCombobox>("oddc")->currentText(), QStringLiteral("自定义"));
     const QJsonObject changed = collect(false);
@@ -559,12 +558,10 @@ void TstWidgetEngine::refRangeByKeyAndRow()
     generate();
     auto *width = control<AdoptionSpinBox>("width");
     auto *limit = control<AdoptionSpinBox>("limit");
-    // The bound that follows "limit" (60) holds from the start.
+    // The bound that follows "limit" (60) holds from the start, and follows its value: the
+    // width's arrows stop there.
     QCOMPARE(width->maximum(), 60.0);
-    // A value set but not committed leaves it; a committed one moves it.
-    limit->setValue(80);
-    QCOMPARE(width->maximum(), 60.0);
-    emit limit->editingFinished();
+    FormRig::type(limit, "80");
     QCOMPARE(width->maximum(), 80.0);
     limit->stepBy(1);
     QCOMPARE(width->maximum(), 81.0);
@@ -574,28 +571,25 @@ void TstWidgetEngine::refRangeByKeyAndRow()
     QVERIFY(m_engine->findControlPoint(QStringLiteral("x")) == nullptr);
 }
 
-void TstWidgetEngine::relatedBoundWaitsForTheCommit()
+void TstWidgetEngine::relatedBoundNeverRewrites()
 {
     generate();
     auto *width = control<AdoptionSpinBox>("width");
     auto *limit = control<AdoptionSpinBox>("limit");
     m_widget->show();
     m_widget->sectionList()->setCurrentRow(1);
-    // Typing "105" into the limit passes through "1" and "10": the width (50) is neither
-    // clamped nor marked while the operator types.
-    limit->setFocus();
-    limit->selectAll();
-    QTest::keyClicks(limit, QStringLiteral("105"));
-    QCOMPARE(limit->value(), 105.0);
-    QCOMPARE(width->value(), 50.0);
+    // Typing "105" into the limit passes through "1" and "10": the width (50) is never
+    // clamped, and ends unmarked.
+    FormRig::type(limit, "105");
+    QCOMPARE(limit->valueText(), QStringLiteral("105"));
+    QCOMPARE(width->valueText(), QStringLiteral("50"));
     QVERIFY(width->problem().isEmpty());
     QTest::keyClick(limit, Qt::Key_Return);
     QCOMPARE(width->maximum(), 105.0);
-    // A committed limit below the width: the width keeps its value, is marked, not changed...
-    limit->selectAll();
-    QTest::keyClicks(limit, QStringLiteral("40"));
+    // A limit below the width: the width keeps its value, is marked, not changed...
+    FormRig::type(limit, "40");
     QTest::keyClick(limit, Qt::Key_Return);
-    QCOMPARE(width->value(), 50.0);
+    QCOMPARE(width->valueText(), QStringLiteral("50"));
     QVERIFY(!width->isChanged());
     QCOMPARE(width->look(), ControlLook::Attention);
     QVERIFY(width->toolTip().contains(QStringLiteral("must be at most 40")));
@@ -607,7 +601,7 @@ void TstWidgetEngine::relatedBoundWaitsForTheCommit()
                  QStringLiteral("[Texts] Width: must be at most 40, the value of \"Limit\"")),
              qPrintable(answerer.texts().value(0)));
     // Lowering the width to fit lets the save go ahead.
-    width->setValue(40);
+    FormRig::type(width, "40");
     QVERIFY(m_engine->CheckOptions());
 }
 
@@ -619,7 +613,9 @@ void TstWidgetEngine::untitledPageIsSkipped()
     QCOMPARE(m_engine->pageTitleList, QStringList({"Two"}));
     QCOMPARE(m_engine->pageWidgetList.size(), 1);
     QCOMPARE(m_engine->pageWidgetList.at(0)->pageIndex(), 1);
-    QCOMPARE(collect(true).keys(), QStringList({"b"}));
+    // Not shown, but reported: an export keeps it.
+    QCOMPARE(collect(true).keys(), QStringList({"a", "b"}));
+    QVERIFY(m_engine->findControlByKey("a") == nullptr);
 }
 
 void TstWidgetEngine::startEngineModes()
@@ -685,7 +681,7 @@ void TstWidgetEngine::childReusingParentKeyEnds()
                  {"key":"a","ctrl":"select","option":["x","y"],"children":{"x":[
                    {"key":"a","ctrl":"select","option":["x","y"],"children":{"x":[
                      {"key":"a","ctrl":"select","option":["x"]}]}}]}}]}]})"));
-    QCOMPARE(m_engine->pageControls.value(0).size(), 3);
+    QCOMPARE(m_engine->model().rowCount(), 3);
     auto *top = control<AdOptionCombobox>("a");
     QVERIFY(top != nullptr);
     top->setCurrentText(QStringLiteral("y"));
@@ -710,21 +706,19 @@ void TstWidgetEngine::samplePrinterForm()
     generate(valuesText, menuText);
     QVERIFY(!m_engine->pageWidgetList.isEmpty());
 
-    // The form shows exactly what the widget-free plan says it shows.
-    QStringList planned;
-    for (const TemplateModel::FormRow &row :
-         TemplateModel::visibleItems(m_engine->sectionNames, m_engine->pageItems,
-                                     m_engine->currentValues, m_engine->showOptions)) {
-        planned.append(row.item.getkey());
+    // The form shows exactly the rows the widget-free plan says it shows.
+    const FormModel &model = m_engine->model();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const RowShown shown = rowShownOf(model, r);
+        QVERIFY2(shown == RowShown::Consistent, qPrintable(model.row(r).key));
     }
-    // Values the printer reported without text are left out of an export, and named.
-    for (const QString &key : m_engine->exportLeftOut()) {
-        planned.removeAll(key);
-    }
-    QStringList exported = collect(true).keys();
-    planned.sort();
-    planned.removeDuplicates();
-    QCOMPARE(exported, planned);
+    // An export holds every value the printer reported, but those reported without text,
+    // which are named.
+    QStringList reported = model.printerValues().keys();
+    for (const QString &key : m_engine->exportLeftOut())
+        reported.removeAll(key);
+    reported.sort();
+    QCOMPARE(collect(true).keys(), reported);
 
     const QString buildDir = testBinaryDir();
     // Some edits, to see the changed look and the free-entry editor.
@@ -732,7 +726,7 @@ void TstWidgetEngine::samplePrinterForm()
         speed->setCurrentText(QStringLiteral("自定义"));
     }
     if (auto *darkness = control<AdoptionSpinBox>("darkness")) {
-        darkness->setValue(darkness->value() + 1);
+        darkness->stepBy(1);
     }
     // Wide enough for the whole grid, as on the maximised window.
     m_widget->resize(1440, 810);

@@ -209,11 +209,7 @@ private slots:
         const int custom = speed->customEntryIndex();
         QVERIFY(custom >= 0);
         QCOMPARE(speed->itemText(custom), customText);
-        AdOptionEdit *editor = nullptr;
-        for (const auto &page : window->engine()->pageControls)
-            for (const ControlType &item : page)
-                if (item.getkey() == "printSpeed")
-                    editor = qobject_cast<AdOptionEdit *>(item.customWidget);
+        AdOptionEdit *editor = window->engine()->rowWidgets("printSpeed")->freeEntry;
         QVERIFY(editor);
 
         speed->setCurrentIndex(custom);
@@ -228,7 +224,7 @@ private slots:
         QVERIFY(speed->isCustomEntrySelected());
 
         // A value outside the choices, loaded into the form, goes to the free entry.
-        window->engine()->currentValues.insert("printSpeed", "4.5");
+        window->engine()->UpdateSettings(QStringLiteral(R"({"printSpeed":"4.5"})"));
         window->engine()->ImportData();
         QVERIFY(speed->isCustomEntrySelected());
         QCOMPARE(editor->text(), QString("4.5"));

@@ -210,15 +210,11 @@ private slots:
         QVERIFY(pilot.saw("The printer is in setup mode and cannot print!"));
 
         control<AdOptionCombobox>(*window, "mediaType")->setCurrentText("Black Mark");
-        control<AdoptionSpinBox>(*window, "labelLength")->setValue(52.5);
+        control<AdoptionSpinBox>(*window, "labelLength")->setValueText(QStringLiteral("52.5"));
         control<AdOptionEdit>(*window, "mediaModelName")->setText("Shelf tags");
         control<AdOptionCombobox>(*window, "printSpeed")
             ->setCurrentText(QString::fromUtf8("自定义"));
-        AdOptionEdit *custom = nullptr;
-        for (const auto &page : window->engine()->pageControls)
-            for (const ControlType &item : page)
-                if (item.getkey() == "printSpeed")
-                    custom = qobject_cast<AdOptionEdit *>(item.customWidget);
+        AdOptionEdit *custom = window->engine()->rowWidgets("printSpeed")->freeEntry;
         QVERIFY(custom);
         custom->setText("3.5");
 

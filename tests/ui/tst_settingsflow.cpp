@@ -135,7 +135,7 @@ private slots:
             // Nothing is left of a form that failed, nor of the one before it, which the engine
             // forgot when it began the new one: it could neither be saved nor exported.
             QVERIFY(rig.engine.pageWidgetList.isEmpty());
-            QVERIFY(rig.engine.pageControls.isEmpty());
+            QCOMPARE(rig.engine.rowCount(), 0);
             if (earlierForm)
                 QCOMPARE(rig.flow->pages()->sectionList()->count(), 0);
         } else {

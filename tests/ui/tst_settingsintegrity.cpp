@@ -143,7 +143,7 @@ private slots:
         auto *cutter = control<AdOptionCombobox>(*window, "cutter");
         QCOMPARE(cutter->currentText(), QString("Batch"));
         QVERIFY(!cutter->isChanged());
-        QVERIFY(control<AdoptionSpinBox>(*window, "retract")->isOutsideShown());
+        QVERIFY(control<AdoptionSpinBox>(*window, "retract")->valueText().isEmpty());
         const int writes = sim.printer->stats().writes;
         pilot.clear();
         QVERIFY(saveNow(*window));
@@ -214,15 +214,14 @@ private slots:
         auto window = openFixture(sim);
         auto *printWidth = control<AdoptionSpinBox>(*window, "printWidth");
         auto *labelWidth = control<AdoptionSpinBox>(*window, "labelWidth");
-        printWidth->setValue(50);
-        emit printWidth->editingFinished();
-        QCOMPARE(labelWidth->value(), 100.0);
+        printWidth->setValueText(QStringLiteral("50"));
+        QCOMPARE(labelWidth->valueText(), QStringLiteral("100.0"));
         QCOMPARE(labelWidth->look(), ControlLook::Attention);
         const int writes = sim.printer->stats().writes;
         pilot.clear();
         QVERIFY(!saveNow(*window));
         QVERIFY(
-            pilot.saw("[Quality] Label width: must be at most 50.0, the value of \"Print width\""));
+            pilot.saw("[Quality] Label width: must be at most 50, the value of \"Print width\""));
         QCOMPARE(sim.printer->stats().writes, writes);
         QCOMPARE(sim.printer->value("labelWidth"), QString("100.0"));
     }

@@ -6,7 +6,6 @@
 #include "readableexport.h"
 #include "settingsfile.h"
 #include "templatemodel.h"
-#include "valuecompare.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -64,55 +63,63 @@ void menuTemplate(CliSession &session, const QStringList &, const CliOptions &)
 
 } // namespace
 
-bool readTables(CliSession &session, PrinterTables &tables)
+bool readForm(CliSession &session, FormModel &form)
 {
     if (!readValues(session))
         return false;
     const QString values = session.result().realData;
     if (!session.run(DataDispatcher::READ_TEMPLATE))
         return false;
-    TemplateModel::readSettingsAndDefault(values, tables.current, tables.defaults, tables.options,
-                                          &tables.unreadable);
-    TemplateModel::readMenu(session.result().templateData, tables.sections, tables.items,
-                            tables.current);
+    form.load(values, session.result().templateData);
     return true;
 }
 
 namespace {
 
-// What the printer held for the keys about to be written, as the tables read it.
-QJsonObject replacedValues(const PrinterTables &tables, const QJsonObject &written)
+// What the printer held for the keys about to be written, as the form read it.
+QJsonObject replacedValues(const FormModel &form, const QJsonObject &written)
 {
     QJsonObject replaced;
     for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
-        if (tables.current.contains(it.key()))
-            replaced.insert(it.key(), tables.current.value(it.key()));
+        if (form.printerValues().contains(it.key()))
+            replaced.insert(it.key(), form.printerValue(it.key()));
     }
     return replaced;
 }
 
-void set(CliSession &session, const QStringList &args, const CliOptions &)
+// "KEY=VALUE" arguments in their order; a key given twice is kept twice, for the form model to
+// refuse (which one was meant?). False with the usage message on a malformed one.
+bool parseSettings(const QStringList &args, QList<FormModel::Edit> *edits, QString *error)
 {
-    QJsonObject wanted;
     for (const QString &arg : args) {
-        const int eq = arg.indexOf(QLatin1Char('='));
+        const int eq = int(arg.indexOf(QLatin1Char('=')));
         if (eq <= 0) {
-            session.fail(CliSession::ExitUsage,
-                         tr("Not a setting: \"%1\" (expected KEY=VALUE)").arg(arg));
-            return;
+            *error = tr("Not a setting: \"%1\" (expected KEY=VALUE)").arg(arg);
+            return false;
         }
-        wanted.insert(arg.left(eq), arg.mid(eq + 1));
+        edits->append({arg.left(eq), arg.mid(eq + 1)});
     }
-    PrinterTables tables;
-    if (!readTables(session, tables)) {
+    return true;
+}
+
+void set(CliSession &session, const QStringList &args, const CliOptions &options)
+{
+    QList<FormModel::Edit> edits;
+    QString error;
+    if (!parseSettings(args, &edits, &error)) {
+        session.fail(CliSession::ExitUsage, error);
+        return;
+    }
+    FormModel form;
+    if (!readForm(session, form)) {
         session.leaveConfigMode();
         return;
     }
-    // Every value is judged by the printer's own template, as the settings form judges it;
-    // one refused value and nothing is written.
+    // Judged by the printer's own form as the window judges an edit: the rule of each item,
+    // and what the new values make of the printer's others (a bound that follows one of them,
+    // a setting a new choice shows). One refused value and nothing is written.
     const TemplateModel::ValueCheck check =
-        TemplateModel::checkValues(wanted, TemplateModel::rulesByKey(tables.items, tables.options),
-                                   tables.current, TemplateModel::UnwritableKeys::Refuse);
+        form.check(edits, TemplateModel::UnwritableKeys::Refuse);
     if (!check.ok()) {
         session.fail(CliSession::ExitUsage, tr("Nothing was written. Refused settings:") +
                                                 QLatin1Char('\n') +
@@ -123,19 +130,24 @@ void set(CliSession &session, const QStringList &args, const CliOptions &)
     QJsonObject report;
     if (!check.unchanged.isEmpty())
         report.insert(QStringLiteral("unchanged"), QJsonArray::fromStringList(check.unchanged));
-    if (check.accepted.isEmpty()) {
-        // The printer holds every value already: nothing is sent.
-        report.insert(QStringLiteral("written"), QJsonObject());
+    if (options.dryRun || check.accepted.isEmpty()) {
+        // Nothing is sent: asked for, or the printer holds every value already.
+        report.insert(options.dryRun ? QStringLiteral("wouldWrite") : QStringLiteral("written"),
+                      ProtocolTrace::masked(check.accepted));
         session.report(report);
         session.leaveConfigMode();
         return;
     }
-    if (session.save(check.accepted, replacedValues(tables, check.accepted))) {
+    if (session.save(check.accepted, replacedValues(form, check.accepted))) {
         report.insert(QStringLiteral("written"), ProtocolTrace::masked(check.accepted));
         session.report(report);
     }
     session.leaveConfigMode();
 }
+
+} // namespace
+
+namespace {
 
 void resetDefaults(CliSession &session, const QStringList &, const CliOptions &)
 {
@@ -281,26 +293,18 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
         if (!connected)
             return;
     }
-    PrinterTables tables;
-    if (!readTables(session, tables)) {
+    FormModel form;
+    if (!readForm(session, form)) {
         session.leaveConfigMode();
         return;
     }
-    // What the window's export of an untouched form holds: the printer's reported value of
-    // every item the form shows.
-    // A value the printer reports without text (null, a list) is left out and named, never
-    // stored as an empty text that an import would later write.
-    QJsonObject values;
-    QStringList leftOut;
-    const QList<TemplateModel::FormRow> rows =
-        TemplateModel::visibleItems(tables.sections, tables.items, tables.current, tables.options);
-    for (const TemplateModel::FormRow &row : rows) {
-        if (tables.unreadable.contains(row.item.getkey()))
-            leftOut.append(row.item.getkey());
-        else
-            values.insert(row.item.getkey(), row.value);
-    }
-    for (const QString &key : qAsConst(leftOut))
+    // The operator's backup, as the window's export of an untouched form: every value the
+    // printer reported, settings its present choices hide included. A value the printer
+    // reports without text (null, a list) is left out and named, never stored as an empty text
+    // that an import would later write.
+    const QJsonObject values = form.exportValues();
+    const QStringList leftOut = form.exportLeftOut();
+    for (const QString &key : leftOut)
         session.note(tr("Not exported: %1 (the printer reports no text for it)").arg(key));
     session.leaveConfigMode();
     const QString path = readable ? args.first() : cfgName(args.first());
@@ -308,10 +312,7 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
     bool written = false;
     if (!values.isEmpty() && readable) {
         TemplateModel::ReadableSource source;
-        source.sectionNames = tables.sections;
-        source.pageItems = tables.items;
-        source.showOptions = tables.options;
-        source.defaultValues = tables.defaults;
+        source.form = form;
         source.values = values;
         source.model = deviceFact(deviceInfo, "model");
         source.serialNumber = deviceFact(deviceInfo, "serialNumber");
@@ -339,19 +340,25 @@ void exportSettings(CliSession &session, const QStringList &args, const CliOptio
     session.report(report);
 }
 
-// Items of one printer (its address, host name, Wi-Fi network and passphrase...) that a file
+// Settings of one printer (its address, host name, Wi-Fi network and secrets...) that the file
 // would change: copied from another printer they would give two printers the same one, so they
-// are taken out of the values to write unless the operator asks for them. They were judged with
-// the rest: a file with a broken value is refused as a whole all the same. A value the printer
-// holds already is not among them (it stays "unchanged"), nor is a read-only one ("skipped").
-QStringList takeDeviceUnique(QJsonObject &accepted)
+// are taken out before the rest is judged, unless the operator asks for them. Judging the set
+// that is really written matters: a new choice of the file may show a setting of this kind
+// (a Wi-Fi password) that then must hold a value of its own. A value the printer holds
+// already is not taken out (it stays "unchanged"), nor is one the printer cannot take
+// ("skipped").
+QStringList takeDeviceUnique(const FormModel &form, QJsonObject &values)
 {
     QStringList taken;
-    for (const QString &key : accepted.keys()) {
-        if (TemplateModel::isDeviceUnique(key)) {
-            accepted.remove(key);
-            taken.append(key);
-        }
+    for (const QString &key : values.keys()) {
+        const ValueRule *rule = form.rule(key);
+        QString text;
+        // A value that is no text stays, for the check to refuse by name.
+        if (rule == nullptr || !rule->isWritable() || !form.isDeviceUnique(key) ||
+            !ValueRule::textOf(values.value(key), &text) || text == form.printerValue(key))
+            continue;
+        values.remove(key);
+        taken.append(key);
     }
     return taken;
 }
@@ -366,25 +373,30 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
                          QStringLiteral(": ") + error);
         return;
     }
-    PrinterTables tables;
-    if (!readTables(session, tables)) {
+    FormModel form;
+    if (!readForm(session, form)) {
         session.leaveConfigMode();
         return;
     }
-    const TemplateModel::ValueCheck check = TemplateModel::checkValues(
-        fileValues, TemplateModel::rulesByKey(tables.items, tables.options), tables.current,
-        TemplateModel::UnwritableKeys::Skip);
+    const QStringList deviceUnique =
+        options.includeUnique ? QStringList() : takeDeviceUnique(form, fileValues);
+    const TemplateModel::ValueCheck check =
+        form.check(fileValues, TemplateModel::UnwritableKeys::Skip);
     if (!check.ok()) {
+        QStringList lines = check.refusedLines();
+        for (int i = 0; i < check.refused.size(); ++i) {
+            if (deviceUnique.contains(check.refused.at(i).key))
+                lines[i] += tr(" (the file's value is left out: it belongs to one printer; "
+                               "--include-unique writes it)");
+        }
         session.fail(CliSession::ExitUsage,
                      QCoreApplication::translate("QObject", "Import error！") +
                          tr(": nothing was written. Refused settings:") + QLatin1Char('\n') +
-                         check.refusedLines().join(QLatin1Char('\n')));
+                         lines.join(QLatin1Char('\n')));
         session.leaveConfigMode();
         return;
     }
-    QJsonObject values = check.accepted;
-    const QStringList deviceUnique =
-        options.includeUnique ? QStringList() : takeDeviceUnique(values);
+    const QJsonObject &values = check.accepted;
     const QStringList &skipped = check.skipped;
     if (values.isEmpty() && check.unchanged.isEmpty() && deviceUnique.isEmpty()) {
         session.fail(CliSession::ExitUsage,
@@ -396,9 +408,10 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     QJsonObject report{{"skipped", QJsonArray::fromStringList(skipped)},
                        {"skippedDeviceUnique", QJsonArray::fromStringList(deviceUnique)},
                        {"unchanged", QJsonArray::fromStringList(check.unchanged)}};
-    if (values.isEmpty()) {
-        // The printer holds every value of the file already: nothing is sent.
-        report.insert(QStringLiteral("applied"), QJsonObject());
+    if (options.dryRun || values.isEmpty()) {
+        // Nothing is sent: asked for, or the printer holds every value of the file already.
+        report.insert(options.dryRun ? QStringLiteral("wouldApply") : QStringLiteral("applied"),
+                      ProtocolTrace::masked(values));
         session.report(report);
         session.leaveConfigMode();
         return;
@@ -406,11 +419,11 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     // As the window's import: a different language goes first, on its own.
     QList<QJsonObject> batches;
     const QString language = QStringLiteral("language");
-    if (values.contains(language) && tables.current.contains(language) &&
-        tables.current.value(language) != values.value(language).toString())
+    if (values.contains(language) && form.printerValues().contains(language) &&
+        form.printerValue(language) != values.value(language).toString())
         batches.append(QJsonObject{{language, values.value(language)}});
     batches.append(values);
-    if (session.importValues(batches, replacedValues(tables, values))) {
+    if (session.importValues(batches, replacedValues(form, values))) {
         report.insert(QStringLiteral("applied"), ProtocolTrace::masked(values));
         session.report(report);
     }
@@ -440,8 +453,11 @@ const QList<CliCommand> &cliCommands()
         command("template", "", "Prints the printer's menu template.", 0, 0, menuTemplate),
         command("set", "KEY=VALUE...",
                 "Writes settings. Every value is checked against the printer's own menu template "
-                "first (choices, bounds, lengths, addresses); one refused value and nothing is "
-                "written, each refused KEY is named with the reason.",
+                "first (choices, bounds, lengths, addresses), as the window's form checks it, "
+                "with what it does to the printer's other settings (a bound that follows it, a "
+                "setting a new choice shows); one refused value, or a KEY given twice, and "
+                "nothing is written, each refused KEY is named with the reason. With --dry-run "
+                "nothing is written and wouldWrite lists what would be.",
                 1, -1, set),
         command("reset", "", "Restores the printer's default settings (the printer restarts).", 0,
                 0, resetDefaults),
@@ -453,8 +469,9 @@ const QList<CliCommand> &cliCommands()
                 "more is sent.",
                 1, 1, firmware),
         command("export", "FILE.cfg|FILE.json",
-                "Writes the printer's reported values of every item its settings form shows to "
-                "a settings file (\".cfg\" is appended when missing). A FILE ending in \".json\" "
+                "Writes every value the printer reports, settings its present choices hide "
+                "included, to a settings file (\".cfg\" is appended when missing). A FILE ending "
+                "in \".json\" "
                 "gets a readable copy instead: sections, labels, values and defaults, with "
                 "passwords and passphrases reading *** unless --show-secrets (it cannot be "
                 "applied).",
@@ -465,7 +482,9 @@ const QList<CliCommand> &cliCommands()
                 "is checked against the printer's template (one refused value and nothing is "
                 "written), a different \"language\" is written first on its own. Values of one "
                 "printer (address, host name, MAC, serial number, Wi-Fi network and passphrase) "
-                "are left out and listed as skippedDeviceUnique, unless --include-unique.",
+                "are left out and listed as skippedDeviceUnique, unless --include-unique; the rest "
+                "is judged without them. With --dry-run nothing is written and wouldApply lists "
+                "what would be.",
                 1, 1, applySettings),
     };
     return commands;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templatemodel.h"
+#include "formmodel.h"
 
 #include <QList>
 #include <QSet>
@@ -17,6 +17,7 @@ struct CliOptions
     QString firmwareTarget;     // --target
     bool showSecrets = false;   // --show-secrets
     bool includeUnique = false; // --include-unique
+    bool dryRun = false;        // --dry-run
 };
 
 // One command of the command line: its name, what it takes, and what it does. Adding a command
@@ -31,21 +32,10 @@ struct CliCommand
     std::function<void(CliSession &, const QStringList &, const CliOptions &)> run;
 };
 
-// The template and values as the form engine would take them.
-struct PrinterTables
-{
-    TemplateModel::SectionTable sections;
-    TemplateModel::ItemTable items;
-    TemplateModel::ValueTable current;
-    TemplateModel::ValueTable defaults;
-    TemplateModel::OptionTable options;
-    QSet<QString> unreadable; // keys whose reported value has no text
-};
-
 // Reads values first (their key exchange enciphers every later payload), then the template,
-// and parses both into the model's tables. False when an operation failed (the session holds
-// the error); the printer is still in configuration mode either way.
-bool readTables(CliSession &session, PrinterTables &tables);
+// into the printer's form model, as the window's form reads them. False when an operation
+// failed (the session holds the error); the printer is still in configuration mode either way.
+bool readForm(CliSession &session, FormModel &form);
 
 const QList<CliCommand> &cliCommands();
 const CliCommand *findCliCommand(const QString &name);

@@ -1,6 +1,7 @@
 #include "clidiff.h"
 
 #include "clisession.h"
+#include "deviceunique.h"
 #include "protocoltrace.h"
 #include "settingsfile.h"
 #include "valuecompare.h"
@@ -19,49 +20,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("rureruvud-cli", text);
-}
-
-// Where a key stands in its template: the page's title, the item's label, and its place in
-// form order.
-struct Place
-{
-    QString page;
-    QString label;
-    int order = 0;
-};
-
-void placeItem(const ControlType &item, const QString &page, QHash<QString, Place> &places,
-               int &order, int depth)
-{
-    // Templates nest a few levels; a deeper one is not a template any printer sends.
-    constexpr int MaxDepth = 32;
-    if (depth > MaxDepth)
-        return;
-    if (!item.getkey().isEmpty() && !places.contains(item.getkey()))
-        places.insert(item.getkey(), Place{page, item.getlabel(), order++});
-    const auto &groups = item.allChildren();
-    QStringList values = groups.keys();
-    std::sort(values.begin(), values.end());
-    for (const QString &value : values) {
-        for (const ControlType &child : groups.value(value))
-            placeItem(child, page, places, order, depth + 1);
-    }
-}
-
-QHash<QString, Place> placesOf(const PrinterTables &tables)
-{
-    QHash<QString, Place> places;
-    int order = 0;
-    QList<int> pages = tables.items.keys();
-    std::sort(pages.begin(), pages.end());
-    for (const int page : pages) {
-        const auto &items = tables.items.value(page);
-        QList<int> rows = items.keys();
-        std::sort(rows.begin(), rows.end());
-        for (const int row : rows)
-            placeItem(items.value(row), tables.sections.value(page), places, order, 0);
-    }
-    return places;
 }
 
 QJsonValue valueOf(const CliDiff::Side &side, const QString &key)
@@ -162,10 +120,10 @@ bool readPrinter(CliSession &session, const QString &name, Side *side)
     side->name = name;
     side->hasTemplate = true;
     side->partial = false;
-    if (!readTables(session, side->tables))
+    if (!readForm(session, side->form))
         return false;
-    side->values = side->tables.current;
-    side->unreadable = side->tables.unreadable;
+    side->values = side->form.printerValues();
+    side->unreadable = side->form.unreadable();
     return true;
 }
 
@@ -195,12 +153,10 @@ Side defaultsOf(const Side &printer)
     side.hasTemplate = false;
     // What a reset would change: read-only items (counters, readings) have no default that
     // means anything.
-    const QHash<QString, ValueRule> rules =
-        TemplateModel::rulesByKey(printer.tables.items, printer.tables.options);
-    for (auto it = printer.tables.defaults.constBegin(); it != printer.tables.defaults.constEnd();
-         ++it) {
-        const auto rule = rules.constFind(it.key());
-        if (rule != rules.constEnd() && rule->isWritable())
+    const TemplateModel::ValueTable &defaults = printer.form.defaultValues();
+    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
+        const ValueRule *rule = printer.form.rule(it.key());
+        if (rule != nullptr && rule->isWritable())
             side.values.insert(it.key(), it.value());
     }
     return side;
@@ -213,22 +169,14 @@ bool sameValue(const ValueRule *rule, const QString &a, const QString &b)
 
 QList<Row> compare(const Side &a, const Side &b)
 {
-    // The first printer side's template names the items; the other's fills in keys only it
-    // has.
-    QHash<QString, Place> places;
-    QHash<QString, ValueRule> rules;
-    for (const Side *side : {&b, &a}) {
-        if (!side->hasTemplate)
-            continue;
-        const QHash<QString, Place> sidePlaces = placesOf(side->tables);
-        for (auto it = sidePlaces.constBegin(); it != sidePlaces.constEnd(); ++it)
-            places.insert(it.key(), it.value());
-        const QHash<QString, ValueRule> sideRules =
-            TemplateModel::rulesByKey(side->tables.items, side->tables.options);
-        for (auto it = sideRules.constBegin(); it != sideRules.constEnd(); ++it)
-            rules.insert(it.key(), it.value());
-    }
-
+    // The first printer side's form names the items; the other's fills in keys only it has.
+    const auto formOf = [&a, &b](const QString &key) -> const FormModel * {
+        for (const Side *side : {&a, &b}) {
+            if (side->hasTemplate && side->form.place(key).page >= 0)
+                return &side->form;
+        }
+        return nullptr;
+    };
     QSet<QString> keys;
     const auto addKeys = [&keys](const Side &side) {
         for (auto it = side.values.constBegin(); it != side.values.constEnd(); ++it)
@@ -245,23 +193,26 @@ QList<Row> compare(const Side &a, const Side &b)
     for (const QString &key : std::as_const(keys)) {
         const QJsonValue va = valueOf(a, key);
         const QJsonValue vb = valueOf(b, key);
-        const auto rule = rules.constFind(key);
-        const bool same = (va.isNull() && vb.isNull()) ||
-                          (va.isString() && vb.isString() &&
-                           sameValue(rule == rules.constEnd() ? nullptr : &rule.value(),
-                                     va.toString(), vb.toString()));
+        const FormModel *form = formOf(key);
+        const bool same =
+            (va.isNull() && vb.isNull()) ||
+            (va.isString() && vb.isString() &&
+             sameValue(form ? form->rule(key) : nullptr, va.toString(), vb.toString()));
         if (same)
             continue;
-        const Place place = places.value(key);
-        rows.append(Row{key, place.page, place.label, va, vb});
+        const TemplateModel::ItemPlace place = form ? form->place(key) : TemplateModel::ItemPlace();
+        Row row{key, place.pageTitle, place.label, va, vb};
+        row.order = form ? place.order : -1;
+        row.deviceUnique = form ? form->isDeviceUnique(key) : TemplateModel::isDeviceUnique(key);
+        rows.append(row);
     }
-    std::sort(rows.begin(), rows.end(), [&places](const Row &x, const Row &y) {
-        const bool xKnown = places.contains(x.key);
-        const bool yKnown = places.contains(y.key);
+    std::sort(rows.begin(), rows.end(), [](const Row &x, const Row &y) {
+        const bool xKnown = x.order >= 0;
+        const bool yKnown = y.order >= 0;
         if (xKnown != yKnown)
             return xKnown;
-        if (xKnown)
-            return places.value(x.key).order < places.value(y.key).order;
+        if (xKnown && x.order != y.order)
+            return x.order < y.order;
         return x.key < y.key;
     });
     return rows;
@@ -294,7 +245,7 @@ QJsonObject toJson(const QString &a, const QString &b, const QList<Row> &rows)
             item.insert(QStringLiteral("label"), row.label);
         // Addresses, names and credentials of one printer: a fleet's check usually leaves them
         // out, as apply does without --include-unique.
-        if (TemplateModel::isDeviceUnique(row.key))
+        if (row.deviceUnique)
             item.insert(QStringLiteral("deviceUnique"), true);
         differences.append(item);
     }

@@ -24,9 +24,11 @@ class ValueRule;
 // Values are compared as the printers report them. Two texts are the same value when they are
 // equal, or when both are numbers and equal as numbers; for a number item of a known template
 // (the first printer side's) the numbers are compared at the item's decimals, as the form would
-// show and write them ("1.50" and "1.5" are the same). A printer side against a settings file
-// or defaults compares the keys the file or the defaults hold (a file is a partial set: the
-// question is what applying it would change); two printers compare every key either reports.
+// show and write them ("1.50" and "1.5" are the same). Pages, captions, rules and which settings
+// belong to one printer come from the printer sides' form models, as the window shows them. A
+// printer side against a settings file or defaults compares the keys the file or the defaults hold
+// (a file is a partial set: the question is what applying it would change); two printers compare
+// every key either reports.
 namespace CliDiff {
 
 constexpr const char *Name = "diff";
@@ -49,7 +51,7 @@ struct Side
     QString name;
     bool partial = false; // only this side's keys are compared
     bool hasTemplate = false;
-    PrinterTables tables;             // when hasTemplate
+    FormModel form;                   // when hasTemplate: the printer's form
     TemplateModel::ValueTable values; // the values compared
     QSet<QString> unreadable;         // keys whose value has no text: counted as absent
 };
@@ -71,6 +73,8 @@ struct Row
     QString label; // the item's label; empty likewise
     QJsonValue a;  // the value text, or null where the side has none
     QJsonValue b;
+    int order = -1;            // place in form order; -1 where no template names the key
+    bool deviceUnique = false; // a setting of one printer
 };
 
 // Whether two value texts are the same value for an item with this rule (null: no template

@@ -188,6 +188,9 @@ int run(const QCommandLineParser &parser)
         return usageError(tr("--target belongs to the firmware command."));
     if (parser.isSet(QStringLiteral("include-unique")) && name != QLatin1String("apply"))
         return usageError(tr("--include-unique belongs to the apply command."));
+    if (parser.isSet(QStringLiteral("dry-run")) && name != QLatin1String("apply") &&
+        name != QLatin1String("set"))
+        return usageError(tr("--dry-run belongs to the apply and set commands."));
 
     // A serial source of diff takes the serial line options; nothing else does.
     const bool serialSource =
@@ -240,6 +243,7 @@ int run(const QCommandLineParser &parser)
     job.options.showSecrets = showSecrets;
     job.options.firmwareTarget = parser.value(QStringLiteral("target"));
     job.options.includeUnique = parser.isSet(QStringLiteral("include-unique"));
+    job.options.dryRun = parser.isSet(QStringLiteral("dry-run"));
     job.args = args;
     CliDiff::Side other;
     if (diff) {

@@ -179,8 +179,12 @@ int diff(Journal &journal, const QStringList &ids, bool showSecrets, bool json)
         rows = VersionDiff::masked(rows);
     // Printed as diff prints two sources.
     QList<CliDiff::Row> table;
-    for (const VersionDiff::Row &row : std::as_const(rows))
-        table.append(CliDiff::Row{row.key, row.pageTitle, row.label, row.older, row.newer});
+    for (const VersionDiff::Row &row : std::as_const(rows)) {
+        CliDiff::Row line{row.key, row.pageTitle, row.label, row.older, row.newer};
+        // Marked by the form model's rule with the template the versions were read with.
+        line.deviceUnique = row.deviceUnique;
+        table.append(line);
+    }
     if (json) {
         CliSession::printJson(CliDiff::toJson(ids.at(0), ids.at(1), table));
     } else {

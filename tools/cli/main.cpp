@@ -172,6 +172,10 @@ int main(int argc, char *argv[])
         QStringLiteral("include-unique"),
         tr("apply: also write the values that belong to one printer (address, host name, MAC, "
            "serial number, Wi-Fi network and passphrase), which are left out otherwise."));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        tr("apply, set: read the printer and judge the values as a write would, write nothing, "
+           "and report what would be written (wouldApply, wouldWrite)."));
     const QCommandLineOption fast(
         QStringLiteral("fast"),
         tr("Fast link: the protocol's fixed waits shrink to a short gap and every read ends as "
@@ -199,7 +203,8 @@ int main(int argc, char *argv[])
         QStringLiteral("FILE"));
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({help, usb, serial, baud, parity, dataBits, stopBits, flow, tcp, lpt, target,
-                       trace, showSecrets, includeUnique, fast, firstByteTimeout, timeout, config});
+                       trace, showSecrets, includeUnique, dryRun, fast, firstByteTimeout, timeout,
+                       config});
     parser.addOptions(CliFleet::options());
     parser.addOptions(CliHistory::options());
 
@@ -265,8 +270,8 @@ int main(int argc, char *argv[])
         // No port or write option belongs to it, nor does a fleet option: it prints JSON anyway
         // and asks no list of hosts.
         QList<QCommandLineOption> notForDiscover{
-            usb,      serial, tcp,         lpt,           target,          baud, parity, dataBits,
-            stopBits, flow,   showSecrets, includeUnique, firstByteTimeout};
+            usb,      serial, tcp,         lpt,           target,           baud,  parity, dataBits,
+            stopBits, flow,   showSecrets, includeUnique, firstByteTimeout, dryRun};
         notForDiscover += CliFleet::options();
         for (const QCommandLineOption &option : notForDiscover) {
             const QString name = option.names().first();
@@ -298,6 +303,9 @@ int main(int argc, char *argv[])
         return usageError(tr("--target belongs to the firmware command."));
     if (parser.isSet(includeUnique) && command->name != QLatin1String("apply"))
         return usageError(tr("--include-unique belongs to the apply command."));
+    if (parser.isSet(dryRun) && command->name != QLatin1String("apply") &&
+        command->name != QLatin1String("set"))
+        return usageError(tr("--dry-run belongs to the apply and set commands."));
 
     int ports = 0;
     for (const QCommandLineOption *option : {&usb, &serial, &tcp, &lpt})
@@ -346,6 +354,7 @@ int main(int argc, char *argv[])
     options.firmwareTarget = parser.value(target);
     options.showSecrets = parser.isSet(showSecrets);
     options.includeUnique = parser.isSet(includeUnique);
+    options.dryRun = parser.isSet(dryRun);
     command->run(session, args, options);
     return session.exitCode();
 }

@@ -101,7 +101,9 @@ bool SimPrinterData::set(const QJsonObject &deviceInfo, const QJsonObject &menuT
     m_default = defaults;
     m_reportedCurrent = reportedCurrent;
     m_reportedDefault = reportedDefault;
-    m_rules = TemplateModel::rulesByKey(items, offered);
+    m_sections = sections;
+    m_items = items;
+    m_offered = offered;
     return true;
 }
 
@@ -135,11 +137,12 @@ void SimPrinterData::resetToDefaults()
 SimPrinterData::WriteOutcome SimPrinterData::write(const QJsonObject &values)
 {
     WriteOutcome outcome;
-    const TemplateModel::ValueCheck check =
-        TemplateModel::checkValues(values, m_rules, m_current, TemplateModel::UnwritableKeys::Skip);
+    FormModel form;
+    form.setTables(m_sections, m_items, m_current, m_default, m_offered, {});
+    const TemplateModel::ValueCheck check = form.check(values, TemplateModel::UnwritableKeys::Skip);
     for (const QString &key : check.skipped) {
-        const auto rule = m_rules.constFind(key);
-        if (rule == m_rules.constEnd() || !m_current.contains(key))
+        const ValueRule *rule = form.rule(key);
+        if (rule == nullptr)
             outcome.notes << QStringLiteral("skipped unknown key %1").arg(key);
         else if (rule->isReadOnly())
             outcome.notes << QStringLiteral("skipped read-only key %1").arg(key);

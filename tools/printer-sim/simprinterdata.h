@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formmodel.h"
 #include "usbdeviceinfo.h"
-#include "valuerule.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -39,10 +39,10 @@ public:
     void setValue(const QString &key, const QString &value);
     void resetToDefaults();
 
-    // Judges a written values object by the rules of the template's items (bounds that follow
-    // other items judged with the new values in place) and stores it when every value passes.
-    // Unknown and read-only keys are skipped, not refused: a full export carries read-only rows
-    // too.
+    // Judges a written values object as the host's form model judges a settings file (the rule
+    // of each item, bounds that follow other items and children a new choice shows, with the
+    // new values in place) and stores it when nothing is refused. Unknown and read-only keys are
+    // skipped, not refused: a full export carries read-only rows too.
     WriteOutcome write(const QJsonObject &values);
 
     // A USB printer list entry for this printer at the given device path.
@@ -59,6 +59,8 @@ private:
     // tables above hold their plain text (empty for null).
     QHash<QString, QJsonValue> m_reportedCurrent;
     QHash<QString, QJsonValue> m_reportedDefault;
-    // What a written value must satisfy: the rule of its template item, as the host judges it.
-    QHash<QString, ValueRule> m_rules;
+    // The printer's own menu, parsed as the host parses it: what a write is judged by.
+    TemplateModel::SectionTable m_sections;
+    TemplateModel::ItemTable m_items;
+    TemplateModel::OptionTable m_offered;
 };
