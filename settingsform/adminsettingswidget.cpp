@@ -253,7 +253,13 @@ QHBoxLayout *AdminSettingsWidget::makeHeaderRow(QPushButton *&caption, QLabel *&
 AdminSettingsWidget::~AdminSettingsWidget()
 {
     for (const QPointer<AdminSettingsOption> &page : qAsConst(m_pages)) {
-        if (page && page->parent() == nullptr)
+        if (!page)
+            continue;
+        // The pages outlive this part of the widget: QWidget's destructor hides them first, and
+        // a control losing its focus then tells its page, which would call a slot of a widget
+        // that is no longer one.
+        disconnect(page.data(), nullptr, this, nullptr);
+        if (page->parent() == nullptr)
             delete page.data();
     }
 }
