@@ -362,8 +362,18 @@ ValueRule::Related FormModel::relatedFor(int k) const
     const QString names[] = {rule.refMinName(), rule.refMaxName()};
     const QString sources[] = {key.refMin, key.refMax};
     for (int i = 0; i < 2; ++i) {
-        if (sources[i].isEmpty())
+        if (names[i].isEmpty())
             continue;
+        if (sources[i].isEmpty()) {
+            // A bound by a setting the printer reports but its menu does not offer: nobody can
+            // change it here, and the printer's own value of it still holds.
+            const auto reported = m_current.constFind(names[i]);
+            if (reported != m_current.constEnd()) {
+                related.values.insert(names[i], reported.value());
+                related.labels.insert(names[i], names[i]);
+            }
+            continue;
+        }
         const int source = keyOf(sources[i]);
         // A value its own rule refuses bounds nothing: that refusal is the one to name.
         const ValueRule &sourceRule = m_plan->rows.at(m_plan->keys.at(source).firstRow).rule;
@@ -688,8 +698,18 @@ ValueCheck FormModel::check(const QList<Edit> &edits, UnwritableKeys unwritable)
     }
     const WritePlan plan = scratch.writePlan(Scope::Offered);
     result.accepted = plan.values;
-    for (const Problem &p : plan.refused)
+    QSet<QString> refusedByPlan;
+    for (const Problem &p : plan.refused) {
         result.refused.append({p.key, p.reason});
+        refusedByPlan.insert(p.key);
+    }
+    // A value the printer holds already is still refused when another value of the set makes it
+    // wrong (a choice that shows it, a bound that moves): it is named once, as refused.
+    result.unchanged.erase(std::remove_if(result.unchanged.begin(), result.unchanged.end(),
+                                          [&refusedByPlan](const QString &key) {
+                                              return refusedByPlan.contains(key);
+                                          }),
+                           result.unchanged.end());
     std::sort(result.refused.begin(), result.refused.end(),
               [](const RefusedValue &a, const RefusedValue &b) { return a.key < b.key; });
     std::sort(result.unchanged.begin(), result.unchanged.end());
