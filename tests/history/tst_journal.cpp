@@ -2,6 +2,7 @@
 // belongs to, backups that change nothing, pruning, the exported copy, and journals it must not
 // use (damaged, foreign, newer, locked) left exactly as they were.
 
+#include "ciskip.h"
 #include "filemode.h"
 #include "journal.h"
 #include "journalfixture.h"
@@ -86,7 +87,7 @@ private slots:
     void existingFileIsMadeOwnerOnly()
     {
         if (!FileMode::keptIn(m_dir.path()))
-            QSKIP("this file system keeps no permission bits");
+            RRV_SKIP_UNLESS_CI("this file system keeps no permission bits");
         {
             Journal journal;
             QVERIFY(journal.open(path()));

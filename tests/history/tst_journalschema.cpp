@@ -142,8 +142,8 @@ private slots:
 
     void failedStepLeavesTheFileAsItWas()
     {
-        if (Journal::SchemaVersion < 2)
-            QSKIP("no step to fail yet");
+        // The journal has a step to fail since schema 2; this case can never be passed over.
+        static_assert(Journal::SchemaVersion >= 2, "a failed step needs a step");
         const int schema = Journal::SchemaVersion - 1;
         const QString path = m_dir.filePath(QStringLiteral("failing.sqlite"));
         QVERIFY(load(fixture(schema), path));
