@@ -104,6 +104,14 @@ int PortChoice::transport() const
     return profileOf(kind).transport;
 }
 
+QString PortChoice::transportName() const
+{
+    // In the order of PortSettings::Transport.
+    static const char *const names[] = {"usb", "serial", "lpt", "tcp"};
+    const int t = transport();
+    return QString::fromLatin1(t >= 0 && t < int(std::size(names)) ? names[t] : "tcp");
+}
+
 QString PortChoice::kindText() const
 {
     return PortSettings::kindText(kind);

@@ -52,6 +52,8 @@ struct PortChoice
 
     // The DataChannel type the kind connects through.
     int transport() const;
+    // Its short name: "usb", "serial", "lpt" or "tcp" (how the history journal names it).
+    QString transportName() const;
     // The kind's name in the operator's words ("Network"), and where it leads ("10.0.0.5:9100",
     // "/dev/ttyUSB0"; empty for USB, whose printer is chosen when connecting).
     QString kindText() const;

@@ -297,7 +297,11 @@ bool Journal::begin()
 
 bool Journal::commit()
 {
-    return execText("COMMIT", QStringLiteral("commit"));
+    // A commit that fails (a full disk, a lock) leaves nothing half done behind it.
+    if (execText("COMMIT", QStringLiteral("commit")))
+        return true;
+    rollback();
+    return false;
 }
 
 void Journal::rollback()
@@ -477,11 +481,7 @@ bool Journal::prepareSchema(bool fresh)
             }
         }
     }
-    if (!commit()) {
-        rollback();
-        return false;
-    }
-    return true;
+    return commit();
 }
 
 void Journal::close()
@@ -666,11 +666,7 @@ qint64 Journal::beginWrite(const PrinterIdentity &printer, Operation operation,
         return 0;
     }
     step("commit");
-    if (!commit()) {
-        rollback();
-        return 0;
-    }
-    return id;
+    return commit() ? id : 0;
 }
 
 bool Journal::finishWrite(qint64 id, const QJsonObject &written, Outcome outcome,
@@ -705,11 +701,7 @@ bool Journal::finishWrite(qint64 id, const QJsonObject &written, Outcome outcome
                     tr("The history journal holds no unfinished write %1.").arg(id));
     }
     step("finish");
-    if (!commit()) {
-        rollback();
-        return false;
-    }
-    return true;
+    return commit();
 }
 
 qint64 Journal::beginFirmware(const PrinterIdentity &printer, const Firmware &firmware)
@@ -739,11 +731,7 @@ qint64 Journal::beginFirmware(const PrinterIdentity &printer, const Firmware &fi
         return 0;
     }
     step("commit");
-    if (!commit()) {
-        rollback();
-        return 0;
-    }
-    return id;
+    return commit() ? id : 0;
 }
 
 bool Journal::finishFirmware(qint64 id, const QString &versionAfter, Outcome outcome,
@@ -824,10 +812,8 @@ qint64 Journal::recordBackup(const PrinterIdentity &printer, const Snapshot &val
         if (same) {
             last.finish();
             // Only the printer's last_seen changed.
-            if (!commit()) {
-                rollback();
+            if (!commit())
                 return 0;
-            }
             *unchanged = true;
             return id;
         }
@@ -847,11 +833,7 @@ qint64 Journal::recordBackup(const PrinterIdentity &printer, const Snapshot &val
         return 0;
     }
     step("commit");
-    if (!commit()) {
-        rollback();
-        return 0;
-    }
-    return id;
+    return commit() ? id : 0;
 }
 
 QList<Journal::Printer> Journal::printers()

@@ -89,27 +89,12 @@ void JournalRecorder::onDeviceInfo(const QString &deviceInfo)
 Journal::PrinterIdentity JournalRecorder::identity() const
 {
     const PortChoice port = m_session->port();
-    QString kind;
-    switch (port.transport()) {
-    case PortSettings::UsbTransport:
-        kind = QStringLiteral("usb");
-        break;
-    case PortSettings::SerialTransport:
-        kind = QStringLiteral("serial");
-        break;
-    case PortSettings::LptTransport:
-        kind = QStringLiteral("lpt");
-        break;
-    default:
-        kind = QStringLiteral("tcp");
-        break;
-    }
     // A USB printer has no address of its own: its place in the list stands for it.
     QString address = port.where();
     if (address.isEmpty())
         address = port.usbIndex >= 0 ? QStringLiteral("USB %1").arg(port.usbIndex + 1)
                                      : QStringLiteral("USB");
-    return DeviceIdentity::fromDeviceInfo(m_session->deviceInfo(), kind, address);
+    return DeviceIdentity::fromDeviceInfo(m_session->deviceInfo(), port.transportName(), address);
 }
 
 Journal::Snapshot JournalRecorder::snapshot(const QJsonObject &replacing) const
