@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -284,6 +285,27 @@ QString FleetRunner::resultText(Command command, int exitCode, const QByteArray 
     if (exitCode > 0 && exitCode <= MaxDispatcherExitCode && ErrorTexts::isShown(exitCode) &&
         !ErrorTexts::text(exitCode).isEmpty())
         return ErrorTexts::text(exitCode);
+    // A settings file the printer refused: the child reports which settings, by the printer's
+    // own captions, so that the operator reads them in the window's language and not the
+    // child's English reasons (kept for the log).
+    if (command == ApplySettings) {
+        const QJsonObject report = QJsonDocument::fromJson(out).object();
+        if (report.value(QStringLiteral("applies")).toBool(true) == false)
+            return tr("Nothing was written: nothing in the file applies to this printer.");
+        const QJsonArray refused = report.value(QStringLiteral("refused")).toArray();
+        if (!refused.isEmpty()) {
+            QStringList names;
+            for (const QJsonValue &item : refused) {
+                const QJsonObject value = item.toObject();
+                const QString caption = value.value(QStringLiteral("setting")).toString();
+                names.append(caption.isEmpty() ? value.value(QStringLiteral("key")).toString()
+                                               : caption);
+            }
+            return tr("Nothing was written: the printer refuses %n setting(s) of the file: %1", "",
+                      int(refused.size()))
+                .arg(names.join(QStringLiteral(", ")));
+        }
+    }
     if (exitCode == ExitFirmwareFailed)
         return QCoreApplication::translate("MainWindow", "Firmware Update Error!");
     if (exitCode == ExitFirmwareUnreadable)

@@ -182,7 +182,16 @@ private slots:
         const QJsonArray before = printer.sim->values();
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
         QCOMPARE(run.exitCode, CliSession::ExitUsage);
-        QVERIFY(run.out.isEmpty());
+        // The report names each refused setting with the printer's caption for it, which a
+        // window running this command shows instead of the key.
+        QStringList keys;
+        for (const QJsonValue &item : run.json().object().value("refused").toArray()) {
+            keys.append(item.toObject().value("key").toString());
+            QVERIFY(!item.toObject().value("setting").toString().isEmpty());
+            QVERIFY(!item.toObject().value("reason").toString().isEmpty());
+        }
+        keys.sort();
+        QCOMPARE(keys, QStringList({"hostName", "jobPrefix", "printerLocation"}));
         for (const char *line : {"hostName: must be text, a number or true/false, not null",
                                  "jobPrefix: must be text, a number or true/false, not a list",
                                  "printerLocation: must be text, a number or true/false, not an "
@@ -205,7 +214,7 @@ private slots:
         f.close();
         const CliRun run = CliRun::run(printer.port << QStringLiteral("apply") << path);
         QCOMPARE(run.exitCode, CliSession::ExitUsage);
-        QVERIFY(run.err.contains("Import error"));
+        QVERIFY(run.err.contains("The settings file cannot be used: "));
         QVERIFY(printer.sim->stats().commandLog.isEmpty());
     }
 
@@ -391,7 +400,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         const QString firmware = "Firmware cannot be read!: ";
-        const QString import = QString::fromUtf8("Import error！: ");
+        const QString import = QStringLiteral("The settings file cannot be used: ");
         const QString notRegular = "not a regular file (a device, a pipe or a socket)";
         QTest::newRow("firmware from an endless device")
             << "firmware"

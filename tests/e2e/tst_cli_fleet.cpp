@@ -287,7 +287,7 @@ private slots:
         QTest::newRow("set without =")
             << QStringList{"set", "darkness"} << "Not a setting: \"darkness\"" << ExitUsage;
         QTest::newRow("apply: no such file")
-            << QStringList{"apply", "missing.cfg"} << "Import error" << ExitUsage;
+            << QStringList{"apply", "missing.cfg"} << "The settings file cannot be used" << ExitUsage;
         QTest::newRow("firmware: no such file")
             << QStringList{"firmware", "missing.bin"} << "Firmware cannot be read!"
             << ExitFirmwareUnreadable;

@@ -204,6 +204,16 @@ private slots:
             << apply << 1 << QByteArray()
             << QByteArray("Import error: nothing in the file applies to this printer\n") << false
             << "Import error: nothing in the file applies to this printer";
+        QTest::newRow("settings refused, by their captions")
+            << apply << 1
+            << QByteArray(R"({"refused":[{"key":"dk","setting":"Darkness","reason":"too dark"},)"
+                          R"({"key":"tag","setting":"","reason":"too long"}]})")
+            << QByteArray("Nothing was written: ...\ndk: too dark\n") << false
+            << "Nothing was written: the printer refuses 2 setting(s) of the file: Darkness, tag";
+        QTest::newRow("nothing applies")
+            << apply << 1 << QByteArray(R"({"refused":[],"applies":false})")
+            << QByteArray("Nothing was written: ...\n") << false
+            << "Nothing was written: nothing in the file applies to this printer.";
         QTest::newRow("no words") << apply << 3 << QByteArray() << QByteArray("\n\n") << false
                                   << "rureruvud-cli ended with code 3";
     }

@@ -368,9 +368,7 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     QJsonObject fileValues;
     QString error;
     if (!SettingsFile::read(args.first(), fileValues, &error)) {
-        session.fail(CliSession::ExitUsage,
-                     QCoreApplication::translate("QObject", "Import error！") +
-                         QStringLiteral(": ") + error);
+        session.fail(CliSession::ExitUsage, tr("The settings file cannot be used: %1").arg(error));
         return;
     }
     FormModel form;
@@ -384,24 +382,31 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         form.check(fileValues, TemplateModel::UnwritableKeys::Skip);
     if (!check.ok()) {
         QStringList lines = check.refusedLines();
+        QJsonArray refused;
         for (int i = 0; i < check.refused.size(); ++i) {
-            if (deviceUnique.contains(check.refused.at(i).key))
+            const TemplateModel::RefusedValue &value = check.refused.at(i);
+            if (deviceUnique.contains(value.key))
                 lines[i] += tr(" (the file's value is left out: it belongs to one printer; "
                                "--include-unique writes it)");
+            // The caption is the printer's own word for the setting: what a window that runs
+            // this command shows its operator instead of the key.
+            refused.append(QJsonObject{{"key", value.key},
+                                       {"setting", form.place(value.key).label},
+                                       {"reason", value.reason}});
         }
+        session.report(QJsonObject{{"refused", refused}});
         session.fail(CliSession::ExitUsage,
-                     QCoreApplication::translate("QObject", "Import error！") +
-                         tr(": nothing was written. Refused settings:") + QLatin1Char('\n') +
-                         lines.join(QLatin1Char('\n')));
+                     tr("Nothing was written: the printer refuses these settings of the file:") +
+                         QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
         session.leaveConfigMode();
         return;
     }
     const QJsonObject &values = check.accepted;
     const QStringList &skipped = check.skipped;
     if (values.isEmpty() && check.unchanged.isEmpty() && deviceUnique.isEmpty()) {
+        session.report(QJsonObject{{"refused", QJsonArray()}, {"applies", false}});
         session.fail(CliSession::ExitUsage,
-                     QCoreApplication::translate("QObject", "Import error！") +
-                         tr(": nothing in the file applies to this printer"));
+                     tr("Nothing was written: nothing in the file applies to this printer."));
         session.leaveConfigMode();
         return;
     }

@@ -280,8 +280,7 @@ int run(const QCommandLineParser &parser)
         } else if (name == QLatin1String("apply")) {
             QJsonObject values;
             if (!SettingsFile::read(args.first(), values, &error)) {
-                CliSession::printError(QCoreApplication::translate("QObject", "Import error！") +
-                                       QStringLiteral(": ") + error);
+                CliSession::printError(tr("The settings file cannot be used: %1").arg(error));
                 return CliSession::ExitUsage;
             }
         } else if (name == QLatin1String("firmware")) {
