@@ -564,6 +564,17 @@ The printer will restart.</translation>
         <source>rureruvud-cli crashed</source>
         <translation>rureruvud-cli crashed</translation>
     </message>
+    <message>
+        <source>Nothing was written: nothing in the file applies to this printer.</source>
+        <translation>Nothing was written: nothing in the file applies to this printer.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Nothing was written: the printer refuses %n setting(s) of the file: %1</source>
+        <translation>
+            <numerusform>Nothing was written: the printer refuses %n setting of the file: %1</numerusform>
+            <numerusform>Nothing was written: the printer refuses %n settings of the file: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FormModel</name>

@@ -561,6 +561,16 @@ Printer will be restarted</source>
         <source>rureruvud-cli crashed</source>
         <translation>rureruvud-cli 异常退出</translation>
     </message>
+    <message>
+        <source>Nothing was written: nothing in the file applies to this printer.</source>
+        <translation>未写入任何设置：文件中没有适用于此打印机的设置。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Nothing was written: the printer refuses %n setting(s) of the file: %1</source>
+        <translation>
+            <numerusform>未写入任何设置：打印机拒绝了文件中的 %n 项设置：%1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FormModel</name>
