@@ -9,10 +9,10 @@
 #include "portsettings.h"
 #include "rureruvudversion.h"
 #include "singleinstance.h"
+#include "tipwidget.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMessageBox>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -82,9 +82,11 @@ int main(int argc, char *argv[])
 
     auto guard = std::make_unique<SingleInstanceGuard>();
     if (!guard->tryAcquire()) {
-        QMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Waring"),
-                             QCoreApplication::translate("QObject", "Program already running!"),
-                             QMessageBox::Ok);
+        // In the tool's own message box, as every other message (no window to centre it on).
+        TipWidget tip;
+        tip.setMessage(QCoreApplication::translate("QObject", "Program already running!"),
+                       TipKind::Warning);
+        tip.exec();
         return 0;
     }
 

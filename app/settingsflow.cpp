@@ -25,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -355,11 +354,10 @@ void SettingsFlow::onExportSettings()
     const bool readable = name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     // Asked once per readable export; anything but an explicit Yes keeps them masked.
     const bool showSecrets =
-        readable && QMessageBox::question(
-                        m_host->dialogParent(), tr("Readable settings"),
-                        tr("Write passwords and passphrases into the readable copy as they are?\n"
-                           "With No they read ***."),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        readable &&
+        m_host->askTip(TipKind::Question,
+                       tr("Write passwords and passphrases into the readable copy as they are?\n"
+                          "With Cancel they read ***.")) == 1;
     QJsonObject values;
     m_engine->getCurrentOptions(values, true);
     QString error;
@@ -385,7 +383,12 @@ void SettingsFlow::onExportSettings()
         return;
     }
     QString text = tr("Export Successfully") + QLatin1Char('\n') + QDir::toNativeSeparators(name);
-    const QStringList leftOut = m_engine->exportLeftOut();
+    // Named by their captions, as the form shows them; the key only for an item without one.
+    QStringList leftOut;
+    for (const QString &key : m_engine->exportLeftOut()) {
+        const QString caption = m_engine->model().place(key).label;
+        leftOut.append(caption.isEmpty() ? key : caption);
+    }
     if (!leftOut.isEmpty()) {
         text += QLatin1Char('\n') +
                 tr("Not in the file, since the printer reports no value for them: %1")

@@ -60,16 +60,17 @@ struct KindLook
 };
 
 // Icon and title per TipKind, in the order of the enum.
+// The title says what kind of message it is, so that an error is not read as a mere hint.
 constexpr KindLook kKindLooks[] = {
-    {":/images/msg_error.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
-    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_error.png", QT_TRANSLATE_NOOP("TipWidget", "Error")},
+    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Done")},
     {":/images/msg_error.png", QT_TRANSLATE_NOOP("TipWidget", "Warning")},
-    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
-    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
-    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
-    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
-    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
-    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Tips")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Question")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Question")},
+    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Notice")},
+    {":/images/msg_success.png", QT_TRANSLATE_NOOP("TipWidget", "Done")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Question")},
+    {":/images/msg_question.png", QT_TRANSLATE_NOOP("TipWidget", "Unsaved changes")},
 };
 
 struct Buttons

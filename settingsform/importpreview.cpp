@@ -198,7 +198,9 @@ ImportPreview::Decision ImportPreview::ask(QWidget *parent, const QJsonObject &f
     if (plan.changes.isEmpty()) {
         for (const TemplateModel::ImportLine &line : plan.apart) {
             if (line.refused)
-                decision.refusedLines.append(line.key + QStringLiteral(": ") + line.reason);
+                decision.refusedLines.append(
+                    (line.place.label.isEmpty() ? line.key : line.place.label) +
+                    QStringLiteral(": ") + line.reason);
         }
         decision.choice = !decision.refusedLines.isEmpty() ? Choice::Refused
                           : plan.unchanged > 0             ? Choice::AllEqual

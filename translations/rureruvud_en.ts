@@ -1372,10 +1372,6 @@ Close anyway?</translation>
 <context>
     <name>QObject</name>
     <message>
-        <source>Waring</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
         <source>Program already running!</source>
         <translation>The program is already running.</translation>
     </message>
@@ -1430,16 +1426,6 @@ Do you want to save them?</translation>
     <message>
         <source>Restoring default values will restart the printer</source>
         <translation>Restoring the default values will restart the printer.</translation>
-    </message>
-    <message>
-        <source>Readable settings</source>
-        <translation>Readable settings</translation>
-    </message>
-    <message>
-        <source>Write passwords and passphrases into the readable copy as they are?
-With No they read ***.</source>
-        <translation>Write passwords and passphrases into the readable copy as they are?
-With No they read ***.</translation>
     </message>
     <message>
         <source>The form holds no settings.</source>
@@ -1516,13 +1502,15 @@ With No they read ***.</translation>
         <source>%1 cannot be read.</source>
         <translation>%1 cannot be read.</translation>
     </message>
+    <message>
+        <source>Write passwords and passphrases into the readable copy as they are?
+With Cancel they read ***.</source>
+        <translation>Write passwords and passphrases into the readable copy as they are?
+With Cancel they read ***.</translation>
+    </message>
 </context>
 <context>
     <name>TipWidget</name>
-    <message>
-        <source>Tips</source>
-        <translation>Notice</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -1566,6 +1554,26 @@ With No they read ***.</translation>
     <message>
         <source>Save</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Unsaved changes</translation>
     </message>
 </context>
 <context>

@@ -1359,10 +1359,6 @@ Close anyway?</source>
 <context>
     <name>QObject</name>
     <message>
-        <source>Waring</source>
-        <translation>警告</translation>
-    </message>
-    <message>
         <source>Program already running!</source>
         <translation>程序已在运行！</translation>
     </message>
@@ -1417,16 +1413,6 @@ Do you want to save ?</source>
     <message>
         <source>Restoring default values will restart the printer</source>
         <translation>恢复默认值将重启打印机</translation>
-    </message>
-    <message>
-        <source>Readable settings</source>
-        <translation>可读设置</translation>
-    </message>
-    <message>
-        <source>Write passwords and passphrases into the readable copy as they are?
-With No they read ***.</source>
-        <translation>是否将密码和密钥以明文写入可读副本？
-选择“否”则显示为 ***。</translation>
     </message>
     <message>
         <source>The form holds no settings.</source>
@@ -1502,13 +1488,15 @@ With No they read ***.</source>
         <source>%1 cannot be read.</source>
         <translation>无法读取 %1。</translation>
     </message>
+    <message>
+        <source>Write passwords and passphrases into the readable copy as they are?
+With Cancel they read ***.</source>
+        <translation>是否将密码和密钥以明文写入可读副本？
+选择取消时，它们显示为 ***。</translation>
+    </message>
 </context>
 <context>
     <name>TipWidget</name>
-    <message>
-        <source>Tips</source>
-        <translation>提示</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>警告</translation>
@@ -1552,6 +1540,26 @@ With No they read ***.</source>
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未保存的更改</translation>
     </message>
 </context>
 <context>

@@ -36,28 +36,28 @@ void TstFormDialogs::kinds_data()
     QTest::addColumn<QString>("cancelText");
     QTest::addColumn<int>("iconSide");
     // A fresh dialog: every button shown, icons 20 x 20.
-    QTest::newRow("error") << 0 << "Tips"
+    QTest::newRow("error") << 0 << "Error"
                            << "msg_error" << true << false << true << "Confirm(0)"
                            << "Cancel(C)" << 20;
-    QTest::newRow("success") << 1 << "Tips"
+    QTest::newRow("success") << 1 << "Done"
                              << "msg_success" << true << false << true << "Confirm(0)"
                              << "Cancel(C)" << 20;
     QTest::newRow("warning") << 2 << "Warning"
                              << "msg_error" << true << false << true << "Confirm(0)"
                              << "Cancel(C)" << 20;
-    QTest::newRow("question") << 3 << "Tips"
+    QTest::newRow("question") << 3 << "Question"
                               << "msg_question" << true << true << true << "Confirm(0)"
                               << "Cancel(C)" << 20;
-    QTest::newRow("question no confirm") << 4 << "Tips"
+    QTest::newRow("question no confirm") << 4 << "Question"
                                          << "msg_question" << false << true << true << "Confirm(0)"
                                          << "Cancel(C)" << 20;
-    QTest::newRow("notice") << 5 << "Tips"
+    QTest::newRow("notice") << 5 << "Notice"
                             << "msg_success" << true << false << false << "Confirm(0)"
                             << "Cancel(C)" << 20;
-    QTest::newRow("restart") << 6 << "Tips"
+    QTest::newRow("restart") << 6 << "Done"
                              << "msg_success" << true << true << false << "Restart the printer"
                              << "Continue setting" << 0;
-    QTest::newRow("restore") << 7 << "Tips"
+    QTest::newRow("restore") << 7 << "Question"
                              << "msg_question" << true << true << true << "Restore and restart"
                              << "Cancel" << 0;
 }

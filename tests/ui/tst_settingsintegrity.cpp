@@ -8,6 +8,7 @@
 #include "adoptionspinbox.h"
 #include "modalanswerer.h"
 #include "settingsfile.h"
+#include "tipwidget.h"
 #include "windowrig.h"
 
 #include <QFileDialog>
@@ -41,7 +42,8 @@ const char *const kMenu = R"({"template":[
   {"key":"address","ctrl":"ipv4","label":"Address"},
   {"key":"location","ctrl":"text","label":"Location","strLen":{"min":2}},
   {"key":"prefix","ctrl":"text","label":"Prefix","strLen":{"max":6}},
-  {"key":"adminPassword","ctrl":"text","label":"Password","strLen":{"min":4,"max":8}}
+  {"key":"adminPassword","ctrl":"text","label":"Password","strLen":{"min":4,"max":8}},
+  {"key":"serviceNote","ctrl":"text","label":"Service note"}
  ]}
 ]})";
 
@@ -51,6 +53,8 @@ QJsonArray fixtureValues(bool offerSpeeds)
         QJsonObject{{"key", "fine"}, {"val", "1.125"}, {"dflt", "0"}},
         QJsonObject{{"key", "counter"}, {"val", 250}, {"dflt", "0"}},
         QJsonObject{{"key", "retract"}, {"val", ""}, {"dflt", "10"}},
+        // a value the printer reports without text: an export leaves it out and says so
+        QJsonObject{{"key", "serviceNote"}, {"val", QJsonValue::Null}},
         QJsonObject{{"key", "printWidth"}, {"val", "104.0"}, {"dflt", "104.0"}},
         QJsonObject{{"key", "labelWidth"}, {"val", "100.0"}, {"dflt", "100.0"}},
         QJsonObject{{"key", "cutter"}, {"val", "Batch"}, {"dflt", "Off"}},
@@ -110,6 +114,9 @@ private slots:
         window->settingsFlow()->setSaveFileChooser([&] { return file; });
         window->settingsFlow()->onExportSettings();
         QVERIFY(pilot.saw("Export Successfully"));
+        // What the file leaves out is named as the form names it, not by its key.
+        QVERIFY2(pilot.saw("the printer reports no value for them: Service note"),
+                 qPrintable(pilot.texts().join(QLatin1Char('|'))));
         QJsonObject exported;
         QVERIFY(SettingsFile::read(file, exported));
         QCOMPARE(exported.value("fine").toString(), QString("1.125"));
@@ -336,7 +343,7 @@ private slots:
             << QByteArray(R"({"counter":7,"cutter":"Sometimes"})") << "cutter"
             << "must be one of: Off, Every label";
         QTest::newRow("refused alone") << QByteArray(R"({"cutter":"Sometimes"})") << "cutter"
-                                       << "cutter: must be one of: Off, Every label";
+                                       << "Cutter: must be one of: Off, Every label";
     }
 
     void importJudgesEveryValue()
@@ -446,14 +453,14 @@ private slots:
     }
 
     // A ".json" name writes the readable copy: the form's values with captions and defaults,
-    // passwords masked unless the operator answers Yes (closing the question counts as No).
+    // passwords masked unless the operator confirms (closing the question counts as Cancel).
     // The copy is never imported: trying says so and writes nothing.
     void readableExport_data()
     {
         QTest::addColumn<bool>("clear");
         QTest::addColumn<QString>("password");
         QTest::newRow("question closed: masked") << false << "***";
-        QTest::newRow("Yes: in clear") << true << "1234";
+        QTest::newRow("confirmed: in clear") << true << "1234";
     }
     void readableExport()
     {
@@ -471,9 +478,11 @@ private slots:
         {
             ModalAnswerer pilot(
                 [clear](QWidget *dialog) {
-                    auto *box = qobject_cast<QMessageBox *>(dialog);
-                    if (clear && box != nullptr && box->button(QMessageBox::Yes) != nullptr)
-                        box->button(QMessageBox::Yes)->click();
+                    // The question comes in the tool's own message box, as every other one.
+                    auto *tip = qobject_cast<TipWidget *>(dialog);
+                    if (clear && tip != nullptr &&
+                        tip->messageLabel()->text().contains(QLatin1String("passwords")))
+                        tip->confirmButton()->click();
                     else
                         dialog->close();
                 },
