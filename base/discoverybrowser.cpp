@@ -23,9 +23,27 @@ QString instanceKey(const QString &service, AvahiIfIndex interface, AvahiProtoco
            QString::number(protocol);
 }
 
+// The errors an operator meets (no daemon, no bus, a daemon that went away) in words that can
+// be translated; Avahi's own English text for the rest.
 QString avahiError(int error)
 {
-    return QString::fromUtf8(avahi_strerror(error));
+    switch (error) {
+    case AVAHI_ERR_NO_DAEMON:
+        return DiscoveryBrowser::tr("the daemon is not running");
+    case AVAHI_ERR_DBUS_ERROR:
+        return DiscoveryBrowser::tr("the message bus reported an error");
+    case AVAHI_ERR_DISCONNECTED:
+        return DiscoveryBrowser::tr("the daemon closed the connection");
+    case AVAHI_ERR_TIMEOUT:
+        return DiscoveryBrowser::tr("no answer in time");
+    case AVAHI_ERR_ACCESS_DENIED:
+    case AVAHI_ERR_NOT_PERMITTED:
+        return DiscoveryBrowser::tr("access denied");
+    case AVAHI_ERR_NO_MEMORY:
+        return DiscoveryBrowser::tr("out of memory");
+    default:
+        return QString::fromUtf8(avahi_strerror(error));
+    }
 }
 
 } // namespace

@@ -483,7 +483,7 @@ for fast, safe and accurate data transmission.</translation>
     <name>DiscoveryBrowser</name>
     <message>
         <source>the system message bus (D-Bus) cannot be reached: %1</source>
-        <translation>the system message bus (D-Bus) cannot be reached: %1</translation>
+        <translation>the system message bus (D‑Bus) cannot be reached: %1</translation>
     </message>
     <message>
         <source>the mDNS daemon (avahi-daemon) is not running</source>
@@ -500,6 +500,30 @@ for fast, safe and accurate data transmission.</translation>
     <message>
         <source>browsing failed: %1</source>
         <translation>browsing failed: %1</translation>
+    </message>
+    <message>
+        <source>the daemon is not running</source>
+        <translation>the daemon is not running</translation>
+    </message>
+    <message>
+        <source>the message bus reported an error</source>
+        <translation>the message bus reported an error</translation>
+    </message>
+    <message>
+        <source>the daemon closed the connection</source>
+        <translation>the daemon closed the connection</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>no answer in time</translation>
+    </message>
+    <message>
+        <source>access denied</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>out of memory</translation>
     </message>
 </context>
 <context>

@@ -481,7 +481,7 @@ baud rate for fast, safe and accurate data transmission</source>
     <name>DiscoveryBrowser</name>
     <message>
         <source>the system message bus (D-Bus) cannot be reached: %1</source>
-        <translation>无法连接系统消息总线（D-Bus）：%1</translation>
+        <translation>无法连接系统消息总线（D‑Bus）：%1</translation>
     </message>
     <message>
         <source>the mDNS daemon (avahi-daemon) is not running</source>
@@ -498,6 +498,30 @@ baud rate for fast, safe and accurate data transmission</source>
     <message>
         <source>browsing failed: %1</source>
         <translation>搜索失败：%1</translation>
+    </message>
+    <message>
+        <source>the daemon is not running</source>
+        <translation>守护进程未运行</translation>
+    </message>
+    <message>
+        <source>the message bus reported an error</source>
+        <translation>消息总线报告了错误</translation>
+    </message>
+    <message>
+        <source>the daemon closed the connection</source>
+        <translation>守护进程关闭了连接</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>未及时应答</translation>
+    </message>
+    <message>
+        <source>access denied</source>
+        <translation>访问被拒绝</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
     </message>
 </context>
 <context>
