@@ -21,6 +21,9 @@ HomePage::HomePage(QWidget *parent) : QWidget(parent)
     column->setAlignment(Qt::AlignTop);
     column->setContentsMargins(2, 0, 1, 2);
     m_banner = new LogoBar(this);
+    m_banner->setWords({QStringLiteral("Rureruvud"),
+                        tr("Configuration tool for label and receipt printers"),
+                        tr("USB  ·  Serial  ·  LPT  ·  Network")});
     m_connectPanel = new ConnectPanel(this);
     m_connectPanel->setDisconnectEnabled(false);
     m_functionBar = new OptionBar(this);

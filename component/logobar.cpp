@@ -2,6 +2,7 @@
 
 #include "componentresources.h"
 
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPainter>
@@ -15,6 +16,24 @@ QMutex &selfMutex()
     static QMutex mutex;
     return mutex;
 }
+
+// Where the words stand on the banner, in its own pixels (1020 x 400): left of the printer
+// drawing, which starts at x 700.
+constexpr qreal DesignWidth = 1020;
+constexpr qreal TextLeft = 72;
+constexpr qreal TextRight = 680;
+struct Line
+{
+    qreal baseline;
+    qreal pixelSize;
+    bool bold;
+    QRgb colour;
+};
+constexpr Line TitleLine{190, 76, true, 0xffffffff};
+constexpr Line TagLine{242, 26, false, 0xffdfe8ef};
+constexpr Line FootLine{280, 20, false, 0xffb9cad8};
+// Below this a line is cut with an ellipsis instead of shrinking further.
+constexpr int LeastPixelSize = 9;
 
 } // namespace
 
@@ -74,6 +93,27 @@ QRect LogoBar::imageRect(const QSize &strip, const QSize &image)
         fitted);
 }
 
+void LogoBar::setWords(const Words &words)
+{
+    m_words = words;
+    update();
+}
+
+int LogoBar::fittedPixelSize(const QFont &font, const QString &text, qreal designSize, qreal scale,
+                             int room)
+{
+    int size = qMax(LeastPixelSize, qRound(designSize * scale));
+    QFont f = font;
+    // Bounded: one step per pixel size, down to the least.
+    while (size > LeastPixelSize) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).horizontalAdvance(text) <= room)
+            break;
+        --size;
+    }
+    return size;
+}
+
 QSize LogoBar::sizeHint() const
 {
     // Its own hint, not that of a layout another part may put on the strip.
@@ -93,5 +133,25 @@ void LogoBar::paintEvent(QPaintEvent *event)
     if (m_pixmap.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(imageRect(size(), m_pixmap.size()), m_pixmap);
+    const QRect target = imageRect(size(), m_pixmap.size());
+    painter.drawPixmap(target, m_pixmap);
+
+    const qreal scale = target.width() / DesignWidth;
+    const int left = target.left() + qRound(TextLeft * scale);
+    const int room = qRound((TextRight - TextLeft) * scale);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const auto drawLine = [&](const Line &line, const QString &text) {
+        if (text.isEmpty() || room <= 0)
+            return;
+        QFont f = font();
+        f.setBold(line.bold);
+        f.setPixelSize(fittedPixelSize(f, text, line.pixelSize, scale, room));
+        painter.setFont(f);
+        painter.setPen(QColor::fromRgba(line.colour));
+        const QString shown = QFontMetrics(f).elidedText(text, Qt::ElideRight, room);
+        painter.drawText(QPointF(left, target.top() + line.baseline * scale), shown);
+    };
+    drawLine(TitleLine, m_words.title);
+    drawLine(TagLine, m_words.tagLine);
+    drawLine(FootLine, m_words.footnote);
 }

@@ -34,6 +34,22 @@ public:
     // Where the image is drawn in a strip of the given size.
     static QRect imageRect(const QSize &strip, const QSize &image);
 
+    // The words drawn over the banner's left part, in the interface's language: a title, a tag
+    // line and a small third line, each on its own line; any may be empty. The banner image
+    // carries no text, so that nothing is left in one language.
+    struct Words
+    {
+        QString title;
+        QString tagLine;
+        QString footnote;
+    };
+    void setWords(const Words &words);
+    const Words &words() const { return m_words; }
+    // The pixel size a line is drawn at: its design size at the banner's scale, made smaller
+    // (never below a legible least) until it fits `room`, the width left of the printer drawing.
+    static int fittedPixelSize(const QFont &font, const QString &text, qreal designSize,
+                               qreal scale, int room);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -47,6 +63,7 @@ private:
     void takeImage(int generation, const QImage &image);
 
     QString m_image;
+    Words m_words;
     QPixmap m_pixmap;
     bool m_ready = false;
     // Counts setImage() calls, so that a decode finished for an earlier image is dropped.

@@ -7,6 +7,7 @@
 #include "uilanguage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The about texts of the config.ini the program ships, for the translations to carry.
+constexpr const char *ShippedTextsContext = "AboutUs";
+[[maybe_unused]] constexpr const char *ShippedTexts[] = {
+    QT_TRANSLATE_NOOP("AboutUs", "Configuration tool for label and receipt printers"),
+    QT_TRANSLATE_NOOP("AboutUs", "Copyright (C) 2026 The Rureruvud authors"),
+};
+
 const QString TextColour = QStringLiteral("#34495E");
 const int FaqRowHeights[] = {130, 100, 80, 100, 100};
 constexpr int LogoSide = 96;
@@ -66,9 +75,14 @@ QWidget *AboutPanleWidget::buildAboutTab(ConfigFile *config)
     logo->setPixmap(QIcon(QStringLiteral(":/images/rureruvud.png")).pixmap(LogoSide, LogoSide));
     logo->setAlignment(Qt::AlignCenter);
 
-    // The store answers " " for a missing key: such lines are left out.
+    // The store answers " " for a missing key: such lines are left out. The texts shipped in
+    // config.ini are translated like the rest of the window; an integrator's own texts are not
+    // in the translations and are shown as they stand.
     auto text = [config](const char *key) {
-        return config->getValue(QString::fromLatin1(key)).trimmed();
+        const QString stored = config->getValue(QString::fromLatin1(key)).trimmed();
+        return stored.isEmpty()
+                   ? stored
+                   : QCoreApplication::translate(ShippedTextsContext, stored.toUtf8().constData());
     };
     auto *title = new QLabel(text("AboutUs/title"), page);
     title->setStyleSheet(StyleSheet::label(26, QStringLiteral("bold"), TextColour));

@@ -115,6 +115,17 @@
     </message>
 </context>
 <context>
+    <name>AboutUs</name>
+    <message>
+        <source>Configuration tool for label and receipt printers</source>
+        <translation>Configuration tool for label and receipt printers</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 The Rureruvud authors</source>
+        <translation>Copyright (C) 2026 The Rureruvud authors</translation>
+    </message>
+</context>
+<context>
     <name>AdOptionCombobox</name>
     <message>
         <source>(empty)</source>
@@ -680,6 +691,17 @@ The printer will restart.</translation>
     <message>
         <source>Operator</source>
         <translation>Operator</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>Configuration tool for label and receipt printers</source>
+        <translation>Configuration tool for label and receipt printers</translation>
+    </message>
+    <message>
+        <source>USB  ·  Serial  ·  LPT  ·  Network</source>
+        <translation>USB  ·  Serial  ·  LPT  ·  Network</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,17 @@
     </message>
 </context>
 <context>
+    <name>AboutUs</name>
+    <message>
+        <source>Configuration tool for label and receipt printers</source>
+        <translation>标签与小票打印机配置工具</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 The Rureruvud authors</source>
+        <translation>版权所有 (C) 2026 Rureruvud 作者</translation>
+    </message>
+</context>
+<context>
     <name>AdOptionCombobox</name>
     <message>
         <source>(empty)</source>
@@ -676,6 +687,17 @@ Printer will be restarted</source>
     <message>
         <source>Operator</source>
         <translation>操作员</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>Configuration tool for label and receipt printers</source>
+        <translation>标签与小票打印机配置工具</translation>
+    </message>
+    <message>
+        <source>USB  ·  Serial  ·  LPT  ·  Network</source>
+        <translation>USB  ·  串口  ·  并口  ·  网络</translation>
     </message>
 </context>
 <context>

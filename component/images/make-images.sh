@@ -61,17 +61,14 @@ png swap_vertical_circle.png -size 64x64 xc:none $B -draw 'circle 32,32 32,6' \
 convert -size 64x64 xc:none -fill '#2c6e9e' -draw 'roundrectangle 0,0 63,63 12,12' \
     \( printTest.png -resize 48x48 \) -gravity center -composite -strip PNG32:rureruvud.png
 
-# Logo strip of the home page, 1020 x 400: a calm gradient, the product name, a tag line and a
-# large printer outline on the right.
+# Logo strip of the home page, 1020 x 400: a calm gradient and a large printer outline on the
+# right. Its words (the product name, the tag line, the port kinds) are drawn by the window over
+# the left part, so that they follow the interface's language.
 convert -size 400x1020 gradient:'#2c6e9e'-'#34495E' -rotate -90 \
     -fill '#ffffff14' -stroke none -draw 'circle 880,-40 880,240' -draw 'circle 80,480 80,280' \
     -fill none -stroke '#ffffffc0' -strokewidth 10 \
     -draw 'rectangle 760,90 900,160' -draw 'roundrectangle 700,160 960,290 22,22' \
     -draw 'rectangle 760,250 900,350' -strokewidth 6 -draw 'line 785,285 875,285 line 785,315 850,315' \
     -fill '#ffffffc0' -stroke none -draw 'circle 925,195 925,185' \
-    -font $font -pointsize 76 -fill white -annotate +70+190 'Rureruvud' \
-    -font $fontRegular -pointsize 26 -fill '#dfe8ef' \
-    -annotate +74+242 'Configuration tool for label and receipt printers' \
-    -pointsize 20 -fill '#b9cad8' -annotate +74+280 'USB  ·  Serial  ·  LPT  ·  Network' \
     -strip PNG32:logo.png
 echo "images written to $dir"

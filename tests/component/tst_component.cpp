@@ -36,6 +36,9 @@ private slots:
     void framelessDragMovesTheWindow();
     void logoBarImage_data();
     void logoBarImage();
+    void logoBarWordsFit_data();
+    void logoBarWordsFit();
+    void logoBarDrawsItsWords();
     void styleBuilders();
     void connectionStrip_data();
     void connectionStrip();
@@ -304,6 +307,62 @@ void TestComponent::logoBarImage()
     QVERIFY(!bar.isImageReady());
     QTRY_COMPARE(ready.count(), 1);
     QCOMPARE(bar.image(), QStringLiteral(":/images/printer.png"));
+}
+
+// A line keeps its design size at the banner's scale when it fits, and shrinks (never below a
+// legible size) when a translation is longer than the room left of the printer drawing.
+void TestComponent::logoBarWordsFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("designSize");
+    QTest::newRow("short, full size") << "Rureruvud" << 1.0 << 608 << true;
+    QTest::newRow("short, half size") << "Rureruvud" << 0.5 << 304 << true;
+    QTest::newRow("long, shrinks") << QString(60, QLatin1Char('W')) << 1.0 << 608 << false;
+    QTest::newRow("Chinese, full size")
+        << QString::fromUtf8("标签与小票打印机配置工具") << 1.0 << 608 << true;
+}
+
+void TestComponent::logoBarWordsFit()
+{
+    QFETCH(QString, text);
+    QFETCH(qreal, scale);
+    QFETCH(int, room);
+    QFETCH(bool, designSize);
+    const qreal design = 26;
+    QFont font;
+    const int size = LogoBar::fittedPixelSize(font, text, design, scale, room);
+    QCOMPARE(size == qRound(design * scale), designSize);
+    QVERIFY(size <= qRound(design * scale));
+    QVERIFY(size >= 9);
+    font.setPixelSize(size);
+    if (size > 9)
+        QVERIFY(QFontMetrics(font).horizontalAdvance(text) <= room);
+}
+
+// The banner's words are drawn by the strip (the image has none): with words the left part
+// shows them, without words it is the bare image.
+void TestComponent::logoBarDrawsItsWords()
+{
+    LogoBar bare;
+    LogoBar worded;
+    worded.setWords({QStringLiteral("Rureruvud"), QStringLiteral("A tag line"), QString()});
+    QCOMPARE(worded.words().tagLine, QStringLiteral("A tag line"));
+    QTRY_VERIFY(bare.isImageReady() && worded.isImageReady());
+    bare.resize(1020, 400);
+    worded.resize(1020, 400);
+    const QImage plain = bare.grab().toImage();
+    const QImage words = worded.grab().toImage();
+    int differing = 0;
+    for (int y = 120; y < 250; y += 2) {
+        for (int x = 72; x < 680; x += 2)
+            differing += plain.pixel(x, y) != words.pixel(x, y) ? 1 : 0;
+    }
+    QVERIFY2(differing > 200, qPrintable(QString::number(differing)));
+    // The printer drawing on the right is left as it is.
+    for (int y = 100; y < 350; y += 10)
+        QCOMPARE(words.pixel(960, y), plain.pixel(960, y));
 }
 
 void TestComponent::styleBuilders()

@@ -24,6 +24,7 @@ private slots:
     void faqTab();
     void faqTable();
     void aboutTexts();
+    void shippedTexts_data();
     void shippedTexts();
     void languageChoice_data();
     void languageChoice();
@@ -121,16 +122,44 @@ void TestAboutPage::aboutTexts()
     QCOMPARE(visible.count(QString()), 1);
 }
 
+// The shipped config.ini's texts follow the interface's language; an integrator's own text in
+// the store stands as written in every language.
+void TestAboutPage::shippedTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("ownName"); // written over the shipped tag line, if any
+    QTest::addColumn<QString>("tagLine");
+    QTest::newRow("English") << "en" << QString()
+                             << "Configuration tool for label and receipt printers";
+    QTest::newRow("Chinese") << "zh_CN" << QString()
+                             << QString::fromUtf8("标签与小票打印机配置工具");
+    QTest::newRow("Chinese, integrator's text") << "zh_CN"
+                                                << "Acme label station setup"
+                                                << "Acme label station setup";
+}
+
 void TestAboutPage::shippedTexts()
 {
-    ConfigFile config(testSourceDir() + "/app/config.ini", m_unused.filePath("user.ini"));
-    AboutPanleWidget page(&config);
-    QVERIFY(page.faqTable());
+    QFETCH(QString, language);
+    QFETCH(QString, ownName);
+    QFETCH(QString, tagLine);
+    QTranslator translator;
+    QVERIFY(UiLanguage::loadEmbedded(translator, language));
+    QCoreApplication::installTranslator(&translator);
+    const QString user = m_unused.filePath("user-" + language + ownName + ".ini");
+    if (!ownName.isEmpty())
+        QSettings(user, QSettings::IniFormat).setValue("AboutUs/name", ownName);
     QStringList texts;
-    for (QLabel *label : page.findChildren<QLabel *>())
-        texts << label->text();
+    {
+        ConfigFile config(testSourceDir() + "/app/config.ini", user);
+        AboutPanleWidget page(&config);
+        QVERIFY(page.faqTable());
+        for (QLabel *label : page.findChildren<QLabel *>())
+            texts << label->text();
+    }
+    QCoreApplication::removeTranslator(&translator);
     QVERIFY(texts.contains("Rureruvud"));
-    QVERIFY(texts.contains("Configuration tool for label and receipt printers"));
+    QVERIFY2(texts.contains(tagLine), qPrintable(texts.join('|')));
 }
 
 void TestAboutPage::languageChoice_data()
