@@ -56,13 +56,16 @@ start_x() { # WIDTHxHEIGHT
     sleep 1
 }
 
+cut=0
 for language in en zh_CN; do
     for scale in 100 150; do
         if [ "$scale" = 100 ]; then start_x 1366x768; else start_x 1600x1000; fi
         mkdir -p "$OUT/$language-$scale"
+        # A text cut short (exit 3, listed in cut-texts.txt) fails the run after every picture
+        # is taken.
         RRV_SHOT_FRAME=1 QT_SCALE_FACTOR="$(awk "BEGIN{print $scale/100}")" \
             QT_LOGGING_RULES="default.*=false" \
-            "$BIN"/tests/ui/ui_screenshots "$OUT/$language-$scale" "$language"
+            "$BIN"/tests/ui/ui_screenshots "$OUT/$language-$scale" "$language" || cut=1
         stop_x
     done
 done
@@ -82,3 +85,7 @@ import -window root "$OUT/program-connected.png"
 echo "$OUT/program-connected.png"
 stop_x
 rm -rf "$HOME_DIR"
+if [ "$cut" -ne 0 ]; then
+    echo "screenshots.sh: texts cut short, see $OUT/*/cut-texts.txt" >&2
+    exit 1
+fi

@@ -21,19 +21,26 @@
 #include "updatefirmware.h"
 #include "widgetengine.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
+#include <QtMath>
 
 namespace {
 
@@ -74,10 +81,95 @@ void idle(const MainWindow &window)
         settle(StepMs);
 }
 
+// Texts that do not fit where they are shown, found at each picture: "picture: widget: text".
+QStringList g_cut;
+
+// The room a text needs in one line per line break, for plain and rich text alike.
+int widestLine(const QFont &font, const QString &text, Qt::TextFormat format)
+{
+    const bool rich =
+        format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    QString plain = text;
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(font);
+        doc.setHtml(text);
+        doc.setDocumentMargin(0);
+        return qCeil(doc.idealWidth());
+    }
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &line : plain.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// Each visible label and button under `root` whose text needs more room than it has: a label
+// that does not wrap needs its widest line; one that wraps needs its height at its width; a
+// button its text and icon. One pixel of rounding is allowed.
+void findCutTexts(QWidget *root, const QString &picture)
+{
+    constexpr int Slack = 1;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : widgets) {
+        if (!w->isVisibleTo(root) || w->width() <= 0)
+            continue;
+        QString need;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().trimmed().isEmpty() ||
+                label->pixmap(Qt::ReturnByValue).isNull() == false)
+                continue;
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                              -label->margin(), -label->margin());
+            if (label->wordWrap()) {
+                const int height = label->heightForWidth(label->width());
+                if (height > label->height() + Slack)
+                    need = QStringLiteral("needs %1 px of height, has %2")
+                               .arg(height)
+                               .arg(label->height());
+            } else {
+                const int width = widestLine(label->font(), label->text(), label->textFormat()) +
+                                  qMax(0, label->indent());
+                if (width > room.width() + Slack)
+                    need = QStringLiteral("needs %1 px, has %2").arg(width).arg(room.width());
+            }
+            if (!need.isEmpty())
+                g_cut.append(QStringLiteral("%1: %2 \"%3\" %4")
+                                 .arg(picture, QString::fromLatin1(w->metaObject()->className()),
+                                      label->text().left(60), need));
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            QString text = button->text();
+            text.remove(QLatin1Char('&'));
+            if (text.trimmed().isEmpty())
+                continue;
+            int width = button->fontMetrics().horizontalAdvance(text);
+            const auto *tool = qobject_cast<QToolButton *>(button);
+            const Qt::ToolButtonStyle style =
+                tool != nullptr ? tool->toolButtonStyle() : Qt::ToolButtonTextBesideIcon;
+            if (style == Qt::ToolButtonIconOnly)
+                continue;
+            if (!button->icon().isNull() && style == Qt::ToolButtonTextUnderIcon)
+                width = qMax(width, button->iconSize().width());
+            else if (!button->icon().isNull() && style != Qt::ToolButtonTextOnly)
+                width += button->iconSize().width() + 4;
+            if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+                width = button->sizeHint().width();
+            if (width > button->contentsRect().width() + Slack)
+                g_cut.append(QStringLiteral("%1: %2 \"%3\" needs %4 px, has %5")
+                                 .arg(picture, QString::fromLatin1(w->metaObject()->className()),
+                                      text.left(60))
+                                 .arg(width)
+                                 .arg(button->contentsRect().width()));
+        }
+    }
+}
+
 void save(QWidget *widget, const QString &name)
 {
     const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
     picture(widget).save(path);
+    findCutTexts(widget, name);
     QTextStream(stdout) << path << Qt::endl;
 }
 
@@ -223,17 +315,23 @@ int main(int argc, char *argv[])
     settle();
     save(&window, QStringLiteral("10-printers"));
 
-    // Each kind of message, in the language shown, as the window and the firmware page say it.
-    auto said = [](const char *text) { return QCoreApplication::translate("MainWindow", text); };
+    // Each kind of message, in the language shown, as the window and the firmware page say it
+    // (each text looked up where the program says it).
+    const auto in = [](const char *context, const char *text) {
+        return QCoreApplication::translate(context, text);
+    };
     const QStringList texts{
-        said("communicate Error: ") + said("Open Port Error"),
-        said("Export Successfully"),
-        said("Firmware Update Error!"),
-        said("Some paramter not be saved\nDo you want to save ?"),
-        QCoreApplication::translate("UpdateFirmware", "Do you want to update firmware ?"),
-        said("The printer is in setup mode and cannot print!"),
-        said("Parameter setting succeeded!"),
-        said("Restoring default values will restart the printer")};
+        in("MainWindow", "communicate Error: ") + in("MainWindow", "Open Port Error") +
+            QStringLiteral("\n127.0.0.5:9100: Connection refused"),
+        in("SettingsFlow", "Export Successfully") +
+            QStringLiteral("\n/home/operator/LP-4T_A1B2C3_2026-12-14.cfg"),
+        in("FirmwareFlow", "Firmware Update Error!"),
+        in("SettingsFlow", "Some paramter not be saved\nDo you want to save ?"),
+        in("UpdateFirmware", "Do you want to update firmware ?"),
+        in("SettingsFlow", "The printer is in setup mode and cannot print!"),
+        in("SettingsFlow", "Parameter setting succeeded!"),
+        in("SettingsFlow", "Restoring default values will restart the printer"),
+        in("SettingsFlow", "Some paramter not be saved\nDo you want to save ?")};
     for (int kind = 0; kind < texts.size(); ++kind) {
         TipWidget tip;
         tip.setMessage(texts.at(kind), kind);
@@ -241,5 +339,12 @@ int main(int argc, char *argv[])
         settle(100);
         save(&tip, QStringLiteral("tip-%1").arg(kind));
     }
-    return 0;
+
+    // A text cut short is a fault: listed beside the pictures and in the exit code.
+    QFile cut(g_out + QStringLiteral("/cut-texts.txt"));
+    if (cut.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        cut.write(g_cut.join(QLatin1Char('\n')).toUtf8() + (g_cut.isEmpty() ? "" : "\n"));
+    for (const QString &line : g_cut)
+        QTextStream(stderr) << "cut: " << line << Qt::endl;
+    return g_cut.isEmpty() ? 0 : 3;
 }
