@@ -246,6 +246,18 @@ void TipWidget::setMessage(const QString &text, int kind)
     fitButton(m_confirmButton, least);
     fitButton(m_cancelButton, least);
     fitButton(m_discardButton, least);
+    // Enter answers with the harmless choice: after a save it keeps the operator setting rather
+    // than restarting the printer, and a reset is never confirmed by a key pressed in passing.
+    QPushButton *preferred =
+        kind == RestartChoice || kind == RestoreChoice ? m_cancelButton : m_confirmButton;
+    if (preferred->isHidden())
+        preferred = preferred == m_cancelButton ? m_confirmButton : m_cancelButton;
+    for (QPushButton *button : {m_confirmButton, m_cancelButton, m_discardButton}) {
+        button->setAutoDefault(false);
+        button->setDefault(button == preferred && !button->isHidden());
+    }
+    if (!preferred->isHidden())
+        preferred->setFocus();
     m_messageLabel->setText(text);
     fitToMessage();
 }

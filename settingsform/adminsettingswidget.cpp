@@ -4,12 +4,14 @@
 #include "settingsformresources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +160,9 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
         shortcut.button->setShortcut(shortcut.keys);
         shortcut.button->setToolTip(shortcut.keys.toString(QKeySequence::NativeText));
     }
+    // A text field claims some of these keys for itself (on X11 Ctrl+E moves to the end of the
+    // line): the page's keys must work from any of its fields, so their claim is refused.
+    qApp->installEventFilter(this);
 
     m_annotationGroup = new QGroupBox(tr("Annotations"), this);
     m_annotationGroup->setFixedWidth(annotationWidthFor(width()));
@@ -380,6 +385,21 @@ QMenu *AdminSettingsWidget::rowMenu(AdminSettingsOption *page, int row, QWidget 
 
 bool AdminSettingsWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget == nullptr || !isVisible() || !isAncestorOf(widget))
+            return QWidget::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(int(key->modifiers()) | key->key());
+        for (const QPushButton *button :
+             {m_saveButton, m_readButton, m_importButton, m_exportButton}) {
+            // Left unaccepted, the key goes to the page's shortcut instead of the field.
+            if (button != nullptr && !button->shortcut().isEmpty() &&
+                button->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+                return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::ContextMenu)
         return QWidget::eventFilter(watched, event);
     auto *page = qobject_cast<AdminSettingsOption *>(watched);

@@ -5,6 +5,7 @@
 #include "widgetengine.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -138,14 +139,20 @@ void TstAdminSettings::keysRunTheButtons_data()
 {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<bool>("fromField"); // pressed while a text field of the page has focus
     QTest::newRow("save") << QKeySequence(QKeySequence::Save)
-                          << QByteArray(SIGNAL(saveSettings(bool)));
+                          << QByteArray(SIGNAL(saveSettings(bool))) << false;
     QTest::newRow("read") << QKeySequence(QKeySequence::Refresh)
-                          << QByteArray(SIGNAL(refreshSettings()));
+                          << QByteArray(SIGNAL(refreshSettings())) << false;
     QTest::newRow("import") << QKeySequence(QKeySequence::Open)
-                            << QByteArray(SIGNAL(importSettings()));
+                            << QByteArray(SIGNAL(importSettings())) << false;
     QTest::newRow("export") << QKeySequence(Qt::CTRL | Qt::Key_E)
-                            << QByteArray(SIGNAL(exportSettings()));
+                            << QByteArray(SIGNAL(exportSettings())) << false;
+    // A text field takes Ctrl+E for "end of line" on X11: the page's key wins.
+    QTest::newRow("export from a text field")
+        << QKeySequence(Qt::CTRL | Qt::Key_E) << QByteArray(SIGNAL(exportSettings())) << true;
+    QTest::newRow("save from a text field")
+        << QKeySequence(QKeySequence::Save) << QByteArray(SIGNAL(saveSettings(bool))) << true;
 }
 
 // The settings page answers the usual keys of a document window while it is shown.
@@ -158,8 +165,17 @@ void TstAdminSettings::keysRunTheButtons()
     QVERIFY(QTest::qWaitForWindowExposed(m_widget));
     m_widget->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_widget));
+    QFETCH(bool, fromField);
     QSignalSpy spy(m_widget, signal.constData());
-    QTest::keySequence(m_widget, keys);
+    QWidget *target = m_widget;
+    if (fromField) {
+        auto *field = m_widget->findChild<QLineEdit *>();
+        QVERIFY(field != nullptr);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        target = field;
+    }
+    QTest::keySequence(target, keys);
     // A button's shortcut clicks it the way a pressed button looks: a moment later.
     QTRY_COMPARE(spy.count(), 1);
     // Reset has no key: a slip of the fingers must not restore the defaults.

@@ -3,6 +3,7 @@
 #include "tipwidget.h"
 #include "waittingdlg.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -18,6 +19,8 @@ private slots:
     void kindOutsideTableKeepsLook();
     void execResults_data();
     void execResults();
+    void enterGivesTheHarmlessAnswer_data();
+    void enterGivesTheHarmlessAnswer();
     void busyAnimationIsValid();
     void busyClosesOnFinish();
     void busyWaitsForDelay();
@@ -124,6 +127,37 @@ void TstFormDialogs::execResults()
     QCOMPARE(answerer.answered(), 1);
     QCOMPARE(tip.isConfirmed(), result == 1);
     QVERIFY(answerer.texts().value(0).contains(QStringLiteral("Do you want to save ?")));
+}
+
+// Enter, pressed as the message comes up, answers with the harmless button: after a save it
+// keeps the operator setting instead of restarting the printer; a reset needs a deliberate
+// Confirm. The same dialog shown again with another kind takes that kind's default.
+void TstFormDialogs::enterGivesTheHarmlessAnswer_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("result");
+    QTest::newRow("after a save: continue setting") << int(RestartChoice) << 0;
+    QTest::newRow("before a reset: cancel") << int(RestoreChoice) << 0;
+    QTest::newRow("a question: confirm") << int(Question) << 1;
+    QTest::newRow("unsaved edits: save") << int(SaveChoice) << 1;
+    QTest::newRow("an error: confirm") << int(Error) << 1;
+}
+
+void TstFormDialogs::enterGivesTheHarmlessAnswer()
+{
+    QFETCH(int, kind);
+    QFETCH(int, result);
+    TipWidget tip;
+    tip.setMessage(QStringLiteral("first"), kind == RestartChoice ? Question : RestartChoice);
+    tip.setMessage(QStringLiteral("hello"), kind);
+    ModalAnswerer answerer([&](QWidget *) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &tip, Qt::Key_Return);
+        if (tip.isVisible()) // Enter did nothing: an answer no button gives
+            tip.done(-1);
+    });
+    QCOMPARE(tip.exec(), result);
+    QCOMPARE(answerer.answered(), 1);
 }
 
 void TstFormDialogs::busyAnimationIsValid()
