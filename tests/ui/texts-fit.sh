@@ -12,7 +12,7 @@ for language in en zh_CN; do
     for scale in 1 1.5; do
         dir="$OUT/$language-$scale"
         QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$scale QT_LOGGING_RULES="default.*=false" \
-            timeout 300 "$BIN" "$dir" "$language" >/dev/null
+            timeout 300 "$BIN" "$dir" "$language" >/dev/null 2>"$dir.log"
         rc=$?
         if [ "$rc" -ne 0 ]; then
             echo "texts-fit: $language at $scale: exit $rc"
