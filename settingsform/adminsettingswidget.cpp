@@ -22,9 +22,10 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -319,8 +320,9 @@ void AdminSettingsWidget::setPages(QList<AdminSettingsOption *> *pages)
         m_onlyChanged->setChecked(false);
     }
     m_found.clear();
+    m_entries.clear();
     if (m_completer != nullptr)
-        m_completer->setModel(new QStringListModel(m_completer));
+        m_completer->setModel(new QStandardItemModel(m_completer));
     for (const QPointer<AdminSettingsOption> &page : qAsConst(m_pages)) {
         if (page)
             page->installEventFilter(this);
@@ -333,6 +335,7 @@ void AdminSettingsWidget::setEngine(FormPagesSource *engine, QObject *owner)
     m_engine = engine;
     m_owner = owner;
     m_found.clear();
+    m_entries.clear();
 }
 
 QString AdminSettingsWidget::sectionText(const QString &title, int changedFromDefault)
@@ -432,29 +435,46 @@ QCompleter *AdminSettingsWidget::searchCompleter()
         m_completer = new QCompleter(this);
         m_completer->setCaseSensitivity(Qt::CaseInsensitive);
         m_completer->setFilterMode(Qt::MatchContains);
-        m_completer->setModel(new QStringListModel(m_completer));
+        m_completer->setModel(new QStandardItemModel(m_completer));
         m_search->setCompleter(m_completer);
         connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this,
                 [this](const QString &text) { findSetting(text); });
     }
     if (m_found.isEmpty() && engine() != nullptr) {
         m_found = engine()->searchableItems();
-        QStringList entries;
-        entries.reserve(m_found.size());
-        for (const FormPagesSource::FoundItem &found : qAsConst(m_found))
-            entries.append(searchEntry(found));
-        if (auto *model = qobject_cast<QStringListModel *>(m_completer->model()))
-            model->setStringList(entries);
+        m_entries = searchEntries(m_found);
+        auto *model = new QStandardItemModel(m_completer);
+        for (int i = 0; i < m_found.size(); ++i) {
+            auto *item = new QStandardItem(m_entries.at(i));
+            // The key for those who know it, out of the operator's way.
+            item->setToolTip(m_found.at(i).key);
+            item->setEditable(false);
+            model->appendRow(item);
+        }
+        m_completer->setModel(model);
     }
     return m_completer;
 }
 
-QString AdminSettingsWidget::searchEntry(const FormPagesSource::FoundItem &found)
+QStringList AdminSettingsWidget::searchEntries(const QList<FormPagesSource::FoundItem> &found)
 {
-    const QString label = found.label.isEmpty() ? found.key : found.label;
-    return label == found.key
-               ? QStringLiteral("%1 - %2").arg(label, found.pageTitle)
-               : QStringLiteral("%1 (%2) - %3").arg(label, found.key, found.pageTitle);
+    const auto plain = [](const FormPagesSource::FoundItem &item) {
+        const QString label = item.label.isEmpty() ? item.key : item.label;
+        return QStringLiteral("%1 - %2").arg(label, item.pageTitle);
+    };
+    QHash<QString, int> seen;
+    for (const FormPagesSource::FoundItem &item : found)
+        ++seen[plain(item)];
+    QStringList entries;
+    entries.reserve(found.size());
+    for (const FormPagesSource::FoundItem &item : found) {
+        const QString text = plain(item);
+        entries.append(seen.value(text) > 1 ? QStringLiteral("%1 (%2) - %3")
+                                                  .arg(item.label.isEmpty() ? item.key : item.label,
+                                                       item.key, item.pageTitle)
+                                            : text);
+    }
+    return entries;
 }
 
 bool AdminSettingsWidget::findSetting(const QString &text)
@@ -465,10 +485,9 @@ bool AdminSettingsWidget::findSetting(const QString &text)
     searchCompleter();
     // A completer entry names its row exactly; typed text finds the first caption or key that
     // holds it, in page order.
-    for (const FormPagesSource::FoundItem &found : qAsConst(m_found)) {
-        if (searchEntry(found) == wanted)
-            return goToSetting(found);
-    }
+    const int exact = m_entries.indexOf(wanted);
+    if (exact >= 0 && exact < m_found.size())
+        return goToSetting(m_found.at(exact));
     for (const FormPagesSource::FoundItem &found : qAsConst(m_found)) {
         if (found.label.contains(wanted, Qt::CaseInsensitive) ||
             found.key.contains(wanted, Qt::CaseInsensitive))
@@ -502,7 +521,40 @@ bool AdminSettingsWidget::goToSetting(const FormPagesSource::FoundItem &found)
         return false;
     m_pageArea->ensureWidgetVisible(target);
     target->setFocus(Qt::OtherFocusReason);
+    markFound(target);
     return true;
+}
+
+void AdminSettingsWidget::markFound(QWidget *target)
+{
+    QWidget *page = target->parentWidget();
+    if (page == nullptr)
+        return;
+    if (m_foundMark == nullptr) {
+        m_foundMark = new QWidget(page);
+        m_foundMark->setObjectName(QStringLiteral("foundMark"));
+        m_foundMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_foundMark->setAttribute(Qt::WA_StyledBackground);
+        m_foundMark->setStyleSheet(
+            QStringLiteral("QWidget#foundMark{background-color: rgba(255, 200, 40, 70);"
+                           "border: 2px solid #f0b400; border-radius: 4px;}"));
+        m_foundTimer = new QTimer(this);
+        m_foundTimer->setSingleShot(true);
+        connect(m_foundTimer, &QTimer::timeout, this, [this] {
+            if (m_foundMark != nullptr)
+                m_foundMark->hide();
+        });
+        // The band goes with the page it stands on.
+        connect(m_foundMark, &QObject::destroyed, this, [this] { m_foundMark = nullptr; });
+    } else if (m_foundMark->parentWidget() != page) {
+        m_foundMark->setParent(page);
+    }
+    // Across the page, around the row's control.
+    constexpr int Margin = 3;
+    m_foundMark->setGeometry(0, target->y() - Margin, page->width(), target->height() + 2 * Margin);
+    m_foundMark->raise();
+    m_foundMark->show();
+    m_foundTimer->start(FoundMarkMs);
 }
 
 void AdminSettingsWidget::setFormAvailable(bool available)

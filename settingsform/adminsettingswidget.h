@@ -11,6 +11,7 @@
 class AdminSettingsOption;
 class QCheckBox;
 class QCompleter;
+class QTimer;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
@@ -63,6 +64,13 @@ public:
     // Finds settings by caption or key on every page.
     QLineEdit *searchField() const { return m_search; }
     QCompleter *searchCompleter();
+    // The suggestions' texts, one per searchable setting: caption and page, the key only where
+    // two settings would read alike.
+    static QStringList searchEntries(const QList<FormPagesSource::FoundItem> &found);
+    // The band that marks the row a search went to (null before the first search).
+    QWidget *foundMark() const { return m_foundMark; }
+    // How long the band stays.
+    static constexpr int FoundMarkMs = 2000;
     // Goes to the first setting whose caption or key holds `text` (or the search entry it
     // names): shows its page, scrolls to its control and focuses it. False when none matches.
     bool findSetting(const QString &text);
@@ -129,7 +137,7 @@ private:
     void chainPageControls(AdminSettingsOption *page);
     void updateSectionCounts();
     bool goToSetting(const FormPagesSource::FoundItem &found);
-    static QString searchEntry(const FormPagesSource::FoundItem &found);
+    void markFound(QWidget *target);
     void previousPage();
     void nextPage();
     QPushButton *makeButton(const QString &text, const QString &normal, const QString &hover,
@@ -174,5 +182,9 @@ private:
     // Made on first use, from the engine's rows: a search nobody uses costs the form nothing.
     QCompleter *m_completer = nullptr;
     QList<FormPagesSource::FoundItem> m_found;
+    QStringList m_entries;
+    // A band over the row a search went to, for a moment: the eye finds it at once.
+    QWidget *m_foundMark = nullptr;
+    QTimer *m_foundTimer = nullptr;
     QCheckBox *m_onlyChanged = nullptr;
 };

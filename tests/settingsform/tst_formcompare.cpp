@@ -206,7 +206,7 @@ private slots:
         QTest::newRow("caption") << "time-OUT" << QByteArray("timeout") << 1;
         QTest::newRow("key") << "dhcp" << QByteArray("dhcp") << 1;
         QTest::newRow("completer entry")
-            << "Mark offset (markOffset) - Media" << QByteArray("markOffset") << 0;
+            << "Mark offset - Media" << QByteArray("markOffset") << 0;
         // A setting of the other choice: its parent is where it can be brought into view.
         QTest::newRow("hidden child") << "gap size" << QByteArray("mode") << 0;
     }
@@ -242,11 +242,47 @@ private slots:
         QVERIFY(!m_widget->findSetting("no such setting"));
     }
 
+    // Suggestions read as the form does, caption and page; the key is in the tool tip.
     void completerListsEverySetting()
     {
         QAbstractItemModel *model = m_widget->searchCompleter()->model();
         QCOMPARE(model->rowCount(), 9);
-        QCOMPARE(model->index(0, 0).data().toString(), QString("Label length (length) - Media"));
+        QCOMPARE(model->index(0, 0).data().toString(), QString("Label length - Media"));
+        QCOMPARE(model->index(0, 0).data(Qt::ToolTipRole).toString(), QString("length"));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString key = model->index(r, 0).data(Qt::ToolTipRole).toString();
+            QVERIFY2(!model->index(r, 0).data().toString().contains("(" + key + ")"),
+                     qPrintable(model->index(r, 0).data().toString()));
+        }
+        // A suggestion chosen goes to its row.
+        QVERIFY(m_widget->findSetting(model->index(0, 0).data().toString()));
+        QCOMPARE(m_widget->focusWidget(), control("length"));
+    }
+
+    // Two settings that read alike are told apart by their keys.
+    void alikeSuggestionsNameTheirKeys()
+    {
+        QList<FormPagesSource::FoundItem> found{{"a", "Speed", "Print", 0, 1},
+                                                {"b", "Speed", "Print", 0, 2},
+                                                {"c", "Speed", "Media", 1, 1},
+                                                {"d", "", "Media", 1, 2}};
+        QCOMPARE(
+            AdminSettingsWidget::searchEntries(found),
+            QStringList({"Speed (a) - Print", "Speed (b) - Print", "Speed - Media", "d - Media"}));
+    }
+
+    // The row a search went to is marked for a moment, across its page.
+    void foundRowIsMarked()
+    {
+        QVERIFY(m_widget->findSetting("DHCP"));
+        QWidget *mark = m_widget->foundMark();
+        QVERIFY(mark != nullptr);
+        QWidget *target = control("dhcp");
+        QCOMPARE(mark->parentWidget(), target->parentWidget());
+        QVERIFY(mark->isVisible());
+        QVERIFY(mark->geometry().contains(QRect(mark->x(), target->y(), 1, target->height())));
+        QCOMPARE(mark->width(), target->parentWidget()->width());
+        QTRY_VERIFY_WITH_TIMEOUT(!mark->isVisible(), AdminSettingsWidget::FoundMarkMs + 2000);
     }
 };
 
