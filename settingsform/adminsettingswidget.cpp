@@ -60,6 +60,8 @@ QString captionStyle(const QString &normal, const QString &hover, const QString 
 const QString kListStyle = QStringLiteral(
     "QListWidget{border:1px solid #D8D8D8;border-radius:3px;outline:0px;font-size:13px;"
     "color:#232524;background:white;}"
+    // The dotted focus rectangle is off (outline:0px): the frame shows where the keys go.
+    "QListWidget:focus{border:2px solid #5c97bf;}"
     "QListWidget::item{height:26px;padding-left:6px;}"
     "QListWidget::item:hover{background:#ecf0f1;}"
     "QListWidget::item:selected{background:#34495E;color:white;}");
