@@ -110,6 +110,8 @@ PrintersPage::PrintersPage(QWidget *parent)
         button->setAutoDefault(false);
     }
     m_addressEdit->setPlaceholderText(tr("HOST or HOST:PORT"));
+    m_addressEdit->setAccessibleName(tr("Printer address"));
+    m_table->setAccessibleName(tr("Network printers"));
     m_addressEdit->setMinimumWidth(AddressEditWidth);
     m_addressEdit->setMaxLength(MaxAddressLength);
 
@@ -134,6 +136,7 @@ PrintersPage::PrintersPage(QWidget *parent)
     m_parallelSpin->setRange(1, FleetRunner::MaxParallel);
     m_parallelSpin->setValue(FleetRunner::DefaultParallel);
     m_parallelSpin->setToolTip(tr("How many printers at once"));
+    m_parallelSpin->setAccessibleName(tr("How many printers at once"));
     m_stopButton->setEnabled(false);
     m_stopButton->setToolTip(tr("Starts no further printer; those at work finish."));
     // A configuration copied to many printers must not give them one address or move them to

@@ -132,6 +132,7 @@ TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
     m_closeButton->setFixedSize(CloseSide, CloseSide);
     m_closeButton->setIcon(QIcon(QStringLiteral(":/images/close.png")));
     m_closeButton->setToolTip(tr("Close"));
+    m_closeButton->setAccessibleName(tr("Close"));
     m_closeButton->setStyleSheet(buttonStyle(QStringLiteral("#E74C3C"), QStringLiteral("#F2784B"),
                                              QStringLiteral("#E74C3C")));
 
@@ -259,6 +260,9 @@ void TipWidget::setMessage(const QString &text, int kind)
     if (!preferred->isHidden())
         preferred->setFocus();
     m_messageLabel->setText(text);
+    // A screen reader reads the message where the keys can scroll it.
+    m_messageArea->setAccessibleName(m_titleLabel->text());
+    m_messageArea->setAccessibleDescription(text);
     fitToMessage();
 }
 

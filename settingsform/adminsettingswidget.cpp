@@ -124,12 +124,14 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
 
     m_search = new QLineEdit(m_leftColumn);
     m_search->setPlaceholderText(tr("Find a setting"));
+    m_search->setAccessibleName(tr("Find a setting"));
     m_search->setClearButtonEnabled(true);
     m_leftLayout->addWidget(m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this] { searchCompleter(); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { findSetting(m_search->text()); });
 
     m_sectionList = new QListWidget(m_leftColumn);
+    m_sectionList->setAccessibleName(tr("Sections"));
     m_sectionList->setStyleSheet(kListStyle);
     m_leftLayout->addWidget(m_sectionList);
 

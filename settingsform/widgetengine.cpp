@@ -283,10 +283,19 @@ void WidgetEngine::appendOneOption(int row, QGridLayout *grid, QWidget *page,
 
     cells.caption = makeCellLabel(r.rule.label(), r.tip, CaptionColumn, page);
     grid->addWidget(cells.caption, gridRow, 0);
+    // What a screen reader says of the row's control: its caption (the key when it has none).
+    const QString spoken = r.rule.label().isEmpty() ? r.key : r.rule.label();
+    if (value != nullptr) {
+        cells.caption->setBuddy(value);
+        value->setAccessibleName(spoken);
+        if (!r.tip.isEmpty())
+            value->setAccessibleDescription(r.tip);
+    }
 
     // The free-entry editor can only ever be shown on a select that offers the custom entry,
     // so only those rows get one; on every other row the cell stays empty.
     if (freeEntry != nullptr) {
+        freeEntry->setAccessibleName(tr("%1, own value").arg(spoken));
         freeEntry->setStyleDeferred(true);
         freeEntry->useFormStyle();
         freeEntry->setTip(r.tip);

@@ -1414,6 +1414,10 @@ Close anyway?</translation>
         <source>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</source>
         <translation>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</translation>
     </message>
+    <message>
+        <source>Printer address</source>
+        <translation>Printer address</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1826,6 +1830,10 @@ With Cancel they read ***.</translation>
     <message>
         <source>... and %1 more</source>
         <translation>... and %1 more</translation>
+    </message>
+    <message>
+        <source>%1, own value</source>
+        <translation>%1, own value</translation>
     </message>
 </context>
 <context>

@@ -1401,6 +1401,10 @@ Close anyway?</source>
         <source>Also write the settings of one printer from the file: its address, host name, serial number and Wi-Fi network and passwords. Only for a file made for these very printers.</source>
         <translation>同时写入文件中属于单台打印机的设置：其地址、主机名、序列号以及 Wi-Fi 网络和密码。仅用于专为这些打印机制作的文件。</translation>
     </message>
+    <message>
+        <source>Printer address</source>
+        <translation>打印机地址</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1811,6 +1815,10 @@ With Cancel they read ***.</source>
     <message>
         <source>... and %1 more</source>
         <translation>……另有 %1 项</translation>
+    </message>
+    <message>
+        <source>%1, own value</source>
+        <translation>%1，自定义值</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,9 @@ if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
     # The settings flow over a stand-in for the window: who owns the pages of a form.
     rrv_add_qtest(tst_settingsflow SOURCES tst_settingsflow.cpp LIBS rrv_mainwindow rrv_printersim)
+    # What a screen reader is told of each control.
+    rrv_add_qtest(tst_accessiblenames SOURCES tst_accessiblenames.cpp windowrig.h
+                  LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 300)
     # Stored and sent values under every interface language.
     rrv_add_qtest(tst_languageidentity SOURCES tst_languageidentity.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub rrv_translations TIMEOUT 600)
