@@ -209,7 +209,7 @@ private slots:
             << QByteArray(R"({"refused":[{"key":"dk","setting":"Darkness","reason":"too dark"},)"
                           R"({"key":"tag","setting":"","reason":"too long"}]})")
             << QByteArray("Nothing was written: ...\ndk: too dark\n") << false
-            << "Nothing was written: the printer refuses 2 setting(s) of the file: Darkness, tag";
+            << "Nothing was written: the printer refuses 2 settings of the file: Darkness, tag";
         QTest::newRow("nothing applies")
             << apply << 1 << QByteArray(R"({"refused":[],"applies":false})")
             << QByteArray("Nothing was written: ...\n") << false
