@@ -111,8 +111,11 @@ void HistoryFlow::restore(const Journal::Version &version)
         return;
     // The printer's values and menu as they are now: what the preview compares with, and what
     // the journal keeps as the version the restore replaces.
-    const bool started = m_session->readSettings(
-        [this, values](const DispatchResult &result) { onPrinterRead(result, values); });
+    // The preview and the write follow once the read has ended: the session takes no new
+    // action from inside the callback of the one still running.
+    const bool started = m_session->readSettings([this, values](const DispatchResult &result) {
+        m_session->whenIdle([this, result, values] { onPrinterRead(result, values); });
+    });
     if (!started)
         emit restoreFinished(false);
 }
@@ -174,15 +177,17 @@ void HistoryFlow::onPrinterRead(const DispatchResult &result, const QJsonObject 
     const bool started = m_session->importValues(
         SettingsFlow::importBatches(decision.values, current), replacing,
         [this, count](const DispatchResult &written) {
+            // Taken now: the result is the session's, and the next action replaces it.
+            const bool ok = written.ok;
             m_recorder->setOperation(PrinterSession::Write::Import, Journal::Operation::Import);
             if (m_session->isConnected())
                 m_session->exitConfigMode();
-            if (written.ok)
+            if (ok)
                 m_host->showTip(TipKind::Success,
                                 tr("Restored %n setting(s) to the printer.", nullptr, count));
             if (m_page != nullptr)
                 m_page->reload();
-            emit restoreFinished(written.ok);
+            emit restoreFinished(ok);
         });
     if (!started) {
         m_recorder->setOperation(PrinterSession::Write::Import, Journal::Operation::Import);
