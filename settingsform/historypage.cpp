@@ -231,6 +231,9 @@ void HistoryPage::onListed(const Listing &listing)
     m_model->show(ok ? listing.printers : QList<Journal::Printer>(),
                   ok ? listing.entries : QList<Journal::Entry>());
     m_view->expandAll();
+    // The short columns as wide as their texts (an address with its port, a user at a host).
+    for (int column = HistoryModel::OperationColumn; column < HistoryModel::ColumnCount; ++column)
+        m_view->resizeColumnToContents(column);
     if (!ok) {
         setMessage(tr("The history journal cannot be read: %1").arg(oneLine(listing.error.text)));
     } else if (m_model->rowCount() == 0) {
