@@ -25,6 +25,11 @@ namespace {
 constexpr int TimelineStretch = 3;
 constexpr int DiffStretch = 2;
 constexpr int TimeColumnWidth = 260;
+// Printers are opened on the time line while their versions together stay within this many
+// rows; the rest stay closed (a click opens one). Opening every version of a large journal
+// (100 printers with 100 versions) took most of the page's opening time, and a list of ten
+// thousand lines helps no one.
+constexpr int OpenedVersionsLimit = 300;
 
 // One line of a failure's text: the message line holds one.
 QString oneLine(const QString &text)
@@ -230,7 +235,14 @@ void HistoryPage::onListed(const Listing &listing)
     const bool ok = listing.error.kind == Journal::ErrorKind::None;
     m_model->show(ok ? listing.printers : QList<Journal::Printer>(),
                   ok ? listing.entries : QList<Journal::Entry>());
-    m_view->expandAll();
+    int opened = 0;
+    for (int p = 0; p < m_model->rowCount(); ++p) {
+        const QModelIndex printer = m_model->index(p, 0);
+        opened += m_model->rowCount(printer);
+        if (opened > OpenedVersionsLimit && p > 0)
+            break;
+        m_view->setExpanded(printer, true);
+    }
     // The short columns as wide as their texts (an address with its port, a user at a host).
     for (int column = HistoryModel::OperationColumn; column < HistoryModel::ColumnCount; ++column)
         m_view->resizeColumnToContents(column);
