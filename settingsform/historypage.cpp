@@ -291,23 +291,26 @@ void HistoryPage::chooseVersions(const QList<qint64> &ids)
 void HistoryPage::onChosen()
 {
     updateButtons();
+    // The versions chosen; a printer's own row chosen with them counts for nothing.
     const QModelIndexList rows = m_view->selectionModel()->selectedRows(HistoryModel::TimeColumn);
-    QList<const Journal::Entry *> entries;
+    QModelIndexList versions;
     for (const QModelIndex &row : rows) {
-        if (const Journal::Entry *entry = m_model->entry(row))
-            entries.append(entry);
+        if (m_model->entry(row) != nullptr)
+            versions.append(row);
     }
     ++m_comparison;
     m_diff->setRowCount(0);
     qint64 older = 0;
     qint64 newer = 0;
-    if (entries.size() == 2) {
-        older = std::min(entries.at(0)->id, entries.at(1)->id);
-        newer = std::max(entries.at(0)->id, entries.at(1)->id);
-    } else if (entries.size() == 1) {
+    if (versions.size() == 2) {
+        const qint64 a = m_model->versionId(versions.at(0));
+        const qint64 b = m_model->versionId(versions.at(1));
+        older = std::min(a, b);
+        newer = std::max(a, b);
+    } else if (versions.size() == 1) {
         // One version is compared with the one before it on its printer's time line, the
         // row below it.
-        const QModelIndex row = rows.first();
+        const QModelIndex row = versions.first();
         const QModelIndex below = row.sibling(row.row() + 1, 0);
         if (!below.isValid()) {
             m_diffLabel->setText(tr("This is the printer's oldest version: there is nothing "
@@ -315,10 +318,10 @@ void HistoryPage::onChosen()
             return;
         }
         older = m_model->versionId(below);
-        newer = entries.first()->id;
+        newer = m_model->versionId(row);
     } else {
         m_diffLabel->setText(
-            entries.isEmpty()
+            versions.isEmpty()
                 ? tr("Choose two versions of a printer to see what differs between them, or "
                      "one to compare it with the version before it.")
                 : tr("Choose at most two versions to compare."));

@@ -128,18 +128,36 @@ private slots:
     void choosingVersionsShowsTheirDifference_data()
     {
         QTest::addColumn<QList<qint64>>("chosen");
-        // Two versions, in either order of choosing; one is compared with the one before it.
-        QTest::newRow("two") << QList<qint64>{m_first, m_second};
-        QTest::newRow("one, with the version before it") << QList<qint64>{m_second};
+        QTest::addColumn<bool>("withPrinter");
+        // Two versions; one is compared with the one before it, also when its printer's own
+        // row is chosen with it.
+        QTest::newRow("two") << QList<qint64>{m_first, m_second} << false;
+        QTest::newRow("one, with the version before it") << QList<qint64>{m_second} << false;
+        QTest::newRow("one and its printer") << QList<qint64>{m_second} << true;
     }
 
     void choosingVersionsShowsTheirDifference()
     {
         QFETCH(QList<qint64>, chosen);
+        QFETCH(bool, withPrinter);
         const auto page = openPage(m_path);
         QVERIFY(page);
         QSignalSpy compared(page.get(), &HistoryPage::compared);
-        page->chooseVersions(chosen);
+        if (withPrinter) {
+            // The printer's row first: the selection lists it before its version.
+            page->versionView()->selectionModel()->select(page->model()->index(0, 0),
+                                                          QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+            const QModelIndex printer = page->model()->index(0, 0);
+            for (int v = 0; v < page->model()->rowCount(printer); ++v) {
+                const QModelIndex version = page->model()->index(v, 0, printer);
+                if (chosen.contains(page->model()->versionId(version)))
+                    page->versionView()->selectionModel()->select(
+                        version, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        } else {
+            page->chooseVersions(chosen);
+        }
         QVERIFY(compared.wait(LoadWaitMs));
         QCOMPARE(compared.first().first().toBool(), true);
         QCOMPARE(page->diffTable()->rowCount(), 3);
