@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -244,27 +245,59 @@ private slots:
         QCOMPARE(HistoryPage::samePrinter(b, a), same);
     }
 
+    void aJournalThatCannotBeReadIsNamedInOneLine_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("damaged") << false;
+        QTest::newRow("locked by another program") << true;
+    }
+
     void aJournalThatCannotBeReadIsNamedInOneLine()
     {
-        const QString damaged = m_dir.filePath("damaged.sqlite");
-        QFile file(damaged);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(8192, 'x'));
-        file.close();
+        QFETCH(bool, locked);
+        const QString path = m_dir.filePath(locked ? "locked.sqlite" : "damaged.sqlite");
+        QFile file(path);
+        std::unique_ptr<Raw> holder;
+        if (locked) {
+            {
+                Journal journal;
+                QVERIFY(journal.open(path));
+                QVERIFY(journal.beginWrite(printer(), Journal::Operation::Save, snapshot()) > 0);
+            }
+            // Another program holds the file exclusively, readers included.
+            holder = std::make_unique<Raw>(path);
+            QVERIFY(holder->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+            QVERIFY(holder->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(holder->exec(QStringLiteral("DELETE FROM meta")));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+            file.close();
+        }
         auto page = std::make_unique<HistoryPage>();
-        page->setJournalPath(damaged);
+        page->setJournalPath(path);
         QSignalSpy loaded(page.get(), &HistoryPage::loaded);
+        // The window goes on while the journal is read: a timer of the GUI thread fires before
+        // the read has given up on a locked journal (it waits the journal's busy time-out).
+        bool ticked = false;
+        QTimer::singleShot(0, page.get(), [&] { ticked = loaded.isEmpty(); });
         page->reload();
+        QVERIFY(loaded.isEmpty());
         QVERIFY(loaded.wait(LoadWaitMs));
+        QVERIFY(ticked || !locked);
         QCOMPARE(loaded.first().first().toBool(), false);
         QCOMPARE(page->model()->rowCount(), 0);
         const QString message = page->messageLabel()->text();
         QVERIFY2(message.startsWith("The history journal cannot be read"), qPrintable(message));
         QVERIFY(!message.contains('\n'));
         QVERIFY(!page->messageLabel()->isHidden());
-        // Nothing was written over it.
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray(8192, 'x'));
+        if (!locked) {
+            // Nothing was written over it.
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray(8192, 'x'));
+        } else {
+            QVERIFY(holder->exec(QStringLiteral("ROLLBACK")));
+        }
     }
 
     void anEmptyHistorySaysWhatComesThere()
