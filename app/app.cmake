@@ -8,11 +8,12 @@ set(_app ${CMAKE_CURRENT_LIST_DIR})
 add_library(rrv_mainwindow STATIC ${_app}/mainwindow.cpp ${_app}/mainwindow.h ${_app}/flowhost.h
     ${_app}/settingsflow.cpp ${_app}/settingsflow.h ${_app}/firmwareflow.cpp ${_app}/firmwareflow.h
     ${_app}/sidesheets.cpp ${_app}/sidesheets.h ${_app}/closeflow.cpp ${_app}/closeflow.h
-    ${_app}/homepage.cpp ${_app}/homepage.h)
+    ${_app}/homepage.cpp ${_app}/homepage.h
+    ${_app}/historyflow.cpp ${_app}/historyflow.h)
 target_include_directories(rrv_mainwindow PUBLIC ${_app})
 target_link_libraries(rrv_mainwindow PUBLIC
     Qt::Widgets rrv_appcore rrv_siblingpipe rrv_base rrv_dispatcher rrv_settingsform rrv_pages rrv_dialogs
-    rrv_connection rrv_component rrv_link rrv_historyrecorder)
+    rrv_connection rrv_component rrv_link rrv_historyrecorder rrv_historypage)
 
 add_executable(rureruvud ${_app}/main.cpp)
 target_link_libraries(rureruvud PRIVATE rrv_mainwindow)

@@ -52,7 +52,8 @@ void HomePage::setTabOrder()
 {
     QList<QWidget *> chain;
     chain << m_connectPanel->connectButton() << m_connectPanel->configButton()
-          << m_connectPanel->disconnectButton() << m_connectPanel->printersButton();
+          << m_connectPanel->disconnectButton() << m_connectPanel->printersButton()
+          << m_connectPanel->historyButton();
     const QList<QToolButton *> functions = m_functionBar->buttons();
     for (QToolButton *button : functions)
         chain.append(button);

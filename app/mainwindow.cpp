@@ -13,6 +13,8 @@
 #include "firmwareflow.h"
 #include "fleetrunner.h"
 #include "framelessdrag.h"
+#include "historyflow.h"
+#include "historypage.h"
 #include "homepage.h"
 #include "journalrecorder.h"
 #include "linksettings.h"
@@ -194,6 +196,7 @@ void MainWindow::buildUi()
     connect(m_firmwareFlow, &FirmwareFlow::aboutToLoad, m_recorder,
             &JournalRecorder::setFirmwareImage);
     m_closer = new CloseFlow(m_session, m_settingsFlow, this);
+    m_historyFlow = new HistoryFlow(this, m_session, m_recorder, m_settingsFlow, this);
 
     buildAnimations();
     connectSignals();
@@ -226,6 +229,11 @@ void MainWindow::buildShortcuts()
 AdminSettingsWidget *MainWindow::settingsPages()
 {
     return m_settingsFlow->pages();
+}
+
+HistoryPage *MainWindow::historyPage()
+{
+    return m_historyFlow->page();
 }
 
 UpdateFirmware *MainWindow::firmwarePage()
@@ -380,6 +388,8 @@ void MainWindow::connectSignals()
     });
     connect(m_connectPanel, &ConnectPanel::showPrinters, this,
             [this] { showWorkPage(printersPage()); });
+    connect(m_connectPanel, &ConnectPanel::showHistory, this,
+            [this] { showWorkPage(historyPage()); });
 
     connect(m_optionBar, &OptionBar::showSettings, m_settingsFlow, &SettingsFlow::openSettingsPage);
     connect(m_optionBar, &OptionBar::showTestings, this, &MainWindow::onShowTestings);

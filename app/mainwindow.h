@@ -16,6 +16,8 @@ class ConnectConfig;
 class ConnectPanel;
 class ConnectionStrip;
 class FirmwareFlow;
+class HistoryFlow;
+class HistoryPage;
 class HomePage;
 class JournalRecorder;
 class ListWidget;
@@ -82,6 +84,8 @@ public:
     UpdateFirmware *firmwarePage();
     AboutPanleWidget *aboutPage();
     PrintersPage *printersPage();
+    // The History page, made on first use.
+    HistoryPage *historyPage();
     QStackedWidget *pageStack() const { return m_pageStack; }
     QWidget *homePage() const;
     TipWidget *sharedTip();
@@ -96,6 +100,8 @@ public:
     // flow beside the window.
     SettingsFlow *settingsFlow() const { return m_settingsFlow; }
     FirmwareFlow *firmwareFlow() const { return m_firmwareFlow; }
+    // The History page's restore and read-only form.
+    HistoryFlow *historyFlow() const { return m_historyFlow; }
 
     void showTip(int kind, const QString &text) override;
     void doDisconnect();
@@ -177,6 +183,7 @@ private:
     ConfigFile *m_config = nullptr;
     SettingsFlow *m_settingsFlow = nullptr;
     FirmwareFlow *m_firmwareFlow = nullptr;
+    HistoryFlow *m_historyFlow = nullptr;
     // Closing leaves the printer first (CloseFlow); then the window may close.
     CloseFlow *m_closer = nullptr;
     bool m_closeApproved = false;

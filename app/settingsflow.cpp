@@ -502,18 +502,12 @@ void SettingsFlow::onImportSettings()
 
     QJsonObject current;
     m_engine->getCurrentOptions(current, true);
-    QList<QJsonObject> batches;
     const QString language = QStringLiteral("language");
     if (values.contains(language) && current.contains(language)) {
-        const QString from = current.value(language).toString();
-        const QString to = values.value(language).toString();
-        qCDebug(lcDefault) << "importValue from " << from << " to " << to;
-        // The language goes first, on its own: the printer switches its menu language before it
-        // takes the other values.
-        if (from != to)
-            batches.append(QJsonObject{{language, to}});
+        qCDebug(lcDefault) << "importValue from " << current.value(language).toString() << " to "
+                           << values.value(language).toString();
     }
-    batches.append(values);
+    const QList<QJsonObject> batches = importBatches(values, current);
     const int count = int(values.size());
     m_session->importValues(
         batches, printerValues(values), [this, count](const DispatchResult &result) {
@@ -524,6 +518,20 @@ void SettingsFlow::onImportSettings()
                 m_host->showTip(TipKind::Success, tr("Imported %n setting(s).", nullptr, count));
             });
         });
+}
+
+QList<QJsonObject> SettingsFlow::importBatches(const QJsonObject &values,
+                                               const QJsonObject &printer)
+{
+    QList<QJsonObject> batches;
+    const QString language = QStringLiteral("language");
+    if (values.contains(language) && printer.contains(language)) {
+        const QString to = values.value(language).toString();
+        if (printer.value(language).toString() != to)
+            batches.append(QJsonObject{{language, to}});
+    }
+    batches.append(values);
+    return batches;
 }
 
 // The printer's status reply says only that it took the command; no reply within the wait and

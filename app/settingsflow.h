@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -52,6 +53,11 @@ public:
     // Where the settings file dialogs start; rememberFolder() keeps a chosen file's folder.
     QString lastFolder() const;
     void rememberFolder(const QString &file);
+
+    // The writes of an import: a changed language first, on its own (the printer switches its
+    // menu language before it takes the other values), then every value. `printer` holds the
+    // printer's values (its language, when it has one).
+    static QList<QJsonObject> importBatches(const QJsonObject &values, const QJsonObject &printer);
 
     // A new connection shows the setup-mode notice again on the first opening.
     void newConnection() { m_setupNoticeShown = false; }

@@ -19,12 +19,15 @@ ConnectPanel::ConnectPanel(QWidget *parent) : QWidget(parent)
     m_disconnectButton = new QPushButton(tr("Disconnect"), this);
     m_printersButton = new QPushButton(tr("Printers"), this);
     m_printersButton->setToolTip(tr("Settings files and firmware for several network printers"));
+    m_historyButton = new QPushButton(tr("History"), this);
+    m_historyButton->setToolTip(
+        tr("Every version of the printers' settings: compare, restore, export"));
 
     m_layout = new QHBoxLayout(this);
     m_layout->setSpacing(ButtonSpacing);
     m_layout->addStretch(1);
     for (QPushButton *button :
-         {m_connectButton, m_configButton, m_disconnectButton, m_printersButton}) {
+         {m_connectButton, m_configButton, m_disconnectButton, m_printersButton, m_historyButton}) {
         button->setFixedSize(ButtonWidth, ButtonHeight);
         button->setStyleSheet(style);
         // Focused by the keyboard only, so that the focus frame marks where Tab has gone.
@@ -37,6 +40,7 @@ ConnectPanel::ConnectPanel(QWidget *parent) : QWidget(parent)
     connect(m_configButton, &QPushButton::clicked, this, &ConnectPanel::onConfig);
     connect(m_disconnectButton, &QPushButton::clicked, this, &ConnectPanel::onDisconnect);
     connect(m_printersButton, &QPushButton::clicked, this, &ConnectPanel::showPrinters);
+    connect(m_historyButton, &QPushButton::clicked, this, &ConnectPanel::showHistory);
 }
 
 void ConnectPanel::setConnectEnabled(bool enabled)

@@ -5,8 +5,9 @@
 class QHBoxLayout;
 class QPushButton;
 
-// The row of the home page with "Connect", "Connection Config" and "Disconnect", and "Printers",
-// which opens the page that works on several network printers at once.
+// The row of the home page with "Connect", "Connection Config" and "Disconnect", "Printers",
+// which opens the page that works on several network printers at once, and "History", which
+// opens the history of every printer's settings.
 // "Disconnect" starts a reconnect countdown: "Connect" stays disabled, showing "Connect [6]"
 // down to "Connect [0]", and comes back one tick later, so that the printer has time to leave
 // the line before the next connect.
@@ -34,6 +35,7 @@ public:
     QPushButton *configButton() const { return m_configButton; }
     QPushButton *disconnectButton() const { return m_disconnectButton; }
     QPushButton *printersButton() const { return m_printersButton; }
+    QPushButton *historyButton() const { return m_historyButton; }
 
     // One tick of the countdown; the one-second timer calls it. Public so that a test can drive
     // the countdown without waiting.
@@ -44,6 +46,7 @@ signals:
     void disconnectPrinter();
     void showConnectConfig();
     void showPrinters();
+    void showHistory();
     void restarting();
 
 public slots:
@@ -61,6 +64,7 @@ private:
     QPushButton *m_configButton = nullptr;
     QPushButton *m_disconnectButton = nullptr;
     QPushButton *m_printersButton = nullptr;
+    QPushButton *m_historyButton = nullptr;
     QHBoxLayout *m_layout = nullptr;
     int m_countdown = CountdownIdle;
     bool m_counting = false;

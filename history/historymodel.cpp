@@ -15,33 +15,39 @@ HistoryModel::HistoryModel(QObject *parent) : QAbstractItemModel(parent) {}
 
 bool HistoryModel::reload(Journal &journal, const QString &printer)
 {
-    beginResetModel();
-    m_printers.clear();
     const QList<Journal::Printer> printers = journal.printers();
     const Journal::Error afterPrinters = journal.lastError();
     const QList<Journal::Entry> entries = journal.entries(printer);
     const bool ok = journal.lastError().kind == Journal::ErrorKind::None &&
                     afterPrinters.kind == Journal::ErrorKind::None;
-    if (ok) {
-        QHash<qint64, int> rowOf;
-        for (const Journal::Printer &known : printers) {
-            rowOf.insert(known.id, int(m_printers.size()));
-            m_printers.append(PrinterRow{known, {}});
-        }
-        // Entries come oldest first; the time line shows the newest on top.
-        for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-            const auto row = rowOf.constFind(it->printerId);
-            if (row != rowOf.constEnd())
-                m_printers[row.value()].versions.append(*it);
-        }
-        // A filter leaves out the printers it does not name.
-        m_printers.erase(
-            std::remove_if(m_printers.begin(), m_printers.end(),
-                           [](const PrinterRow &row) { return row.versions.isEmpty(); }),
-            m_printers.end());
-    }
-    endResetModel();
+    if (ok)
+        show(printers, entries);
+    else
+        show({}, {});
     return ok;
+}
+
+void HistoryModel::show(const QList<Journal::Printer> &printers,
+                        const QList<Journal::Entry> &entries)
+{
+    beginResetModel();
+    m_printers.clear();
+    QHash<qint64, int> rowOf;
+    for (const Journal::Printer &known : printers) {
+        rowOf.insert(known.id, int(m_printers.size()));
+        m_printers.append(PrinterRow{known, {}});
+    }
+    // Entries come oldest first; the time line shows the newest on top.
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        const auto row = rowOf.constFind(it->printerId);
+        if (row != rowOf.constEnd())
+            m_printers[row.value()].versions.append(*it);
+    }
+    // A filter leaves out the printers it does not name.
+    m_printers.erase(std::remove_if(m_printers.begin(), m_printers.end(),
+                                    [](const PrinterRow &row) { return row.versions.isEmpty(); }),
+                     m_printers.end());
+    endResetModel();
 }
 
 qint64 HistoryModel::versionId(const QModelIndex &index) const

@@ -26,6 +26,9 @@ public:
     // Reads the journal again (only the printers `printer` names, as Journal::entries()).
     // False with the journal's error; the model is then empty.
     bool reload(Journal &journal, const QString &printer = QString());
+    // Shows printers and entries read elsewhere (the History page reads them on a worker, with
+    // a journal of that thread's own); entries oldest first, as Journal::entries() gives them.
+    void show(const QList<Journal::Printer> &printers, const QList<Journal::Entry> &entries);
 
     qint64 versionId(const QModelIndex &index) const;
     // The entry of a version's row; null for a printer's row.

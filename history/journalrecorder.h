@@ -47,6 +47,10 @@ public:
     // before is taken from the printer's information).
     void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
 
+    // The printer the session is connected to, as a version names it (the model and serial
+    // number from its information, the port kind and address it is reached at).
+    Journal::PrinterIdentity identity() const;
+
 signals:
     // The journal failed and is no longer written to: why, in the operator's words.
     void journalFailed(const QString &reason);
@@ -57,7 +61,6 @@ private:
     void onAboutToWrite(PrinterSession::Write kind, const QJsonObject &values,
                         const QJsonObject &replacing);
     void onWritten(PrinterSession::Write kind, const DispatchResult &result);
-    Journal::PrinterIdentity identity() const;
     Journal::Snapshot snapshot(const QJsonObject &replacing) const;
     // What the printer holds after a write it took.
     void followWrite(PrinterSession::Write kind, const QJsonObject &values);

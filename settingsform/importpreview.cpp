@@ -1,11 +1,9 @@
 #include "importpreview.h"
 
+#include "settingstable.h"
 #include "widgetengine.h"
 
-#include <QBrush>
-#include <QColor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,31 +11,11 @@
 
 namespace {
 
-// The tint of a row that belongs to one printer, and of the values that cannot be applied.
-const QColor DeviceUniqueTint(255, 243, 205);
-const QColor ApartTint(240, 240, 240);
 constexpr int MinimumWidth = 760;
 constexpr int MinimumHeight = 420;
-const char *const MaskedText = "••••••";
 
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setToolTip(text);
-    return item;
-}
-
-QTableWidget *makeTable(const QStringList &headers, QWidget *parent)
-{
-    auto *table = new QTableWidget(0, int(headers.size()), parent);
-    table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->setVisible(false);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
+using SettingsTable::cell;
+using SettingsTable::make;
 
 } // namespace
 
@@ -47,7 +25,7 @@ QString ImportPreview::shownValue(const TemplateModel::ImportLine &line, const Q
     if (!known)
         return tr("(none)");
     if (line.secret && !text.isEmpty())
-        return QString::fromUtf8(MaskedText);
+        return SettingsTable::maskedText();
     return text;
 }
 
@@ -65,8 +43,8 @@ ImportPreview::ImportPreview(const TemplateModel::ImportPlan &plan, QWidget *par
                           nullptr, int(plan.changes.size())));
     layout->addWidget(m_summary);
 
-    m_changes = makeTable(
-        {tr("Apply"), tr("Page"), tr("Setting"), tr("Printer value"), tr("File value")}, this);
+    m_changes =
+        make({tr("Apply"), tr("Page"), tr("Setting"), tr("Printer value"), tr("File value")}, this);
     m_changes->setRowCount(int(plan.changes.size()));
     bool anyUnique = false;
     for (int r = 0; r < plan.changes.size(); ++r) {
@@ -87,7 +65,7 @@ ImportPreview::ImportPreview(const TemplateModel::ImportPlan &plan, QWidget *par
         if (line.deviceUnique) {
             anyUnique = true;
             for (int c = ApplyColumn; c <= FileColumn; ++c) {
-                m_changes->item(r, c)->setBackground(DeviceUniqueTint);
+                m_changes->item(r, c)->setBackground(SettingsTable::deviceUniqueTint());
                 m_changes->item(r, c)->setToolTip(
                     tr("Belongs to one printer: left out when a configuration is applied to "
                        "another printer unless you include it."));
@@ -105,9 +83,9 @@ ImportPreview::ImportPreview(const TemplateModel::ImportPlan &plan, QWidget *par
         layout->addWidget(note);
     }
 
-    m_apart = makeTable({tr("Page"), tr("Setting"), tr("Printer value"), tr("File value"),
-                         tr("Not applied, because it")},
-                        this);
+    m_apart = make({tr("Page"), tr("Setting"), tr("Printer value"), tr("File value"),
+                    tr("Not applied, because it")},
+                   this);
     m_apart->setRowCount(int(plan.apart.size()));
     for (int r = 0; r < plan.apart.size(); ++r) {
         const TemplateModel::ImportLine &line = plan.apart.at(r);
@@ -120,7 +98,7 @@ ImportPreview::ImportPreview(const TemplateModel::ImportPlan &plan, QWidget *par
         m_apart->setItem(r, ApartReason, cell(line.reason));
         m_apart->item(r, ApartLabel)->setData(Qt::UserRole, line.key);
         for (int c = ApartPage; c <= ApartReason; ++c)
-            m_apart->item(r, c)->setBackground(ApartTint);
+            m_apart->item(r, c)->setBackground(SettingsTable::apartTint());
     }
     m_apart->resizeColumnsToContents();
     if (!plan.apart.isEmpty()) {

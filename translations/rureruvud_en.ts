@@ -467,6 +467,14 @@ for fast, safe and accurate data transmission.</translation>
         <source>Settings files and firmware for several network printers</source>
         <translation>Settings files and firmware for several network printers</translation>
     </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Every version of the printers&apos; settings: compare, restore, export</source>
+        <translation>Every version of the printers&apos; settings: compare, restore, export</translation>
+    </message>
 </context>
 <context>
     <name>DiscoveredPrinterList</name>
@@ -623,6 +631,50 @@ The printer will restart.</translation>
     </message>
 </context>
 <context>
+    <name>HistoryFlow</name>
+    <message>
+        <source>This journal is a copy without passwords: its versions cannot be restored.</source>
+        <translation>This journal is a copy without passwords: its versions cannot be restored.</translation>
+    </message>
+    <message>
+        <source>This version holds no settings to restore.</source>
+        <translation>This version holds no settings to restore.</translation>
+    </message>
+    <message>
+        <source>This version is of another printer (%1); the connected printer is %2.
+Restore its settings to the connected printer? Settings of one printer start unchecked.</source>
+        <translation>This version is of another printer (%1); the connected printer is %2.
+Restore its settings to the connected printer? Settings of one printer start unchecked.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings cannot be read: nothing was restored.</source>
+        <translation>The printer&apos;s settings cannot be read: nothing was restored.</translation>
+    </message>
+    <message>
+        <source>The printer already holds every setting of this version.</source>
+        <translation>The printer already holds every setting of this version.</translation>
+    </message>
+    <message>
+        <source>Nothing of this version applies to the connected printer.</source>
+        <translation>Nothing of this version applies to the connected printer.</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... and %1 more</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. These values cannot be written to this printer:</source>
+        <translation>Nothing was restored. These values cannot be written to this printer:</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n setting(s) to the printer.</source>
+        <translation>
+            <numerusform>Restored %n setting to the printer.</numerusform>
+            <numerusform>Restored %n settings to the printer.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HistoryModel</name>
     <message>
         <source>Save</source>
@@ -691,6 +743,136 @@ The printer will restart.</translation>
     <message>
         <source>Operator</source>
         <translation>Operator</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPage</name>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>History of the printers&apos; settings</source>
+        <translation>History of the printers&apos; settings</translation>
+    </message>
+    <message>
+        <source>Printers and their versions</source>
+        <translation>Printers and their versions</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Refresh the history</source>
+        <translation>Refresh the history</translation>
+    </message>
+    <message>
+        <source>Open without printer</source>
+        <translation>Open without printer</translation>
+    </message>
+    <message>
+        <source>Open the chosen version without printer</source>
+        <translation>Open the chosen version without printer</translation>
+    </message>
+    <message>
+        <source>Shows the chosen version&apos;s settings as a form that cannot be changed, and exports them as a settings file.</source>
+        <translation>Shows the chosen version&apos;s settings as a form that cannot be changed, and exports them as a settings file.</translation>
+    </message>
+    <message>
+        <source>Restore to printer</source>
+        <translation>Restore to printer</translation>
+    </message>
+    <message>
+        <source>Restore the chosen version to the connected printer</source>
+        <translation>Restore the chosen version to the connected printer</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Older value</source>
+        <translation>Older value</translation>
+    </message>
+    <message>
+        <source>Newer value</source>
+        <translation>Newer value</translation>
+    </message>
+    <message>
+        <source>Difference of the chosen versions</source>
+        <translation>Difference of the chosen versions</translation>
+    </message>
+    <message>
+        <source>Choose two versions of a printer to see what differs between them, or one to compare it with the version before it.</source>
+        <translation>Choose two versions of a printer to see what differs between them, or one to compare it with the version before it.</translation>
+    </message>
+    <message>
+        <source>Reading the history journal...</source>
+        <translation>Reading the history journal...</translation>
+    </message>
+    <message>
+        <source>The history journal cannot be read: %1</source>
+        <translation>The history journal cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>No versions yet. Every save, import, reset and restore on a printer keeps the settings it replaces here, so that they can be compared and restored later.</source>
+        <translation>No versions yet. Every save, import, reset and restore on a printer keeps the settings it replaces here, so that they can be compared and restored later.</translation>
+    </message>
+    <message>
+        <source>This is the printer&apos;s oldest version: there is nothing before it to compare with.</source>
+        <translation>This is the printer&apos;s oldest version: there is nothing before it to compare with.</translation>
+    </message>
+    <message>
+        <source>Choose at most two versions to compare.</source>
+        <translation>Choose at most two versions to compare.</translation>
+    </message>
+    <message>
+        <source>Comparing...</source>
+        <translation>Comparing...</translation>
+    </message>
+    <message>
+        <source>These versions cannot be compared: %1</source>
+        <translation>These versions cannot be compared: %1</translation>
+    </message>
+    <message>
+        <source>The two versions hold the same settings.</source>
+        <translation>The two versions hold the same settings.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) differ between the older and the newer version.</source>
+        <translation>
+            <numerusform>%n setting differs between the older and the newer version.</numerusform>
+            <numerusform>%n settings differ between the older and the newer version.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>%1 (this printer only)</source>
+        <translation>%1 (this printer only)</translation>
+    </message>
+    <message>
+        <source>The version cannot be read: %1</source>
+        <translation>The version cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Restore needs the printer: connect to it first.</source>
+        <translation>Restore needs the printer: connect to it first.</translation>
+    </message>
+    <message>
+        <source>Choose one version to restore.</source>
+        <translation>Choose one version to restore.</translation>
+    </message>
+    <message>
+        <source>This entry holds no settings (a firmware update).</source>
+        <translation>This entry holds no settings (a firmware update).</translation>
     </message>
 </context>
 <context>
@@ -1807,6 +1989,53 @@ With Cancel they read ***.</translation>
     <message>
         <source>must be text, a number or true/false, not %1</source>
         <translation>must be text, a number or true/false, not %1</translation>
+    </message>
+</context>
+<context>
+    <name>VersionForm</name>
+    <message>
+        <source>Version of %1, %2</source>
+        <translation>Version of %1, %2</translation>
+    </message>
+    <message>
+        <source>%1 before the %2 of %3 (%4). These settings cannot be changed here; export them to keep or import them elsewhere.</source>
+        <translation>%1 before the %2 of %3 (%4). These settings cannot be changed here; export them to keep or import them elsewhere.</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Export the version as a settings file</source>
+        <translation>Export the version as a settings file</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>This entry holds no settings (a firmware update).</source>
+        <translation>This entry holds no settings (a firmware update).</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s menu was not kept with this version: there is no form to show. Compare it with another version instead.</source>
+        <translation>The printer&apos;s menu was not kept with this version: there is no form to show. Compare it with another version instead.</translation>
+    </message>
+    <message>
+        <source>The version&apos;s settings cannot be read: the journal is damaged.</source>
+        <translation>The version&apos;s settings cannot be read: the journal is damaged.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s menu kept with this version holds no settings pages.</source>
+        <translation>The printer&apos;s menu kept with this version holds no settings pages.</translation>
+    </message>
+    <message>
+        <source>The version holds no settings.</source>
+        <translation>The version holds no settings.</translation>
     </message>
 </context>
 <context>

@@ -466,6 +466,14 @@ baud rate for fast, safe and accurate data transmission</source>
         <source>Settings files and firmware for several network printers</source>
         <translation>为多台网络打印机应用设置文件或加载固件</translation>
     </message>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>Every version of the printers&apos; settings: compare, restore, export</source>
+        <translation>打印机设置的每个版本：比较、恢复、导出</translation>
+    </message>
 </context>
 <context>
     <name>DiscoveredPrinterList</name>
@@ -619,6 +627,49 @@ Printer will be restarted</source>
     </message>
 </context>
 <context>
+    <name>HistoryFlow</name>
+    <message>
+        <source>This journal is a copy without passwords: its versions cannot be restored.</source>
+        <translation>此日志是不含密码的副本：其中的版本无法恢复。</translation>
+    </message>
+    <message>
+        <source>This version holds no settings to restore.</source>
+        <translation>此版本不含可恢复的设置。</translation>
+    </message>
+    <message>
+        <source>This version is of another printer (%1); the connected printer is %2.
+Restore its settings to the connected printer? Settings of one printer start unchecked.</source>
+        <translation>此版本属于另一台打印机（%1）；已连接的打印机是 %2。
+要将其设置恢复到已连接的打印机吗？仅属于一台打印机的设置默认不勾选。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s settings cannot be read: nothing was restored.</source>
+        <translation>无法读取打印机的设置：未恢复任何内容。</translation>
+    </message>
+    <message>
+        <source>The printer already holds every setting of this version.</source>
+        <translation>打印机已具有此版本的全部设置。</translation>
+    </message>
+    <message>
+        <source>Nothing of this version applies to the connected printer.</source>
+        <translation>此版本中没有适用于已连接打印机的设置。</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>……另有 %1 项</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. These values cannot be written to this printer:</source>
+        <translation>未恢复任何内容。以下值无法写入此打印机：</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n setting(s) to the printer.</source>
+        <translation>
+            <numerusform>已将 %n 项设置恢复到打印机。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HistoryModel</name>
     <message>
         <source>Save</source>
@@ -687,6 +738,135 @@ Printer will be restarted</source>
     <message>
         <source>Operator</source>
         <translation>操作员</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPage</name>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>History of the printers&apos; settings</source>
+        <translation>打印机设置历史</translation>
+    </message>
+    <message>
+        <source>Printers and their versions</source>
+        <translation>打印机及其版本</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Refresh the history</source>
+        <translation>刷新历史</translation>
+    </message>
+    <message>
+        <source>Open without printer</source>
+        <translation>脱机打开</translation>
+    </message>
+    <message>
+        <source>Open the chosen version without printer</source>
+        <translation>不连接打印机打开所选版本</translation>
+    </message>
+    <message>
+        <source>Shows the chosen version&apos;s settings as a form that cannot be changed, and exports them as a settings file.</source>
+        <translation>以不可更改的表单显示所选版本的设置，并可导出为设置文件。</translation>
+    </message>
+    <message>
+        <source>Restore to printer</source>
+        <translation>恢复到打印机</translation>
+    </message>
+    <message>
+        <source>Restore the chosen version to the connected printer</source>
+        <translation>将所选版本恢复到已连接的打印机</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>页面</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Older value</source>
+        <translation>较早的值</translation>
+    </message>
+    <message>
+        <source>Newer value</source>
+        <translation>较新的值</translation>
+    </message>
+    <message>
+        <source>Difference of the chosen versions</source>
+        <translation>所选版本的差异</translation>
+    </message>
+    <message>
+        <source>Choose two versions of a printer to see what differs between them, or one to compare it with the version before it.</source>
+        <translation>选择一台打印机的两个版本以查看它们的差异，或选择一个版本与其前一个版本比较。</translation>
+    </message>
+    <message>
+        <source>Reading the history journal...</source>
+        <translation>正在读取历史日志……</translation>
+    </message>
+    <message>
+        <source>The history journal cannot be read: %1</source>
+        <translation>无法读取历史日志：%1</translation>
+    </message>
+    <message>
+        <source>No versions yet. Every save, import, reset and restore on a printer keeps the settings it replaces here, so that they can be compared and restored later.</source>
+        <translation>尚无版本。对打印机的每次保存、导入、重置和恢复都会在此保留被替换的设置，以便日后比较和恢复。</translation>
+    </message>
+    <message>
+        <source>This is the printer&apos;s oldest version: there is nothing before it to compare with.</source>
+        <translation>这是该打印机最早的版本：之前没有可比较的版本。</translation>
+    </message>
+    <message>
+        <source>Choose at most two versions to compare.</source>
+        <translation>最多选择两个版本进行比较。</translation>
+    </message>
+    <message>
+        <source>Comparing...</source>
+        <translation>正在比较……</translation>
+    </message>
+    <message>
+        <source>These versions cannot be compared: %1</source>
+        <translation>无法比较这些版本：%1</translation>
+    </message>
+    <message>
+        <source>The two versions hold the same settings.</source>
+        <translation>两个版本的设置相同。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) differ between the older and the newer version.</source>
+        <translation>
+            <numerusform>较早与较新的版本之间有 %n 项设置不同。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>%1 (this printer only)</source>
+        <translation>%1（仅限此打印机）</translation>
+    </message>
+    <message>
+        <source>The version cannot be read: %1</source>
+        <translation>无法读取该版本：%1</translation>
+    </message>
+    <message>
+        <source>Restore needs the printer: connect to it first.</source>
+        <translation>恢复需要打印机：请先连接打印机。</translation>
+    </message>
+    <message>
+        <source>Choose one version to restore.</source>
+        <translation>请选择一个要恢复的版本。</translation>
+    </message>
+    <message>
+        <source>This entry holds no settings (a firmware update).</source>
+        <translation>此条目不含设置（固件更新）。</translation>
     </message>
 </context>
 <context>
@@ -1792,6 +1972,53 @@ With Cancel they read ***.</source>
     <message>
         <source>must be text, a number or true/false, not %1</source>
         <translation>必须是文本、数字或 true/false，而不是 %1</translation>
+    </message>
+</context>
+<context>
+    <name>VersionForm</name>
+    <message>
+        <source>Version of %1, %2</source>
+        <translation>%1 的版本，%2</translation>
+    </message>
+    <message>
+        <source>%1 before the %2 of %3 (%4). These settings cannot be changed here; export them to keep or import them elsewhere.</source>
+        <translation>%1 在 %3 的“%2”之前（%4）。此处无法更改这些设置；可将其导出保存或导入到其他打印机。</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>分区</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>导出……</translation>
+    </message>
+    <message>
+        <source>Export the version as a settings file</source>
+        <translation>将该版本导出为设置文件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>This entry holds no settings (a firmware update).</source>
+        <translation>此条目不含设置（固件更新）。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s menu was not kept with this version: there is no form to show. Compare it with another version instead.</source>
+        <translation>此版本未保存打印机的菜单：无法显示表单。请改为与其他版本比较。</translation>
+    </message>
+    <message>
+        <source>The version&apos;s settings cannot be read: the journal is damaged.</source>
+        <translation>无法读取该版本的设置：日志已损坏。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s menu kept with this version holds no settings pages.</source>
+        <translation>此版本保存的打印机菜单中没有设置页面。</translation>
+    </message>
+    <message>
+        <source>The version holds no settings.</source>
+        <translation>该版本不含设置。</translation>
     </message>
 </context>
 <context>

@@ -47,8 +47,9 @@ QList<QAbstractButton *> homeButtons(MainWindow &window)
 {
     QList<QAbstractButton *> buttons;
     ConnectPanel *panel = window.connectPanel();
-    for (QAbstractButton *button : {panel->connectButton(), panel->configButton(),
-                                    panel->disconnectButton(), panel->printersButton()})
+    for (QAbstractButton *button :
+         {panel->connectButton(), panel->configButton(), panel->disconnectButton(),
+          panel->printersButton(), panel->historyButton()})
         buttons.append(button);
     for (QToolButton *button : window.functionBar()->buttons())
         buttons.append(button);

@@ -7,6 +7,9 @@ if(TARGET rrv_mainwindow AND TARGET rrv_printersim AND TARGET rrv_pipestub)
     # The window's layout, status strip, dialogs and keyboard order.
     rrv_add_qtest(tst_windowlayout SOURCES tst_windowlayout.cpp windowrig.h
                   LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 600)
+    # The History page in the window: reached from the home page, restore through the preview.
+    rrv_add_qtest(tst_historyflow SOURCES tst_historyflow.cpp windowrig.h
+                  LIBS rrv_mainwindow rrv_printersim rrv_pipestub TIMEOUT 300)
     # The settings flow over a stand-in for the window: who owns the pages of a form.
     rrv_add_qtest(tst_settingsflow SOURCES tst_settingsflow.cpp LIBS rrv_mainwindow rrv_printersim)
     # What a screen reader is told of each control.

@@ -9,6 +9,9 @@
 #include "connectpanel.h"
 #include "datadispatcher.h"
 #include "firmwareflow.h"
+#include "historyflow.h"
+#include "historypage.h"
+#include "journal.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "printerinfo.h"
@@ -19,6 +22,7 @@
 #include "tipwidget.h"
 #include "uilanguage.h"
 #include "updatefirmware.h"
+#include "versionform.h"
 #include "widgetengine.h"
 
 #include <QAbstractButton>
@@ -28,6 +32,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -188,6 +193,9 @@ int sectionRow(MainWindow &window, const QString &title)
 
 int main(int argc, char *argv[])
 {
+    // The history journal of this run only: the user's own is neither read nor written.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     QDir().mkpath(g_out);
@@ -314,6 +322,59 @@ int main(int argc, char *argv[])
     printers->addPrinter(QStringLiteral("label-printer-3.local"), 9100);
     settle();
     save(&window, QStringLiteral("10-printers"));
+
+    // The History page: two saves of the darkness as the settings page makes them, kept by the
+    // journal with the firmware transfer above, and a second printer the journal knows.
+    // The printer restarted after its firmware: connected again and read, as the settings page
+    // reads it before a save.
+    window.onConnect();
+    idle(window);
+    settle(800);
+    window.session()->readSettings([](const DispatchResult &) {});
+    idle(window);
+    for (const char *darkness : {"20", "24"}) {
+        window.session()->save(QJsonObject{{"darkness", QLatin1String(darkness)}}, QJsonObject{});
+        idle(window);
+    }
+    window.session()->exitConfigMode();
+    idle(window);
+    QList<qint64> saves;
+    {
+        Journal journal;
+        journal.open(Journal::defaultPath());
+        const QList<Journal::Entry> entries = journal.entries();
+        for (const Journal::Entry &entry : entries) {
+            if (entry.operation == Journal::operationName(Journal::Operation::Save))
+                saves.append(entry.id);
+        }
+        Journal::Version kept;
+        if (!saves.isEmpty() && journal.version(saves.first(), &kept)) {
+            Journal::PrinterIdentity other = kept.entry.printer;
+            other.serialNumber = QStringLiteral("LP4T-0002");
+            other.address = QStringLiteral("192.0.2.10");
+            journal.finishWrite(journal.beginWrite(other, Journal::Operation::Apply, kept.values),
+                                QJsonObject{{"darkness", "18"}}, Journal::Outcome::Succeeded);
+        }
+    }
+    emit window.connectPanel()->showHistory();
+    HistoryPage *history = window.historyPage();
+    for (int waited = 0; history->model()->rowCount() == 0 && waited < 5000; waited += 100)
+        settle(100);
+    history->chooseVersions(saves);
+    settle(800);
+    save(&window, QStringLiteral("11-history"));
+
+    // The last save's version opened without the printer.
+    if (!saves.isEmpty()) {
+        Journal journal;
+        Journal::Version last;
+        if (journal.open(Journal::defaultPath()) && journal.version(saves.last(), &last)) {
+            VersionForm *form = window.historyFlow()->open(last);
+            settle(800);
+            save(form, QStringLiteral("12-history-version"));
+            form->close();
+        }
+    }
 
     // Each kind of message, in the language shown, as the window and the firmware page say it
     // (each text looked up where the program says it).
