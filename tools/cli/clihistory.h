@@ -39,5 +39,7 @@ int run(const QCommandLineParser &parser);
 // The journal a command that writes to a printer records in: the user's own, or --journal's;
 // empty with --no-journal.
 QString pathForWrites(const QCommandLineParser &parser);
+// The journal a command reads a version from (restore): the user's own, or --journal's.
+QString pathForReads(const QCommandLineParser &parser);
 
 } // namespace CliHistory

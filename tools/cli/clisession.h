@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal.h"
 #include "operationrunner.h"
 #include "printersession.h"
 
@@ -46,7 +47,11 @@ public:
     DataDispatcher *dispatcher() const { return m_session->dispatcher(); }
     OperationRunner &runner() { return *m_session->runner(); }
     void setPort(const PortChoice &port) { m_session->setPort(port); }
-    void setFastLink(bool on) { m_session->setFastLink(on); }
+    void setFastLink(bool on)
+    {
+        m_fast = on;
+        m_session->setFastLink(on);
+    }
     void setFirstByteTimeout(int ms) { m_session->setFirstByteTimeout(ms); }
     // The reply time-out every session made after this takes (-1: the link's default).
     static void setDefaultFirstByteTimeout(int ms);
@@ -57,6 +62,14 @@ public:
     // The image the next loadFirmware() sends, for the journal: its file and target.
     void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
 
+    // What the session's imports are called on the journal's time line ("apply" by default; a
+    // restore of a version is written as an import and kept as a "restore").
+    void setImportOperation(Journal::Operation operation);
+
+    // Connects as the window does (the printer's device information is kept by the session, so
+    // that the journal knows which printer it is; the printer is left out of its configuration
+    // mode). False when it did not succeed, as run().
+    bool connect();
     // Runs one operation that writes nothing. False when it did not succeed; the operator's
     // texts are then on stderr and exitCode() tells why.
     bool run(DataDispatcher::DISPATCH_MODE mode);
@@ -107,6 +120,7 @@ private:
     std::unique_ptr<JournalRecorder> m_recorder;
     DispatchResult m_last;
     int m_exitCode = ExitOk;
+    bool m_fast = false;
     bool m_capture = false;
     QJsonValue m_result = QJsonValue(QJsonValue::Undefined);
     QString m_error;
