@@ -47,10 +47,10 @@ public:
     // before is taken from the printer's information).
     void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
 
-    // The identity a session's versions are kept under: the printer its last connect reported,
-    // at the port it was reached on. Also for those that keep versions without a write (a
-    // backup), so that theirs land on the same printer's time line.
-    static Journal::PrinterIdentity identityOf(const PrinterSession &session);
+    // The identity versions are kept under: the printer a connect reported (its device
+    // information), at the port it was reached on. Also for those that keep versions without a
+    // write (a backup), so that theirs land on the same printer's time line.
+    static Journal::PrinterIdentity identityOf(const PortChoice &port, const QString &deviceInfo);
 
 signals:
     // The journal failed and is no longer written to: why, in the operator's words.

@@ -35,6 +35,7 @@ trap cleanup EXIT INT TERM
 
 # The journals of the runs stay in the work folder, never in the user's own.
 export XDG_DATA_HOME="$work/data"
+: >"$work/sim.out"
 "$sim" --tcp 127.0.0.1:0 --printers "$printers" >"$work/sim.out" 2>&1 &
 simpid=$!
 tries=0

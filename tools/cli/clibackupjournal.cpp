@@ -31,20 +31,29 @@ CliBackupJournal::Kept CliBackupJournal::keepHere(const Journal::PrinterIdentity
     return kept;
 }
 
-CliBackupJournal::Kept CliBackupJournal::keep(const Journal::PrinterIdentity &printer,
-                                              const Journal::Snapshot &values)
+CliBackupJournal::Ticket CliBackupJournal::submit(const Journal::PrinterIdentity &printer,
+                                                  const Journal::Snapshot &values)
 {
-    if (QThread::currentThread() == m_owner)
-        return keepHere(printer, values);
-    Request request;
-    request.printer = &printer;
-    request.values = &values;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_queue.push_back(&request);
+    auto request = std::make_shared<Request>();
+    request->printer = printer;
+    request->values = values;
+    if (QThread::currentThread() == m_owner) {
+        request->kept = keepHere(printer, values);
+        request->done = true;
+        return request;
+    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(request);
     m_changed.notify_all();
+    return request;
+}
+
+CliBackupJournal::Kept CliBackupJournal::wait(const Ticket &ticket)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
     // The owning thread serves until every session has ended, this one included.
-    m_changed.wait(lock, [&request] { return request.done; });
-    return request.kept;
+    m_changed.wait(lock, [&ticket] { return ticket->done; });
+    return ticket->kept;
 }
 
 void CliBackupJournal::serve()
@@ -54,10 +63,10 @@ void CliBackupJournal::serve()
         m_changed.wait(lock, [this] { return m_finished || !m_queue.empty(); });
         if (m_queue.empty())
             return; // finished, and nothing left
-        Request *request = m_queue.front();
+        const Ticket request = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
-        const Kept kept = keepHere(*request->printer, *request->values);
+        const Kept kept = keepHere(request->printer, request->values);
         lock.lock();
         request->kept = kept;
         request->done = true;

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 class QThread;
@@ -36,9 +37,16 @@ public:
     bool open(const QString &path);
     Journal::Error lastError() const { return m_journal.lastError(); }
 
-    // Keeps a version taken without a write (Journal::recordBackup). On the owning thread it is
-    // kept at once; on another thread it waits until the owning thread's serve() has kept it.
-    Kept keep(const Journal::PrinterIdentity &printer, const Journal::Snapshot &values);
+    // A version handed over to be kept, and later how it was kept.
+    struct Request;
+    using Ticket = std::shared_ptr<Request>;
+
+    // Hands over a version taken without a write (Journal::recordBackup). On the owning thread
+    // it is kept at once; on another thread the owning thread's serve() keeps it, while the
+    // caller goes on (a printer's session lets the printer go meanwhile).
+    Ticket submit(const Journal::PrinterIdentity &printer, const Journal::Snapshot &values);
+    // Waits until it has been kept.
+    Kept wait(const Ticket &ticket);
 
     // The owning thread keeps what other threads hand it until finish() was called and nothing
     // is left. Each version is one bounded journal write, and finish() is called once every
@@ -46,14 +54,15 @@ public:
     void serve();
     void finish();
 
-private:
     struct Request
     {
-        const Journal::PrinterIdentity *printer = nullptr;
-        const Journal::Snapshot *values = nullptr;
+        Journal::PrinterIdentity printer;
+        Journal::Snapshot values;
         Kept kept;
         bool done = false;
     };
+
+private:
     Kept keepHere(const Journal::PrinterIdentity &printer, const Journal::Snapshot &values);
 
     Journal m_journal;
@@ -65,6 +74,6 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Request *> m_queue;
+    std::deque<Ticket> m_queue;
     bool m_finished = false;
 };

@@ -550,7 +550,9 @@ void restore(CliSession &session, const QStringList &args, const CliOptions &opt
     QJsonObject report{{QStringLiteral("version"), args.first().toLongLong()},
                        {QStringLiteral("versionSerial"), version.printer.serialNumber},
                        {QStringLiteral("versionModel"), version.printer.model}};
-    const QString serialNow = JournalRecorder::identityOf(session.session()).serialNumber;
+    const QString serialNow =
+        JournalRecorder::identityOf(session.session().port(), session.session().deviceInfo())
+            .serialNumber;
     if (!version.printer.serialNumber.isEmpty() && !serialNow.isEmpty() &&
         version.printer.serialNumber != serialNow)
         session.note(tr("The version was taken from another printer (serial number %1).")
@@ -575,8 +577,15 @@ void backup(CliSession &session, const QStringList &, const CliOptions &options)
         session.fail(CliSession::ExitUsage, tr("backup needs the history journal."));
         return;
     }
-    if (!session.connect())
+    // Which printer it is: its device information, as the readable export asks for it (the
+    // printer is let go at once and read after, without the window's pause after a connect).
+    if (!session.run(DataDispatcher::CONNECT)) {
+        session.leaveConfigMode();
         return;
+    }
+    const Journal::PrinterIdentity printer =
+        JournalRecorder::identityOf(session.session().port(), session.result().deviceInfo);
+    session.leaveConfigMode();
     Journal::Snapshot snapshot;
     if (!readValues(session)) {
         session.leaveConfigMode();
@@ -588,10 +597,11 @@ void backup(CliSession &session, const QStringList &, const CliOptions &options)
         return;
     }
     snapshot.templateText = session.result().templateData;
-    // The printer is let go before the journal is written: it waits for nobody.
+    // The version is kept while the printer is let go: a fleet's printers end their reads
+    // together, and their versions are kept one after the other.
+    const CliBackupJournal::Ticket ticket = options.backupJournal->submit(printer, snapshot);
     session.leaveConfigMode();
-    const Journal::PrinterIdentity printer = JournalRecorder::identityOf(session.session());
-    const CliBackupJournal::Kept kept = options.backupJournal->keep(printer, snapshot);
+    const CliBackupJournal::Kept kept = options.backupJournal->wait(ticket);
     if (kept.id == 0) {
         session.fail(kept.exitCode, kept.error);
         return;
