@@ -90,12 +90,13 @@ private:
     // A journal of its own for each case.
     QString newJournal() { return m_dir.filePath(QStringLiteral("j%1.sqlite").arg(++m_journals)); }
 
-    CliRun cli(const QStringList &args) const
+    // On the fast link, but for the history commands (which talk to no printer).
+    CliRun cli(const QStringList &args, bool fast = true) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The user's own journal is looked for here, never in the tester's home.
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("home")));
-        return CliRun::run(QStringList{QStringLiteral("--fast")} + args, 60000, env);
+        return CliRun::run(fast ? QStringList{QStringLiteral("--fast")} + args : args, 60000, env);
     }
 
     QString writeFile(const QString &name, const QByteArray &content)
@@ -128,6 +129,8 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QJsonObject>("written");             // what reaches the printer
         QTest::addColumn<QStringList>("skippedDeviceUnique"); // left as the printer has them
+        // Restored from a copy of the journal exported without secrets, which holds "***" for each.
+        QTest::addColumn<bool>("maskedCopy");
 
         const Printer sample;
         const QString darkness = sample.sim->value("darkness");
@@ -135,22 +138,26 @@ private slots:
         const QString passphrase = sample.sim->value("wifiPassphrase");
         QTest::newRow("one setting changed")
             << QJsonObject{{"darkness", "22"}} << QStringList()
-            << QJsonObject{{"darkness", darkness}} << QStringList();
+            << QJsonObject{{"darkness", darkness}} << QStringList() << false;
         QTest::newRow("nothing changed")
-            << QJsonObject() << QStringList() << QJsonObject() << QStringList();
+            << QJsonObject() << QStringList() << QJsonObject() << QStringList() << false;
         QTest::newRow("a setting of one printer changed too")
             << QJsonObject{{"darkness", "22"}, {"ipAddress", "10.0.0.9"}} << QStringList()
-            << QJsonObject{{"darkness", darkness}} << QStringList{"ipAddress"};
+            << QJsonObject{{"darkness", darkness}} << QStringList{"ipAddress"} << false;
         QTest::newRow("--include-unique")
             << QJsonObject{{"darkness", "22"}, {"ipAddress", "10.0.0.9"}}
             << QStringList{"--include-unique"}
-            << QJsonObject{{"darkness", darkness}, {"ipAddress", ip}} << QStringList();
+            << QJsonObject{{"darkness", darkness}, {"ipAddress", ip}} << QStringList() << false;
         QTest::newRow("a passphrase")
             << QJsonObject{{"wifiPassphrase", "changed-secret-9"}}
             << QStringList{"--include-unique"} << QJsonObject{{"wifiPassphrase", passphrase}}
-            << QStringList();
+            << QStringList() << false;
         QTest::newRow("--dry-run") << QJsonObject{{"darkness", "22"}} << QStringList{"--dry-run"}
-                                   << QJsonObject() << QStringList();
+                                   << QJsonObject() << QStringList() << false;
+        QTest::newRow("a copy without secrets")
+            << QJsonObject{{"darkness", "22"}, {"wifiPassphrase", "changed-secret-9"}}
+            << QStringList{"--include-unique"} << QJsonObject{{"darkness", darkness}}
+            << QStringList() << true;
     }
 
     void restoreWritesOnlyWhatDiffers()
@@ -159,11 +166,17 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QJsonObject, written);
         QFETCH(QStringList, skippedDeviceUnique);
+        QFETCH(bool, maskedCopy);
         Printer printer;
         QVERIFY(!printer.address.isEmpty());
-        const QString journal = newJournal();
+        QString journal = newJournal();
         const qint64 id = backUp(printer, journal);
         QVERIFY(id > 0);
+        if (maskedCopy) {
+            const QString copy = newJournal();
+            QCOMPARE(cli({"history", "--journal", journal, "export", copy}, false).exitCode, 0);
+            journal = copy;
+        }
         QJsonObject before;
         for (auto it = changed.constBegin(); it != changed.constEnd(); ++it) {
             before.insert(it.key(), printer.sim->value(it.key()));
@@ -180,6 +193,8 @@ private slots:
         QCOMPARE(qint64(report.value("version").toDouble()), id);
         QCOMPARE(report.value("skippedDeviceUnique").toArray(),
                  QJsonArray::fromStringList(skippedDeviceUnique));
+        // What the copy does not hold is left out and named, never written as "***".
+        QCOMPARE(report.value("skippedMasked").toArray().contains("wifiPassphrase"), maskedCopy);
 
         // Only what differs is sent, in one write.
         QCOMPARE(printer.sim->stats().writes, writesBefore + (written.isEmpty() ? 0 : 1));
@@ -248,6 +263,8 @@ private slots:
         QTest::newRow("a firmware option")
             << "good" << (restoreId + QStringList{"--target", "wifi"}) << ExitUsage
             << "--target belongs to the firmware command";
+        QTest::newRow("--show-secrets") << "good" << (restoreId + QStringList{"--show-secrets"})
+                                        << ExitUsage << "--show-secrets does not belong to restore";
         QTest::newRow("a history option") << "good" << (restoreId + QStringList{"--printer", "A"})
                                           << ExitUsage << "--printer belongs to the history";
     }
@@ -444,6 +461,9 @@ private slots:
         QTest::newRow("--dry-run")
             << false << QStringList{"--tcp", "PRINTER", "--dry-run", "backup"} << ExitUsage
             << "--dry-run belongs to the apply";
+        QTest::newRow("--show-secrets")
+            << false << QStringList{"--hosts", "HOSTS", "--show-secrets", "backup"} << ExitUsage
+            << "--show-secrets does not belong to backup";
         QTest::newRow("an argument") << false << QStringList{"--tcp", "PRINTER", "backup", "x"}
                                      << ExitUsage << "Wrong number of arguments for backup";
         QTest::newRow("too many at once")

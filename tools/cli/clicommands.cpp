@@ -559,7 +559,7 @@ void restore(CliSession &session, const QStringList &args, const CliOptions &opt
                          .arg(CliSession::printable(version.printer.serialNumber)));
     if (!version.masked.isEmpty())
         report.insert(QStringLiteral("skippedMasked"), QJsonArray::fromStringList(version.masked));
-    session.setImportOperation(Journal::Operation::Restore);
+    session.keepImportsAsRestore();
     const QString failed = tr("Restore error");
     applyValues(session, version.values, options,
                 {failed, tr(": nothing in version %1 applies to this printer").arg(args.first()),

@@ -255,6 +255,8 @@ int run(const QCommandLineParser &parser)
         return usageError(error);
 
     const bool backup = name == QLatin1String("backup");
+    if (backup && showSecrets)
+        return usageError(tr("--show-secrets does not belong to backup: it prints no secret."));
     if (backup && parser.isSet(QStringLiteral("no-journal")))
         return usageError(tr("--no-journal does not belong to backup: it keeps its versions in "
                              "the history journal."));

@@ -176,9 +176,9 @@ bool CliSession::conclude(const std::function<bool(PrinterSession::Done)> &start
     return false;
 }
 
-void CliSession::setImportOperation(Journal::Operation operation)
+void CliSession::keepImportsAsRestore()
 {
-    m_recorder->setOperation(PrinterSession::Write::Import, operation);
+    m_recorder->setOperation(PrinterSession::Write::Import, Journal::Operation::Restore);
 }
 
 bool CliSession::connect()

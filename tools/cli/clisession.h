@@ -1,6 +1,5 @@
 #pragma once
 
-#include "journal.h"
 #include "operationrunner.h"
 #include "printersession.h"
 
@@ -62,9 +61,9 @@ public:
     // The image the next loadFirmware() sends, for the journal: its file and target.
     void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
 
-    // What the session's imports are called on the journal's time line ("apply" by default; a
-    // restore of a version is written as an import and kept as a "restore").
-    void setImportOperation(Journal::Operation operation);
+    // The session's imports are kept on the journal's time line as a "restore" (a version
+    // written back) instead of an "apply".
+    void keepImportsAsRestore();
 
     // Connects as the window does (the printer's device information is kept by the session, so
     // that the journal knows which printer it is; the printer is left out of its configuration

@@ -62,9 +62,8 @@ QString extraHelp()
                         "address and port. Takes no port option; waits at most --timeout."));
     text += CliHistory::commandHelp();
     text += tr("\nEvery command but discover, diff and history needs exactly one port option "
-               "(values, apply, set, firmware and backup take --hosts instead, below). After every "
-               "command "
-               "but firmware the printer is taken out of its configuration mode.\n"
+               "(values, apply, set, firmware and backup take --hosts instead, below). After "
+               "every command but firmware the printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
                "followed by why on a line of its own when that is known.\n");
     text += tr("\nExit codes:\n");
@@ -311,6 +310,11 @@ int main(int argc, char *argv[])
     if (parser.isSet(dryRun) && command->name != QLatin1String("apply") &&
         command->name != QLatin1String("set") && !restoring)
         return usageError(tr("--dry-run belongs to the apply, set and restore commands."));
+    // A restore writes the passphrases a version holds and prints none of them; a backup prints
+    // no value at all.
+    if ((restoring || backingUp) && parser.isSet(showSecrets))
+        return usageError(
+            tr("--show-secrets does not belong to %1: it prints no secret.").arg(command->name));
     if (backingUp && parser.isSet(QStringLiteral("no-journal")))
         return usageError(tr("--no-journal does not belong to backup: it keeps its versions in "
                              "the history journal."));
