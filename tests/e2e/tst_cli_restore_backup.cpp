@@ -2,7 +2,6 @@
 // a version of the history journal written back by the rules of apply, and versions of a whole
 // fleet taken in one run.
 
-#include "clihistory.h"
 #include "clirun.h"
 #include "clisession.h"
 #include "journal.h"
@@ -27,7 +26,7 @@ namespace {
 
 constexpr int ExitUsage = CliSession::ExitUsage;
 constexpr int ExitFleetFailed = CliSession::ExitFleetFailed;
-constexpr int ExitJournal = CliHistory::ExitJournal;
+constexpr int ExitJournal = CliSession::ExitJournal;
 
 // A simulated printer on a loopback port of its own; each with its own serial number, so that
 // the journal tells them apart.

@@ -1,7 +1,5 @@
 #include "clibackupjournal.h"
 
-#include "clihistory.h"
-
 #include <QThread>
 
 bool CliBackupJournal::open(const QString &path)
@@ -20,7 +18,6 @@ CliBackupJournal::Kept CliBackupJournal::keepHere(const Journal::PrinterIdentity
     if (kept.id > 0)
         return kept;
     const Journal::Error error = m_journal.lastError();
-    kept.exitCode = CliHistory::ExitJournal;
     kept.error = error.text;
     // What a printer sent that cannot be kept fails that printer alone; a journal held by
     // another program may be free for the next one.

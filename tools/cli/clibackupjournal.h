@@ -25,7 +25,6 @@ public:
     {
         qint64 id = 0;
         bool unchanged = false;
-        int exitCode = 0;
         QString error;
     };
 

@@ -1,7 +1,6 @@
 #include "clicommands.h"
 
 #include "clibackupjournal.h"
-#include "clihistory.h"
 #include "clisession.h"
 #include "firmwareimage.h"
 #include "journal.h"
@@ -500,7 +499,7 @@ bool readVersion(const QString &journalPath, const QString &idText, VersionValue
     if (failure.kind != Journal::ErrorKind::None) {
         // An unknown version is a wrong argument, not a journal that cannot be used.
         *exitCode = failure.kind == Journal::ErrorKind::NotFound ? CliSession::ExitUsage
-                                                                 : CliHistory::ExitJournal;
+                                                                 : CliSession::ExitJournal;
         *error = failure.text;
         return false;
     }
@@ -603,7 +602,7 @@ void backup(CliSession &session, const QStringList &, const CliOptions &options)
     session.leaveConfigMode();
     const CliBackupJournal::Kept kept = options.backupJournal->wait(ticket);
     if (kept.id == 0) {
-        session.fail(kept.exitCode, kept.error);
+        session.fail(CliSession::ExitJournal, kept.error);
         return;
     }
     session.report(

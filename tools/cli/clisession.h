@@ -32,6 +32,9 @@ public:
     // Exit code of diff when the two sides differ, and of a fleet run when any printer failed.
     static constexpr int ExitDifferent = 40;
     static constexpr int ExitFleetFailed = 30;
+    // The history journal cannot be used: damaged, locked, on a full disk, written by a newer
+    // program (the history commands, restore and backup).
+    static constexpr int ExitJournal = 50;
 
     // On the process-wide data channel, as the window.
     CliSession();
