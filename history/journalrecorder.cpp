@@ -88,13 +88,18 @@ void JournalRecorder::onDeviceInfo(const QString &deviceInfo)
 
 Journal::PrinterIdentity JournalRecorder::identity() const
 {
-    const PortChoice port = m_session->port();
+    return identityOf(m_session->port(), m_session->deviceInfo());
+}
+
+Journal::PrinterIdentity JournalRecorder::identityOf(const PortChoice &port,
+                                                     const QString &deviceInfo)
+{
     // A USB printer has no address of its own: its place in the list stands for it.
     QString address = port.where();
     if (address.isEmpty())
         address = port.usbIndex >= 0 ? QStringLiteral("USB %1").arg(port.usbIndex + 1)
                                      : QStringLiteral("USB");
-    return DeviceIdentity::fromDeviceInfo(m_session->deviceInfo(), port.transportName(), address);
+    return DeviceIdentity::fromDeviceInfo(deviceInfo, port.transportName(), address);
 }
 
 Journal::Snapshot JournalRecorder::snapshot(const QJsonObject &replacing) const

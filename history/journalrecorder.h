@@ -51,6 +51,11 @@ public:
     // number from its information, the port kind and address it is reached at).
     Journal::PrinterIdentity identity() const;
 
+    // The identity versions are kept under: the printer a connect reported (its device
+    // information), at the port it was reached on. Also for those that keep versions without a
+    // write (a backup), so that theirs land on the same printer's time line.
+    static Journal::PrinterIdentity identityOf(const PortChoice &port, const QString &deviceInfo);
+
 signals:
     // The journal failed and is no longer written to: why, in the operator's words.
     void journalFailed(const QString &reason);

@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "journal.h"
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
@@ -32,8 +33,12 @@ private:
 
         bool listening = false;
 
-        Printer()
+        // Each its own serial number: the history journal tells printers apart by it.
+        explicit Printer(int index)
         {
+            QJsonObject info = sim->deviceInfo();
+            info.insert(QStringLiteral("serialNumber"), QStringLiteral("SN-ANSIBLE-%1").arg(index));
+            sim->setData(info, sim->menuTemplate(), sim->values());
             server = std::make_unique<SimTcpServer>(sim);
             listening = server->listen(QHostAddress::LocalHost, 0);
         }
@@ -108,7 +113,7 @@ private slots:
 
         QByteArray inventory = "[printers]\n";
         for (int i = 0; i < Printers; ++i) {
-            m_printers.push_back(std::make_unique<Printer>());
+            m_printers.push_back(std::make_unique<Printer>(i));
             QVERIFY(m_printers.back()->listening);
             inventory += QStringLiteral("printer%1 ansible_host=127.0.0.1 "
                                         "rureruvud_printer_port=%2\n")
@@ -169,6 +174,44 @@ private slots:
         QVERIFY2(again.exitCode == 0, again.out.right(2000).constData());
         QCOMPARE(recap(again.out), expected(0, 0, 0));
         QCOMPARE(m_printers[0]->sim->stats().writes, 1);
+    }
+
+    // rureruvud_backup: a version of every printer in the control host's journal, "changed"
+    // where one was kept; none in check mode, and none again while nothing changed on a
+    // printer. Without a settings file nothing is applied.
+    void backupIntoTheJournal()
+    {
+        const QString journal = m_dir.filePath(QStringLiteral("backup/journal.sqlite"));
+        const QStringList backupOnly{
+            QStringLiteral("-e"), QStringLiteral("rureruvud_backup=true"),
+            QStringLiteral("-e"), QStringLiteral("rureruvud_settings_file="),
+            QStringLiteral("-e"), QStringLiteral("rureruvud_journal=") + journal};
+        QList<int> writes;
+        for (const auto &printer : m_printers)
+            writes.append(printer->sim->stats().writes);
+
+        const CliRun check = playbook(backupOnly + QStringList{QStringLiteral("--check")});
+        QVERIFY2(check.exitCode == 0, check.out.right(2000).constData());
+        QCOMPARE(recap(check.out), expected(0, 0, 0));
+        QVERIFY(!QFile::exists(journal));
+
+        const CliRun first = playbook(backupOnly);
+        QVERIFY2(first.exitCode == 0, first.out.right(2000).constData());
+        QCOMPARE(recap(first.out), expected(1, 1, 1));
+        Journal kept;
+        QVERIFY(kept.open(journal, Journal::OpenMode::ExistingOnly));
+        QCOMPARE(kept.entries().size(), Printers);
+        for (const Journal::Entry &entry : kept.entries())
+            QCOMPARE(entry.operation, Journal::operationName(Journal::Operation::Backup));
+
+        m_printers[1]->sim->setValue(QStringLiteral("darkness"), QStringLiteral("9"));
+        const CliRun second = playbook(backupOnly);
+        QVERIFY2(second.exitCode == 0, second.out.right(2000).constData());
+        QCOMPARE(recap(second.out), expected(0, 1, 0));
+        QCOMPARE(kept.entries().size(), Printers + 1);
+        // A backup writes nothing to a printer.
+        for (int i = 0; i < Printers; ++i)
+            QCOMPARE(m_printers[i]->sim->stats().writes, writes.at(i));
     }
 };
 

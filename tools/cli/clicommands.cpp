@@ -1,7 +1,10 @@
 #include "clicommands.h"
 
+#include "clibackupjournal.h"
 #include "clisession.h"
 #include "firmwareimage.h"
+#include "journal.h"
+#include "journalrecorder.h"
 #include "protocoltrace.h"
 #include "readableexport.h"
 #include "settingsfile.h"
@@ -10,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -363,14 +367,22 @@ QStringList takeDeviceUnique(const FormModel &form, QJsonObject &values)
     return taken;
 }
 
-void applySettings(CliSession &session, const QStringList &args, const CliOptions &options)
+// What a write of many values takes them from, for its messages.
+struct ValuesSource
 {
-    QJsonObject fileValues;
-    QString error;
-    if (!SettingsFile::read(args.first(), fileValues, &error)) {
-        session.fail(CliSession::ExitUsage, tr("The settings file cannot be used: %1").arg(error));
-        return;
-    }
+    QString refused;        // the message's head when values are refused and nothing is written
+    QString nothingApplies; // said when none of the values belongs to the printer
+    QString leftOut;        // after a refused setting of one printer that was left out
+};
+
+// Writes values to the printer as the window's import does (apply of a settings file, restore of
+// a version): keys the printer does not have and read-only keys are skipped, settings of one
+// printer are left out unless asked for, every other value is judged by the printer's own form,
+// only what differs from what it holds is sent, and a different "language" goes first. `report`
+// holds what the caller adds to the JSON report.
+void applyValues(CliSession &session, QJsonObject fileValues, const CliOptions &options,
+                 const ValuesSource &source, QJsonObject report)
+{
     FormModel form;
     if (!readForm(session, form)) {
         session.leaveConfigMode();
@@ -386,8 +398,7 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         for (int i = 0; i < check.refused.size(); ++i) {
             const TemplateModel::RefusedValue &value = check.refused.at(i);
             if (deviceUnique.contains(value.key))
-                lines[i] += tr(" (the file's value is left out: it belongs to one printer; "
-                               "--include-unique writes it)");
+                lines[i] += source.leftOut;
             // The caption is the printer's own word for the setting: what a window that runs
             // this command shows its operator instead of the key.
             refused.append(QJsonObject{{"key", value.key},
@@ -396,8 +407,7 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         }
         session.report(QJsonObject{{"refused", refused}});
         session.fail(CliSession::ExitUsage,
-                     tr("Nothing was written: the printer refuses these settings of the file:") +
-                         QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+                     source.refused + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
         session.leaveConfigMode();
         return;
     }
@@ -405,14 +415,13 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
     const QStringList &skipped = check.skipped;
     if (values.isEmpty() && check.unchanged.isEmpty() && deviceUnique.isEmpty()) {
         session.report(QJsonObject{{"refused", QJsonArray()}, {"applies", false}});
-        session.fail(CliSession::ExitUsage,
-                     tr("Nothing was written: nothing in the file applies to this printer."));
+        session.fail(CliSession::ExitUsage, source.nothingApplies);
         session.leaveConfigMode();
         return;
     }
-    QJsonObject report{{"skipped", QJsonArray::fromStringList(skipped)},
-                       {"skippedDeviceUnique", QJsonArray::fromStringList(deviceUnique)},
-                       {"unchanged", QJsonArray::fromStringList(check.unchanged)}};
+    report.insert(QStringLiteral("skipped"), QJsonArray::fromStringList(skipped));
+    report.insert(QStringLiteral("skippedDeviceUnique"), QJsonArray::fromStringList(deviceUnique));
+    report.insert(QStringLiteral("unchanged"), QJsonArray::fromStringList(check.unchanged));
     if (options.dryRun || values.isEmpty()) {
         // Nothing is sent: asked for, or the printer holds every value of the file already.
         report.insert(options.dryRun ? QStringLiteral("wouldApply") : QStringLiteral("applied"),
@@ -433,6 +442,185 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         session.report(report);
     }
     session.leaveConfigMode();
+}
+
+void applySettings(CliSession &session, const QStringList &args, const CliOptions &options)
+{
+    QJsonObject fileValues;
+    QString error;
+    if (!SettingsFile::read(args.first(), fileValues, &error)) {
+        session.fail(CliSession::ExitUsage, tr("The settings file cannot be used: %1").arg(error));
+        return;
+    }
+    applyValues(session, fileValues, options,
+                {tr("Nothing was written: the printer refuses these settings of the file:"),
+                 tr("Nothing was written: nothing in the file applies to this printer."),
+                 tr(" (the file's value is left out: it belongs to one printer; "
+                    "--include-unique writes it)")},
+                QJsonObject());
+}
+
+// The values of a version of the journal, as an export of the printer then would have held them:
+// every value it reported (read with the template it was read with), for the printer's own form
+// to judge now. False with the exit code and the operator's text when there is no such version
+// or it cannot be read; nothing has been sent to the printer then.
+struct VersionValues
+{
+    QJsonObject values;
+    QStringList masked; // secrets a copy without them holds as "***": left out
+    Journal::PrinterIdentity printer;
+};
+
+bool readVersion(const QString &journalPath, const QString &idText, VersionValues *out,
+                 int *exitCode, QString *error)
+{
+    bool ok = false;
+    const qint64 id = idText.toLongLong(&ok);
+    *exitCode = CliSession::ExitUsage;
+    if (!ok || id <= 0) {
+        *error = tr("restore needs a version id (rureruvud-cli history lists them), got: %1")
+                     .arg(CliSession::printable(idText.left(80)));
+        return false;
+    }
+    // Restoring makes no journal where there is none.
+    if (!QFileInfo::exists(journalPath)) {
+        *error = tr("No version %1: there is no history journal at %2.").arg(id).arg(journalPath);
+        return false;
+    }
+    Journal journal;
+    Journal::Version version;
+    Journal::Error failure;
+    if (!journal.open(journalPath, Journal::OpenMode::ExistingOnly))
+        failure = journal.lastError();
+    else if (!journal.version(id, &version))
+        failure = journal.lastError();
+    else if (!version.entry.hasValues)
+        failure = journal.noSettings(id);
+    QJsonArray reply;
+    if (failure.kind == Journal::ErrorKind::None) {
+        const QJsonDocument doc = QJsonDocument::fromJson(version.values.valuesReply.toUtf8());
+        if (doc.isArray())
+            reply = doc.array();
+        else
+            failure = journal.damagedVersion(id);
+    }
+    if (failure.kind != Journal::ErrorKind::None) {
+        // An unknown version is a wrong argument, not a journal that cannot be used.
+        *exitCode = failure.kind == Journal::ErrorKind::NotFound ? CliSession::ExitUsage
+                                                                 : CliSession::ExitJournal;
+        *error = failure.text;
+        return false;
+    }
+    FormModel then;
+    if (!version.values.templateText.isEmpty() &&
+        then.load(version.values.valuesReply, version.values.templateText))
+        out->values = then.exportValues();
+    if (out->values.isEmpty()) {
+        // Kept without the template (a write where nothing had been read first): the values it
+        // holds, each a text, for the printer's form to judge as the rest.
+        for (const QJsonValue &entry : std::as_const(reply)) {
+            const QJsonObject item = entry.toObject();
+            const QString key = item.value(QStringLiteral("key")).toString();
+            QString text;
+            if (!key.isEmpty() && ValueRule::textOf(item.value(QStringLiteral("val")), &text))
+                out->values.insert(key, text);
+        }
+    }
+    // A copy made without secrets holds "***" for each: written back it would be the printer's
+    // new passphrase. They are left out and named.
+    if (version.secretsMasked) {
+        for (const QString &key : out->values.keys()) {
+            if (ProtocolTrace::isSecretName(key)) {
+                out->values.remove(key);
+                out->masked.append(key);
+            }
+        }
+    }
+    out->printer = version.entry.printer;
+    return true;
+}
+
+void restore(CliSession &session, const QStringList &args, const CliOptions &options)
+{
+    // The journal is read before the printer is contacted: a version that is not there, or not
+    // readable, leaves the printer alone.
+    VersionValues version;
+    int exitCode = CliSession::ExitOk;
+    QString error;
+    if (!readVersion(options.journalPath, args.first(), &version, &exitCode, &error)) {
+        session.fail(exitCode, error);
+        return;
+    }
+    // The restore is kept on the printer's own time line: its identity from a connect.
+    if (!session.connect())
+        return;
+    QJsonObject report{{QStringLiteral("version"), args.first().toLongLong()},
+                       {QStringLiteral("versionSerial"), version.printer.serialNumber},
+                       {QStringLiteral("versionModel"), version.printer.model}};
+    const QString serialNow =
+        JournalRecorder::identityOf(session.session().port(), session.session().deviceInfo())
+            .serialNumber;
+    if (!version.printer.serialNumber.isEmpty() && !serialNow.isEmpty() &&
+        version.printer.serialNumber != serialNow)
+        session.note(tr("The version was taken from another printer (serial number %1).")
+                         .arg(CliSession::printable(version.printer.serialNumber)));
+    if (!version.masked.isEmpty())
+        report.insert(QStringLiteral("skippedMasked"), QJsonArray::fromStringList(version.masked));
+    session.keepImportsAsRestore();
+    applyValues(session, version.values, options,
+                {tr("Nothing was written: the printer refuses these settings of version %1:")
+                     .arg(args.first()),
+                 tr("Nothing was written: nothing in version %1 applies to this printer.")
+                     .arg(args.first()),
+                 tr(" (the version's value is left out: it belongs to one printer; "
+                    "--include-unique writes it)")},
+                report);
+}
+
+// A version of the printer's settings in the journal, without a write: its values and its menu
+// template as it sends them, under the identity its connect reported. The journal makes no new
+// version when the printer's last one holds the same settings.
+void backup(CliSession &session, const QStringList &, const CliOptions &options)
+{
+    if (options.backupJournal == nullptr) {
+        session.fail(CliSession::ExitUsage, tr("backup needs the history journal."));
+        return;
+    }
+    // Which printer it is: its device information, as the readable export asks for it (the
+    // printer is let go at once and read after, without the window's pause after a connect).
+    if (!session.run(DataDispatcher::CONNECT)) {
+        session.leaveConfigMode();
+        return;
+    }
+    const Journal::PrinterIdentity printer =
+        JournalRecorder::identityOf(session.session().port(), session.result().deviceInfo);
+    session.leaveConfigMode();
+    Journal::Snapshot snapshot;
+    if (!readValues(session)) {
+        session.leaveConfigMode();
+        return;
+    }
+    snapshot.valuesReply = session.result().realData;
+    if (!session.run(DataDispatcher::READ_TEMPLATE)) {
+        session.leaveConfigMode();
+        return;
+    }
+    snapshot.templateText = session.result().templateData;
+    // The version is kept while the printer is let go: a fleet's printers end their reads
+    // together, and their versions are kept one after the other.
+    const CliBackupJournal::Ticket ticket = options.backupJournal->submit(printer, snapshot);
+    session.leaveConfigMode();
+    const CliBackupJournal::Kept kept = options.backupJournal->wait(ticket);
+    if (kept.id == 0) {
+        session.fail(CliSession::ExitJournal, kept.error);
+        return;
+    }
+    session.report(
+        QJsonObject{{QStringLiteral("outcome"),
+                     kept.unchanged ? QStringLiteral("unchanged") : QStringLiteral("backed-up")},
+                    {QStringLiteral("version"), kept.id},
+                    {QStringLiteral("serial"), printer.serialNumber},
+                    {QStringLiteral("model"), printer.model}});
 }
 
 } // namespace
@@ -491,6 +679,20 @@ const QList<CliCommand> &cliCommands()
                 "is judged without them. With --dry-run nothing is written and wouldApply lists "
                 "what would be.",
                 1, 1, applySettings),
+        command("restore", "ID",
+                "Writes version ID of the history journal (rureruvud-cli history lists them) back "
+                "to the printer by the rules of apply: every value the version holds is judged "
+                "against the printer's own template now and only what differs from what the "
+                "printer holds is written; values of one printer are left out unless "
+                "--include-unique; --dry-run writes nothing. The write is kept in the journal as "
+                "a \"restore\". A version that does not exist or cannot be read writes nothing.",
+                1, 1, restore),
+        command("backup", "",
+                "Keeps a version of the printer's settings (its values and menu template) in "
+                "the history journal; when the printer's last version holds the same settings, "
+                "none is made and the outcome is \"unchanged\". With --hosts, every printer of "
+                "the file.",
+                0, 0, backup),
     };
     return commands;
 }

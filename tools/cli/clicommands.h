@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CliBackupJournal;
 class CliSession;
 
 // What a command needs beyond its own arguments.
@@ -18,6 +19,10 @@ struct CliOptions
     bool showSecrets = false;   // --show-secrets
     bool includeUnique = false; // --include-unique
     bool dryRun = false;        // --dry-run
+    // restore: the journal its version is read from (the user's own, or --journal's).
+    QString journalPath;
+    // backup: where its versions are kept (opened before any printer is contacted).
+    CliBackupJournal *backupJournal = nullptr;
 };
 
 // One command of the command line: its name, what it takes, and what it does. Adding a command

@@ -1,7 +1,9 @@
 #include "clifleet.h"
 
+#include "clibackupjournal.h"
 #include "clicommands.h"
 #include "clidiff.h"
+#include "clihistory.h"
 #include "clisession.h"
 #include "firmwareimage.h"
 #include "hostsfile.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -42,7 +45,7 @@ bool fleetCommand(const QString &name)
 {
     return name == QLatin1String("values") || name == QLatin1String("apply") ||
            name == QLatin1String("set") || name == QLatin1String("firmware") ||
-           name == QLatin1String(CliDiff::Name);
+           name == QLatin1String("backup") || name == QLatin1String(CliDiff::Name);
 }
 
 // What every printer of a fleet run does. Read by all sessions, changed by none.
@@ -53,6 +56,9 @@ struct Job
     CliOptions options;
     bool fast = false;
     const CliDiff::Side *diffOther = nullptr; // diff: null means each printer's own defaults
+    // backup: the command's own outcome ("backed-up", "unchanged"), version, serial number and
+    // model take the place of "ok" and the result in each printer's report.
+    bool flatten = false;
 };
 
 QString hostText(const HostsFile::Host &host)
@@ -89,13 +95,20 @@ QJsonObject runHost(const HostsFile::Host &host, int index, int count, const Job
     }
     if (!session.capturedNotes().isEmpty())
         report.insert(QStringLiteral("notes"), QJsonArray::fromStringList(session.capturedNotes()));
-    if (!session.capturedResult().isUndefined())
+    QString said = QStringLiteral("ok");
+    if (job.flatten && ok) {
+        const QJsonObject result = session.capturedResult().toObject();
+        for (auto it = result.constBegin(); it != result.constEnd(); ++it)
+            report.insert(it.key(), it.value());
+        said = result.value(QStringLiteral("outcome")).toString();
+    } else if (!session.capturedResult().isUndefined()) {
         report.insert(QStringLiteral("result"), session.capturedResult());
+    }
 
     // One write per line: lines of printers that end together do not mix.
     QString line = QStringLiteral("%1/%2 %3: ").arg(index + 1).arg(count).arg(hostText(host));
     if (ok) {
-        line += QStringLiteral("ok");
+        line += said;
     } else {
         line += QStringLiteral("failed: ") + session.capturedError();
         if (!session.capturedReason().isEmpty())
@@ -117,11 +130,12 @@ namespace CliFleet {
 QList<QCommandLineOption> options()
 {
     return {
-        QCommandLineOption(HostsOption,
-                           tr("Runs values, apply, set, firmware or diff on every printer of "
-                              "FILE: one HOST[:PORT] a line (port 9100 by default), # comments "
-                              "and blank lines allowed. Takes the place of the port options."),
-                           QStringLiteral("FILE")),
+        QCommandLineOption(
+            HostsOption,
+            tr("Runs values, apply, set, firmware, backup or diff on every printer of "
+               "FILE: one HOST[:PORT] a line (port 9100 by default), # comments "
+               "and blank lines allowed. Takes the place of the port options."),
+            QStringLiteral("FILE")),
         QCommandLineOption(
             ParallelOption,
             tr("With --hosts: how many printers at once, 1 (default) to %1.").arg(MaxParallel),
@@ -146,12 +160,14 @@ QString helpText()
         "      A printer against a file or defaults compares the keys the file or the "
         "defaults hold; two printers compare every key. Numbers are the same value when "
         "they are equal at the template item's decimals (1.50 and 1.5).\n"
-        "\nFleet runs (--hosts FILE [--parallel N]) of values, apply, set, firmware and "
-        "diff (each printer against the one other source, or its own defaults): one line "
+        "\nFleet runs (--hosts FILE [--parallel N]) of values, apply, set, firmware, backup "
+        "and diff (each printer against the one other source, or its own defaults): one line "
         "of progress per printer on stderr, and on stdout a JSON array with one object "
         "per printer in the file's order: host, port, outcome (\"ok\" or \"failed\"), "
         "seconds, error, reason and exitCode when failed, and result, the command's own "
-        "JSON. A failed printer does not stop the others.\n"
+        "JSON. A backup's outcome is \"backed-up\", \"unchanged\" or \"failed\", with "
+        "version, serial and model in place of result. A failed printer does not stop the "
+        "others.\n"
         "\nExit codes of diff and fleet runs (besides those above):\n"
         "   40  diff: the two sides differ (fleet diff: some printer differs, none "
         "failed)\n"
@@ -228,7 +244,7 @@ int run(const QCommandLineParser &parser)
     }
 
     if (!fleetCommand(name))
-        return usageError(tr("--hosts takes values, apply, set, firmware or diff, not: %1")
+        return usageError(tr("--hosts takes values, apply, set, firmware, backup or diff, not: %1")
                               .arg(name.isEmpty() ? tr("no command") : name));
     bool ok = false;
     const int parallel = parser.value(ParallelOption).toInt(&ok);
@@ -238,8 +254,24 @@ int run(const QCommandLineParser &parser)
     if (!HostsFile::read(parser.value(HostsOption), &hosts, &error))
         return usageError(error);
 
+    const bool backup = name == QLatin1String("backup");
+    if (backup && showSecrets)
+        return usageError(tr("--show-secrets does not belong to backup: it prints no secret."));
+    if (backup && parser.isSet(QStringLiteral("no-journal")))
+        return usageError(tr("--no-journal does not belong to backup: it keeps its versions in "
+                             "the history journal."));
+    // Opened on this thread before any printer is contacted (one that cannot be used leaves them
+    // all alone); the printers' sessions hand their versions to it here.
+    CliBackupJournal backupJournal;
+    if (backup && !backupJournal.open(CliHistory::pathForWrites(parser))) {
+        CliSession::printError(backupJournal.lastError().text);
+        return CliHistory::ExitJournal;
+    }
+
     Job job;
     job.fast = fast;
+    job.flatten = backup;
+    job.options.backupJournal = backup ? &backupJournal : nullptr;
     job.options.showSecrets = showSecrets;
     job.options.firmwareTarget = parser.value(QStringLiteral("target"));
     job.options.includeUnique = parser.isSet(QStringLiteral("include-unique"));
@@ -306,6 +338,16 @@ int run(const QCommandLineParser &parser)
             const int count = int(hosts.size());
             pool.start([host, i, count, slot, &job] { *slot = runHost(host, i, count, job); });
         }
+        if (backup) {
+            // This thread keeps the versions while the printers are read; it stops once every
+            // session has ended.
+            std::thread waiter([&pool, &backupJournal] {
+                pool.waitForDone();
+                backupJournal.finish();
+            });
+            backupJournal.serve();
+            waiter.join();
+        }
         pool.waitForDone();
     }
 
@@ -313,7 +355,7 @@ int run(const QCommandLineParser &parser)
     bool anyFailed = false;
     bool anyDifferent = false;
     for (const QJsonObject &report : std::as_const(reports)) {
-        anyFailed |= report.value(QStringLiteral("outcome")).toString() != QLatin1String("ok");
+        anyFailed |= report.value(QStringLiteral("outcome")).toString() == QLatin1String("failed");
         anyDifferent |= diff && !report.value(QStringLiteral("result"))
                                      .toObject()
                                      .value(QStringLiteral("equal"))

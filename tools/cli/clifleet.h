@@ -12,6 +12,8 @@
 // one line per printer on stderr, the report a JSON array on stdout in the file's order.
 namespace CliFleet {
 
+// Each printer at work holds two threads (its pool thread and its session's worker) and a socket;
+// 64 keeps a backup of a few hundred printers within minutes and far from the process's limits.
 constexpr int MaxParallel = 64;
 
 // --hosts, --parallel and --json.

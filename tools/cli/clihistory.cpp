@@ -347,4 +347,9 @@ QString pathForWrites(const QCommandLineParser &parser)
     return parser.isSet(noJournalOption()) ? QString() : journalPath(parser);
 }
 
+QString pathForReads(const QCommandLineParser &parser)
+{
+    return journalPath(parser);
+}
+
 } // namespace CliHistory

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clisession.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -23,7 +25,7 @@ namespace CliHistory {
 
 constexpr const char *Name = "history";
 // The journal cannot be used: damaged, locked, on a full disk, written by a newer program.
-constexpr int ExitJournal = 50;
+constexpr int ExitJournal = CliSession::ExitJournal;
 
 // --printer, --keep, --journal and --no-journal.
 QList<QCommandLineOption> options();
@@ -39,5 +41,7 @@ int run(const QCommandLineParser &parser);
 // The journal a command that writes to a printer records in: the user's own, or --journal's;
 // empty with --no-journal.
 QString pathForWrites(const QCommandLineParser &parser);
+// The journal a command reads a version from (restore): the user's own, or --journal's.
+QString pathForReads(const QCommandLineParser &parser);
 
 } // namespace CliHistory

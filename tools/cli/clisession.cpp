@@ -176,6 +176,20 @@ bool CliSession::conclude(const std::function<bool(PrinterSession::Done)> &start
     return false;
 }
 
+void CliSession::keepImportsAsRestore()
+{
+    m_recorder->setOperation(PrinterSession::Write::Import, Journal::Operation::Restore);
+}
+
+bool CliSession::connect()
+{
+    // The printer settles after its connect as the window lets it; a printer on the fast link
+    // answers at once and needs no such pause.
+    m_session->setAfterConnectWait(m_fast ? 0 : PrinterSession::AfterConnectWaitMs);
+    return conclude(
+        [this](PrinterSession::Done done) { return m_session->connectPrinter(std::move(done)); });
+}
+
 bool CliSession::run(DataDispatcher::DISPATCH_MODE mode)
 {
     return conclude([this, mode](PrinterSession::Done done) {

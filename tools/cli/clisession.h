@@ -32,6 +32,9 @@ public:
     // Exit code of diff when the two sides differ, and of a fleet run when any printer failed.
     static constexpr int ExitDifferent = 40;
     static constexpr int ExitFleetFailed = 30;
+    // The history journal cannot be used: damaged, locked, on a full disk, written by a newer
+    // program (the history commands, restore and backup).
+    static constexpr int ExitJournal = 50;
 
     // On the process-wide data channel, as the window.
     CliSession();
@@ -46,7 +49,11 @@ public:
     DataDispatcher *dispatcher() const { return m_session->dispatcher(); }
     OperationRunner &runner() { return *m_session->runner(); }
     void setPort(const PortChoice &port) { m_session->setPort(port); }
-    void setFastLink(bool on) { m_session->setFastLink(on); }
+    void setFastLink(bool on)
+    {
+        m_fast = on;
+        m_session->setFastLink(on);
+    }
     void setFirstByteTimeout(int ms) { m_session->setFirstByteTimeout(ms); }
     // The reply time-out every session made after this takes (-1: the link's default).
     static void setDefaultFirstByteTimeout(int ms);
@@ -57,6 +64,14 @@ public:
     // The image the next loadFirmware() sends, for the journal: its file and target.
     void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
 
+    // The session's imports are kept on the journal's time line as a "restore" (a version
+    // written back) instead of an "apply".
+    void keepImportsAsRestore();
+
+    // Connects as the window does (the printer's device information is kept by the session, so
+    // that the journal knows which printer it is; the printer is left out of its configuration
+    // mode). False when it did not succeed, as run().
+    bool connect();
     // Runs one operation that writes nothing. False when it did not succeed; the operator's
     // texts are then on stderr and exitCode() tells why.
     bool run(DataDispatcher::DISPATCH_MODE mode);
@@ -107,6 +122,7 @@ private:
     std::unique_ptr<JournalRecorder> m_recorder;
     DispatchResult m_last;
     int m_exitCode = ExitOk;
+    bool m_fast = false;
     bool m_capture = false;
     QJsonValue m_result = QJsonValue(QJsonValue::Undefined);
     QString m_error;

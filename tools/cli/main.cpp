@@ -2,6 +2,7 @@
 // dispatcher on its worker thread the way the window does, prints results as JSON on stdout and
 // failures as the operator's texts on stderr, with an exit code per error.
 
+#include "clibackupjournal.h"
 #include "clicommands.h"
 #include "clidiscover.h"
 #include "clifleet.h"
@@ -61,8 +62,8 @@ QString extraHelp()
                         "address and port. Takes no port option; waits at most --timeout."));
     text += CliHistory::commandHelp();
     text += tr("\nEvery command but discover, diff and history needs exactly one port option "
-               "(values, apply, set and firmware take --hosts instead, below). After every command "
-               "but firmware the printer is taken out of its configuration mode.\n"
+               "(values, apply, set, firmware and backup take --hosts instead, below). After "
+               "every command but firmware the printer is taken out of its configuration mode.\n"
                "Results are JSON on stdout. Errors are the operator's texts on stderr, each "
                "followed by why on a line of its own when that is known.\n");
     text += tr("\nExit codes:\n");
@@ -170,12 +171,13 @@ int main(int argc, char *argv[])
            "are (they read *** otherwise)."));
     const QCommandLineOption includeUnique(
         QStringLiteral("include-unique"),
-        tr("apply: also write the values that belong to one printer (address, host name, MAC, "
-           "serial number, Wi-Fi network and passphrase), which are left out otherwise."));
+        tr("apply, restore: also write the values that belong to one printer (address, host "
+           "name, MAC, serial number, Wi-Fi network and passphrase), which are left out "
+           "otherwise."));
     const QCommandLineOption dryRun(
         QStringLiteral("dry-run"),
-        tr("apply, set: read the printer and judge the values as a write would, write nothing, "
-           "and report what would be written (wouldApply, wouldWrite)."));
+        tr("apply, set, restore: read the printer and judge the values as a write would, write "
+           "nothing, and report what would be written (wouldApply, wouldWrite)."));
     const QCommandLineOption fast(
         QStringLiteral("fast"),
         tr("Fast link: the protocol's fixed waits shrink to a short gap and every read ends as "
@@ -301,11 +303,21 @@ int main(int argc, char *argv[])
             tr("Wrong number of arguments for %1 (%1 %2).").arg(command->name, command->arguments));
     if (parser.isSet(target) && command->name != QLatin1String("firmware"))
         return usageError(tr("--target belongs to the firmware command."));
-    if (parser.isSet(includeUnique) && command->name != QLatin1String("apply"))
-        return usageError(tr("--include-unique belongs to the apply command."));
+    const bool restoring = command->name == QLatin1String("restore");
+    const bool backingUp = command->name == QLatin1String("backup");
+    if (parser.isSet(includeUnique) && command->name != QLatin1String("apply") && !restoring)
+        return usageError(tr("--include-unique belongs to the apply and restore commands."));
     if (parser.isSet(dryRun) && command->name != QLatin1String("apply") &&
-        command->name != QLatin1String("set"))
-        return usageError(tr("--dry-run belongs to the apply and set commands."));
+        command->name != QLatin1String("set") && !restoring)
+        return usageError(tr("--dry-run belongs to the apply, set and restore commands."));
+    // A restore writes the passphrases a version holds and prints none of them; a backup prints
+    // no value at all.
+    if ((restoring || backingUp) && parser.isSet(showSecrets))
+        return usageError(
+            tr("--show-secrets does not belong to %1: it prints no secret.").arg(command->name));
+    if (backingUp && parser.isSet(QStringLiteral("no-journal")))
+        return usageError(tr("--no-journal does not belong to backup: it keeps its versions in "
+                             "the history journal."));
 
     int ports = 0;
     for (const QCommandLineOption *option : {&usb, &serial, &tcp, &lpt})
@@ -346,6 +358,14 @@ int main(int argc, char *argv[])
         port = CliPort::lpt(parser.value(lpt));
     }
 
+    // A backup's journal is opened before the printer is contacted: one that cannot be used
+    // leaves the printer alone.
+    CliBackupJournal backupJournal;
+    if (backingUp && !backupJournal.open(CliHistory::pathForWrites(parser))) {
+        CliSession::printError(backupJournal.lastError().text);
+        return CliHistory::ExitJournal;
+    }
+
     CliSession session;
     session.setFastLink(parser.isSet(fast));
     session.setPort(port);
@@ -355,6 +375,8 @@ int main(int argc, char *argv[])
     options.showSecrets = parser.isSet(showSecrets);
     options.includeUnique = parser.isSet(includeUnique);
     options.dryRun = parser.isSet(dryRun);
+    options.journalPath = CliHistory::pathForReads(parser);
+    options.backupJournal = backingUp ? &backupJournal : nullptr;
     command->run(session, args, options);
     return session.exitCode();
 }

@@ -12,16 +12,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QSocketNotifier>
 #include <QTextStream>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr quint16 DefaultTcpPort = 9100;
+// --printers: enough for a fleet benchmark, few enough for one event loop to serve at pacing.
+constexpr int MaxPrinters = 500;
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -85,8 +90,16 @@ int main(int argc, char *argv[])
         QStringLiteral("The key-encryption key of the key exchange, as 32 hexadecimal digits "
                        "(default: the built-in key1; must match the host's setting)."),
         QStringLiteral("HEX"));
-    parser.addOptions(
-        {tcpOption, serialOption, usbOption, dataOption, faultOption, traceOption, key1Option});
+    const QCommandLineOption printersOption(
+        QStringLiteral("printers"),
+        QStringLiteral("Serve N printers (1 to %1) in this one process: the first on --tcp, "
+                       "each other on a free port of the same host, with the same data but a "
+                       "serial number of its own (the first's followed by -2, -3, ...). One "
+                       "\"tcp:\" line per printer.")
+            .arg(MaxPrinters),
+        QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({tcpOption, serialOption, usbOption, dataOption, faultOption, traceOption,
+                       key1Option, printersOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -103,6 +116,7 @@ int main(int argc, char *argv[])
         err << "rureruvud-printer-sim: --key1 wants 32 hexadecimal digits" << Qt::endl;
         return 2;
     }
+    int faultParameter = -1;
     if (parser.isSet(faultOption)) {
         const QString spec = parser.value(faultOption);
         const QString name = spec.section(QLatin1Char(':'), 0, 0);
@@ -116,6 +130,7 @@ int main(int argc, char *argv[])
             return 2;
         }
         printer->setFault(fault, parameter);
+        faultParameter = parameter;
     }
     if (parser.isSet(traceOption)) {
         // Written values are printed masked; tracing is the operator's explicit wish.
@@ -133,6 +148,13 @@ int main(int argc, char *argv[])
             << "\"" << Qt::endl;
         return 2;
     }
+    bool countOk = false;
+    const int count = parser.value(printersOption).toInt(&countOk);
+    if (!countOk || count < 1 || count > MaxPrinters) {
+        err << "rureruvud-printer-sim: --printers wants a number from 1 to " << MaxPrinters
+            << Qt::endl;
+        return 2;
+    }
     SimTcpServer server(printer);
     if (!server.listen(host, quint16(port))) {
         err << "rureruvud-printer-sim: cannot listen on " << tcp << ": " << server.errorString()
@@ -140,6 +162,36 @@ int main(int argc, char *argv[])
         return 1;
     }
     out() << "tcp: " << server.address().toString() << ":" << server.port() << Qt::endl;
+    // The other printers: the same menu and values, each its own state and serial number (the
+    // journal and the fleet tell printers apart by it). Serial and USB stay the first's.
+    std::vector<std::unique_ptr<SimTcpServer>> others;
+    for (int i = 2; i <= count; ++i) {
+        auto other = std::make_shared<SimulatedPrinter>();
+        QJsonObject info = printer->deviceInfo();
+        const QString serialKey = QStringLiteral("serialNumber");
+        if (info.contains(serialKey))
+            info.insert(serialKey, info.value(serialKey).toString() + QStringLiteral("-%1").arg(i));
+        QString error;
+        if (!other->setData(info, printer->menuTemplate(), printer->values(), &error)) {
+            err << "rureruvud-printer-sim: printer " << i << ": " << error << Qt::endl;
+            return 1;
+        }
+        if (parser.isSet(key1Option))
+            other->setKey1(KeyStore::keyFromHex(parser.value(key1Option)));
+        other->setFault(printer->fault(), faultParameter);
+        if (parser.isSet(traceOption))
+            other->setTraceHandler([i](const QString &line) {
+                out() << QStringLiteral("[%1] ").arg(i) << line << Qt::endl;
+            });
+        others.push_back(std::make_unique<SimTcpServer>(other));
+        if (!others.back()->listen(host, 0)) {
+            err << "rureruvud-printer-sim: printer " << i
+                << ": cannot listen: " << others.back()->errorString() << Qt::endl;
+            return 1;
+        }
+        out() << "tcp: " << others.back()->address().toString() << ":" << others.back()->port()
+              << Qt::endl;
+    }
 
     SimPtyPort serial(printer, SimPtyPort::SerialMode);
     if (parser.isSet(serialOption)) {
@@ -190,6 +242,8 @@ int main(int argc, char *argv[])
     out() << "ready" << Qt::endl;
     const int rc = QCoreApplication::exec();
     server.close();
+    for (const auto &other : others)
+        other->close();
     serial.close();
     usb.close();
     out() << "stopped" << Qt::endl;
