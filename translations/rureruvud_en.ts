@@ -502,7 +502,7 @@ for fast, safe and accurate data transmission.</translation>
     <name>DiscoveryBrowser</name>
     <message>
         <source>the system message bus (D-Bus) cannot be reached: %1</source>
-        <translation>the system message bus (D‑Bus) cannot be reached: %1</translation>
+        <translation>the system message bus (D-Bus) cannot be reached: %1</translation>
     </message>
     <message>
         <source>the mDNS daemon (avahi-daemon) is not running</source>

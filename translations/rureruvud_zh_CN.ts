@@ -500,7 +500,7 @@ baud rate for fast, safe and accurate data transmission</source>
     <name>DiscoveryBrowser</name>
     <message>
         <source>the system message bus (D-Bus) cannot be reached: %1</source>
-        <translation>无法连接系统消息总线（D‑Bus）：%1</translation>
+        <translation>无法连接系统消息总线（DBus）：%1</translation>
     </message>
     <message>
         <source>the mDNS daemon (avahi-daemon) is not running</source>
