@@ -548,8 +548,6 @@ void AdminSettingsWidget::markFound(QWidget *target)
             if (m_foundMark != nullptr)
                 m_foundMark->hide();
         });
-        // The band goes with the page it stands on.
-        connect(m_foundMark, &QObject::destroyed, this, [this] { m_foundMark = nullptr; });
     } else if (m_foundMark->parentWidget() != page) {
         m_foundMark->setParent(page);
     }

@@ -183,8 +183,9 @@ private:
     QCompleter *m_completer = nullptr;
     QList<FormPagesSource::FoundItem> m_found;
     QStringList m_entries;
-    // A band over the row a search went to, for a moment: the eye finds it at once.
-    QWidget *m_foundMark = nullptr;
+    // A band over the row a search went to, for a moment: the eye finds it at once. It goes with
+    // the page it stands on (a guarded pointer: a page may go while this widget is destroyed).
+    QPointer<QWidget> m_foundMark;
     QTimer *m_foundTimer = nullptr;
     QCheckBox *m_onlyChanged = nullptr;
 };
