@@ -1,5 +1,6 @@
 #include "tipwidget.h"
 
+#include "dialoglook.h"
 #include "dialogresources.h"
 #include "placement.h"
 
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,42 +16,11 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
-// Colours of the dialog buttons and the close button (normal, hover, pressed).
-QString buttonStyle(const QString &normal, const QString &hover, const QString &pressed)
-{
-    return QStringLiteral("QPushButton{border:1px solid white;border-radius:4px;background:%1;"
-                          "color:white;font-size:12px;font-weight:bold;text-align:center;}"
-                          "QPushButton:hover{background:%2;}"
-                          "QPushButton:pressed{background:%3;}"
-                          "QPushButton:focus{border:2px solid #f39c12;}"
-                          "QPushButton:disabled{background:#cdcbcb;}")
-        .arg(normal, hover, pressed);
-}
-
-QString dialogButtonStyle()
-{
-    return buttonStyle(QStringLiteral("#049372"), QStringLiteral("#36D7B7"),
-                       QStringLiteral("#1BBC98"));
-}
-
-// The buttons are 100 pixels wide; a longer text ("Restart the printer") widens its button
-// rather than being cut off. The dialog-button style draws 12-pixel bold text.
-void fitButton(QPushButton *button, int minimumWidth)
-{
-    constexpr int TextPixelSize = 12;
-    constexpr int Padding = 16;
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPixelSize(TextPixelSize);
-    const QFontMetrics metrics(font);
-    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-    const int needed = metrics.horizontalAdvance(button->text()) + icon + Padding;
-    button->setFixedWidth(qMax(minimumWidth, needed));
-}
+using DialogLook::dialogButtonStyle;
+using DialogLook::fitButton;
 
 struct KindLook
 {
@@ -105,43 +74,16 @@ static_assert(sizeof(kKindButtons) / sizeof(kKindButtons[0]) ==
 TipWidget::TipWidget(QWidget *parent) : QDialog(parent)
 {
     initDialogResources();
-    // The dark header is the dialog's title bar: the window manager must not add its own.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    DialogLook::frame(this);
     setWindowTitle(tr("Rureruvud"));
     setWindowIcon(QApplication::windowIcon());
     setFixedSize(DialogWidth, DialogHeight);
-    setObjectName(QStringLiteral("TipWidget"));
-    setStyleSheet(
-        QStringLiteral("QDialog#TipWidget{border:1px solid black;background-color:#f0f0f0;}"));
 
-    m_headerBar = new QWidget(this);
-    m_headerBar->setObjectName(QStringLiteral("TipHeader"));
-    m_headerBar->setFixedHeight(HeaderHeight);
-    m_headerBar->setAttribute(Qt::WA_StyledBackground, true);
-    // Without the system's frame the header is where the message is dragged from.
-    m_headerBar->installEventFilter(this);
-    m_headerBar->setStyleSheet(QStringLiteral(
-        "QWidget#TipHeader{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #4D4D4D,"
-        "stop:1 #292929);}"));
-
-    m_titleLabel = new QLabel(QStringLiteral("<b>Tip</b>"), m_headerBar);
-    m_titleLabel->setStyleSheet(
-        QStringLiteral("QLabel{color:white;font-weight:normal;font-size:15px;border:none;}"));
-
-    m_closeButton = new QPushButton(m_headerBar);
-    m_closeButton->setFixedSize(CloseSide, CloseSide);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/close.png")));
-    m_closeButton->setToolTip(tr("Close"));
-    m_closeButton->setAccessibleName(tr("Close"));
-    m_closeButton->setStyleSheet(buttonStyle(QStringLiteral("#E74C3C"), QStringLiteral("#F2784B"),
-                                             QStringLiteral("#E74C3C")));
-
-    m_headerLayout = new QHBoxLayout(m_headerBar);
-    m_headerLayout->setSpacing(0);
-    m_headerLayout->setContentsMargins(RowMargin, 0, RowMargin, 0);
-    m_headerLayout->addWidget(m_titleLabel);
-    m_headerLayout->addStretch(1);
-    m_headerLayout->addWidget(m_closeButton);
+    auto *header = new DialogHeader(this);
+    m_headerBar = header;
+    m_titleLabel = header->titleLabel();
+    m_titleLabel->setText(QStringLiteral("<b>Tip</b>"));
+    m_closeButton = header->closeButton();
 
     m_iconArea = new QWidget(this);
     m_iconArea->setFixedSize(IconSide, IconSide);
@@ -308,19 +250,6 @@ void TipWidget::fitToMessage()
     setFixedSize(dialogWidth, height);
     if (placed)
         move(centre - QPoint(dialogWidth / 2, height / 2));
-}
-
-bool TipWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_headerBar && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-        windowHandle() != nullptr) {
-        // The window system moves the dialog (and knows the screens' edges); a platform that
-        // cannot leaves it where it is.
-        windowHandle()->startSystemMove();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TipWidget::onConfirm()

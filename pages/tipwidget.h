@@ -74,9 +74,6 @@ public:
     QPushButton *discardButton() const { return m_discardButton; }
     QPushButton *closeButton() const { return m_closeButton; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void onConfirm();
     void onCancel();
@@ -89,7 +86,6 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_discardButton = nullptr;
     QVBoxLayout *m_outerLayout = nullptr;
-    QHBoxLayout *m_headerLayout = nullptr;
     QHBoxLayout *m_bodyLayout = nullptr;
     QHBoxLayout *m_buttonLayout = nullptr;
     QLabel *m_messageLabel = nullptr;

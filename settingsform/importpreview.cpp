@@ -1,5 +1,6 @@
 #include "importpreview.h"
 
+#include "dialoglook.h"
 #include "settingstable.h"
 #include "widgetengine.h"
 
@@ -32,9 +33,21 @@ QString ImportPreview::shownValue(const TemplateModel::ImportLine &line, const Q
 ImportPreview::ImportPreview(const TemplateModel::ImportPlan &plan, QWidget *parent)
     : QDialog(parent)
 {
+    // The look of every message of the program: its header, border and buttons.
+    DialogLook::frame(this);
     setWindowTitle(tr("Import preview"));
     setMinimumSize(MinimumWidth, MinimumHeight);
-    auto *layout = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *header = new DialogHeader(this);
+    header->setTitle(windowTitle());
+    connect(header->closeButton(), &QPushButton::clicked, this, &QDialog::reject);
+    outer->addWidget(header);
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(DialogLook::Margin, DialogLook::Margin, DialogLook::Margin,
+                               DialogLook::Margin);
+    outer->addLayout(layout, 1);
 
     m_summary = new QLabel(this);
     m_summary->setWordWrap(true);
@@ -115,6 +128,9 @@ ImportPreview::ImportPreview(const TemplateModel::ImportPlan &plan, QWidget *par
     m_apply = new QPushButton(tr("Apply selected"), this);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_apply->setDefault(true);
+    constexpr int ButtonWidth = 100;
+    DialogLook::styleButton(m_apply, ButtonWidth);
+    DialogLook::styleButton(m_cancel, ButtonWidth);
     buttons->addWidget(m_apply);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
