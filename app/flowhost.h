@@ -30,4 +30,10 @@ public:
     // After a restart of the printer (a save with "Restart the printer", a reset): the
     // connection panel counts down and disconnects.
     virtual void disconnectAfterRestart() = 0;
+
+    // Work of the GUI thread's own after a printer step (building a form): while held, the busy
+    // dialog stays up when the session's action ends, and says `phase` (painted at once, the
+    // GUI thread being about to work). An error message closes it first.
+    virtual void holdBusy(bool hold) { Q_UNUSED(hold) }
+    virtual void showBusyPhase(const QString &phase) { Q_UNUSED(phase) }
 };

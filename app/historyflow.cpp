@@ -162,11 +162,9 @@ void HistoryFlow::onPrinterRead(const DispatchResult &result, const QJsonObject 
         return;
     }
     }
-    QJsonObject current;
     QJsonObject replacing;
     const TemplateModel::ValueTable &held = printer.printerValues();
     for (auto it = held.constBegin(); it != held.constEnd(); ++it) {
-        current.insert(it.key(), it.value());
         if (decision.values.contains(it.key()))
             replacing.insert(it.key(), it.value());
     }
@@ -175,7 +173,7 @@ void HistoryFlow::onPrinterRead(const DispatchResult &result, const QJsonObject 
     // restore for the time it runs.
     m_recorder->setOperation(PrinterSession::Write::Import, Journal::Operation::Restore);
     const bool started = m_session->importValues(
-        SettingsFlow::importBatches(decision.values, current), replacing,
+        TemplateModel::writeBatches(decision.values, printer), replacing,
         [this, count](const DispatchResult &written) {
             // Taken now: the result is the session's, and the next action replaces it.
             const bool ok = written.ok;

@@ -161,6 +161,13 @@ void MainWindow::createSession()
     connect(m_session, &PrinterSession::deviceInfoChanged, this, &MainWindow::onDeviceInfo);
     connect(m_session, &PrinterSession::errorOccurred, this, &MainWindow::onSessionError);
     connect(m_session, &PrinterSession::portChanged, this, &MainWindow::showPort);
+    // A long action says its phase; a step without words of its own keeps the last one.
+    connect(m_session, &PrinterSession::stepStarted, this,
+            [this](DataDispatcher::DISPATCH_MODE mode) {
+                const QString text = PrinterSession::stepText(mode);
+                if (!text.isEmpty())
+                    m_busy->setText(text);
+            });
 
     // Every write to a printer is kept in the user's history journal. The window waits at most
     // JournalWaitMs for another program's write to it (the GUI thread must not stall); a journal
@@ -443,8 +450,38 @@ void MainWindow::onStateChanged(PrinterSession::State state)
             m_busy->setDelay(0);
             m_busy->show();
         }
-    } else if (m_busy->isVisible()) {
-        m_busy->finish();
+    } else if (m_busy->isVisible() && !m_busyHeld) {
+        closeBusy();
+    }
+}
+
+void MainWindow::closeBusy()
+{
+    m_busy->finish();
+    m_busy->setText(QString());
+}
+
+void MainWindow::closeHeldBusy()
+{
+    // A message is read with the busy dialog gone: one held for the GUI thread's own work goes
+    // (the hold stays until that work ends; the session's own busy time is not cut short).
+    if (m_busyHeld && m_busy->isVisible() && !m_session->isBusy())
+        closeBusy();
+}
+
+void MainWindow::holdBusy(bool hold)
+{
+    m_busyHeld = hold;
+    if (!hold && m_busy->isVisible() && !m_session->isBusy())
+        closeBusy();
+}
+
+void MainWindow::showBusyPhase(const QString &phase)
+{
+    // Only a dialog already on the screen can be painted before the GUI thread goes to work.
+    if (m_busy->isVisible()) {
+        m_busy->setText(phase);
+        Placement::centreOn(m_busy, this);
     }
 }
 
@@ -506,6 +543,7 @@ void MainWindow::placeTip(QWidget *tip) const
 
 int MainWindow::askTip(int kind, const QString &text)
 {
+    closeHeldBusy();
     sharedTip()->setMessage(text, kind);
     placeTip(sharedTip());
     return sharedTip()->exec();
@@ -513,6 +551,7 @@ int MainWindow::askTip(int kind, const QString &text)
 
 void MainWindow::showTip(int kind, const QString &text)
 {
+    closeHeldBusy();
     sharedTip()->setMessage(text, kind);
     placeTip(sharedTip());
     sharedTip()->exec();

@@ -144,6 +144,8 @@ private:
     void onStateChanged(PrinterSession::State state);
     void onDeviceInfo(const QString &deviceInfo);
     void onSessionError(int code);
+    void closeBusy();
+    void closeHeldBusy();
     void showPort();
     // A connect that found several USB printers: the operator picks one, and it connects again.
     void askForPrinter(const QStringList &names);
@@ -158,6 +160,8 @@ private:
     void showHomePage() override;
     void showWorkPage(QWidget *page) override;
     QString portName() const override;
+    void holdBusy(bool hold) override;
+    void showBusyPhase(const QString &phase) override;
 
     void placeTip(QWidget *tip) const;
     void closeSidePanels();
@@ -175,6 +179,7 @@ private:
     PrintersPage *m_printersPage = nullptr;
     TipWidget *m_tip = nullptr;
     WaittingDlg *m_busy = nullptr;
+    bool m_busyHeld = false;
     WindowHandler *m_titleBar = nullptr;
     OptionBar *m_optionBar = nullptr;
     PrinterInfo *m_printerInfo = nullptr;

@@ -113,15 +113,21 @@ void SettingsFlow::fillSettingsHeader()
 
 void SettingsFlow::readSettings(Then then)
 {
+    // The busy dialog stays up from the read through the building of the form.
+    m_host->holdBusy(true);
     const bool started = m_session->readSettings(
         [this, then](const DispatchResult &result) { onSettingsRead(result, then); });
-    if (!started && then)
-        then(false);
+    if (!started) {
+        m_host->holdBusy(false);
+        if (then)
+            then(false);
+    }
 }
 
 void SettingsFlow::onSettingsRead(const DispatchResult &result, const Then &then)
 {
     if (!result.ok) {
+        m_host->holdBusy(false);
         // The read stopped half-way (the session has told the operator why): do not leave the
         // printer in its configuration mode unless the settings pages are up (their "Back to
         // Home." leaves it).
@@ -139,13 +145,16 @@ void SettingsFlow::onSettingsRead(const DispatchResult &result, const Then &then
         if (!key.isEmpty())
             m_readValues.insert(key, item.value(QStringLiteral("val")));
     }
+    // The form is built here, on the GUI thread where its widgets must be made; a large one
+    // takes a moment, which the busy dialog names.
+    m_host->showBusyPhase(tr("Building the form..."));
     m_engine->analysisSettingsAndDefault(result.realData);
     m_engine->analysisReadMenu(result.templateData);
     m_engine->clearOptions();
-    // The form is built here, on the GUI thread where its widgets must be made.
     m_formFailed = false;
     m_engine->setEngineMode(GENERATE_OPTIONS);
     m_engine->startEngine();
+    m_host->holdBusy(false);
     if (m_formFailed) {
         discardForm();
         if (!isShown())
@@ -320,12 +329,15 @@ void SettingsFlow::onSaved(const DispatchResult &result, const QJsonObject &writ
 void SettingsFlow::onResetSettings()
 {
     // The network settings go back too: a printer reached over the network may come back at
-    // another address, and the operator must know before choosing.
-    if (m_host->askTip(TipKind::RestoreChoice,
-                       tr("Restoring default values will restart the printer") + QLatin1Char('\n') +
-                           tr("Every setting goes back to its default, the network settings "
-                              "too: a printer reached over the network may not be found at its "
-                              "address afterwards.")) != 1)
+    // another address, and the operator must know before choosing. With the form open the
+    // question names what will change (the printer's values, not the unsaved edits).
+    QString question = tr("Restoring default values will restart the printer") + QLatin1Char('\n') +
+                       tr("Every setting goes back to its default, the network settings "
+                          "too: a printer reached over the network may not be found at its "
+                          "address afterwards.");
+    if (isShown())
+        question += QLatin1Char('\n') + resetChangesText();
+    if (m_host->askTip(TipKind::RestoreChoice, question) != 1)
         return;
     // A failed reset leaves the pages as they are (the session has said why).
     m_session->restoreDefaults([this](const DispatchResult &result) {
@@ -337,6 +349,26 @@ void SettingsFlow::onResetSettings()
         m_host->showTip(TipKind::Success,
                         tr("The printer's settings are back to their defaults; it restarts now."));
     });
+}
+
+QString SettingsFlow::resetChangesText() const
+{
+    const QList<FormModel::DefaultChange> changes = m_engine->model().resetChanges();
+    if (changes.isEmpty())
+        return tr("Every value the printer shows is at its default already.");
+    QStringList lines;
+    for (const FormModel::DefaultChange &change : changes) {
+        const auto shown = [&change](const QString &value) {
+            if (change.secret)
+                return QStringLiteral("***");
+            return value.isEmpty() ? tr("(empty)") : value;
+        };
+        lines.append(tr("%1 (%2): %3 becomes %4")
+                         .arg(change.place.label.isEmpty() ? change.key : change.place.label,
+                              change.place.pageTitle, shown(change.printerValue),
+                              shown(change.defaultValue)));
+    }
+    return tr("These values change:") + QLatin1Char('\n') + shortList(lines);
 }
 
 void SettingsFlow::onExportSettings()
@@ -500,14 +532,7 @@ void SettingsFlow::onImportSettings()
     }
     const QJsonObject &values = decision.values;
 
-    QJsonObject current;
-    m_engine->getCurrentOptions(current, true);
-    const QString language = QStringLiteral("language");
-    if (values.contains(language) && current.contains(language)) {
-        qCDebug(lcDefault) << "importValue from " << current.value(language).toString() << " to "
-                           << values.value(language).toString();
-    }
-    const QList<QJsonObject> batches = importBatches(values, current);
+    const QList<QJsonObject> batches = TemplateModel::writeBatches(values, m_engine->model());
     const int count = int(values.size());
     m_session->importValues(
         batches, printerValues(values), [this, count](const DispatchResult &result) {
@@ -518,20 +543,6 @@ void SettingsFlow::onImportSettings()
                 m_host->showTip(TipKind::Success, tr("Imported %n setting(s).", nullptr, count));
             });
         });
-}
-
-QList<QJsonObject> SettingsFlow::importBatches(const QJsonObject &values,
-                                               const QJsonObject &printer)
-{
-    QList<QJsonObject> batches;
-    const QString language = QStringLiteral("language");
-    if (values.contains(language) && printer.contains(language)) {
-        const QString to = values.value(language).toString();
-        if (printer.value(language).toString() != to)
-            batches.append(QJsonObject{{language, to}});
-    }
-    batches.append(values);
-    return batches;
 }
 
 // The printer's status reply says only that it took the command; no reply within the wait and

@@ -54,11 +54,6 @@ public:
     QString lastFolder() const;
     void rememberFolder(const QString &file);
 
-    // The writes of an import: a changed language first, on its own (the printer switches its
-    // menu language before it takes the other values), then every value. `printer` holds the
-    // printer's values (its language, when it has one).
-    static QList<QJsonObject> importBatches(const QJsonObject &values, const QJsonObject &printer);
-
     // A new connection shows the setup-mode notice again on the first opening.
     void newConnection() { m_setupNoticeShown = false; }
 
@@ -89,6 +84,8 @@ signals:
 
 private:
     void onSettingsRead(const DispatchResult &result, const Then &then);
+    // The values a reset changes, as the question lists them.
+    QString resetChangesText() const;
     void onSaved(const DispatchResult &result, const QJsonObject &written, const Then &then);
     // Shows the home page and takes the printer out of its configuration mode.
     void goHome();

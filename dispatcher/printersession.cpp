@@ -64,6 +64,31 @@ QString PrinterSession::stateText(State state)
     return QString();
 }
 
+QString PrinterSession::stepText(DataDispatcher::DISPATCH_MODE mode)
+{
+    // What the busy dialog says while a step runs; the steps that take long or that an
+    // operator waits on. The rest show the animation alone.
+    switch (mode) {
+    case DataDispatcher::CONNECT:
+        return QCoreApplication::translate("MainWindow", "Connecting to the printer...");
+    case DataDispatcher::READ_REAL_DATA:
+        return QCoreApplication::translate("MainWindow", "Reading the printer's settings...");
+    case DataDispatcher::READ_TEMPLATE:
+        return QCoreApplication::translate("MainWindow", "Reading the printer's menu...");
+    case DataDispatcher::WRITE:
+    case DataDispatcher::WRITE_NO_TIPS:
+        return QCoreApplication::translate("MainWindow", "Writing the settings...");
+    case DataDispatcher::RESET:
+        return QCoreApplication::translate("MainWindow", "Restoring the default values...");
+    case DataDispatcher::TEST_PAGE:
+        return QCoreApplication::translate("MainWindow", "Printing the test page...");
+    case DataDispatcher::LABEL_POSITION:
+        return QCoreApplication::translate("MainWindow", "Positioning the label...");
+    default:
+        return QString();
+    }
+}
+
 bool PrinterSession::isLinkLost(LinkError error)
 {
     // The printer closed or reset the connection, a reply never began, the port no longer
@@ -131,6 +156,7 @@ bool PrinterSession::begin(Activity activity)
 void PrinterSession::step(DataDispatcher::DISPATCH_MODE mode, const QByteArray &data, Step next)
 {
     m_next = std::move(next);
+    emit stepStarted(mode);
     if (!m_runner->start(mode, data)) {
         // Cannot happen while the session holds the runner; end the action rather than hang.
         qCWarning(lcDefault) << "the runner refused a step of the session";

@@ -76,6 +76,8 @@ public:
     bool inConfigurationMode() const { return isConnected() && m_inConfigMode; }
     // The operator's words for a state.
     static QString stateText(State state);
+    // The operator's words for a step at work (the busy dialog's); empty for a short one.
+    static QString stepText(DataDispatcher::DISPATCH_MODE mode);
 
     // The last failure's code (0: none) and its message in the operator's words.
     int error() const { return m_error; }
@@ -146,6 +148,8 @@ signals:
     void deviceInfoChanged(const QString &deviceInfo);
     // A step read the printer's values or its menu template (the result holds it).
     void settingsRead(const DispatchResult &result);
+    // A step of an action begins (the action's phase).
+    void stepStarted(DataDispatcher::DISPATCH_MODE mode);
     void transferProgress(int bytes);
     void firmwarePhase(int phase, int ms);
     void aboutToWrite(PrinterSession::Write kind, const QJsonObject &values,

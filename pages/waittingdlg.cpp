@@ -19,6 +19,46 @@ WaittingDlg::WaittingDlg() : QDialog(nullptr)
     m_movie = new QMovie(QStringLiteral(":/images/waitting_01.gif"), QByteArray(), this);
     m_label->setMovie(m_movie);
     m_movie->start();
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("busyPhase"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    m_text->hide();
+}
+
+void WaittingDlg::setText(const QString &text)
+{
+    // The dialog grows or shrinks about its centre: it stays where it was placed (on the
+    // window's centre).
+    const QPoint centre = geometry().center();
+    const auto keepCentre = [this, centre] { move(pos() + centre - geometry().center()); };
+    m_text->setText(text);
+    if (text.isEmpty()) {
+        m_text->hide();
+        m_label->setGeometry(0, 0, DialogSide, DialogSide);
+        setFixedSize(DialogSide, DialogSide);
+        keepCentre();
+        return;
+    }
+    // As wide as the words need (within a bound, then wrapped), the animation centred above.
+    const int margin = 12;
+    const int textWidth =
+        qBound(DialogSide, m_text->fontMetrics().horizontalAdvance(text), MaximumTextWidth);
+    const int width = textWidth + 2 * margin;
+    const int textHeight = m_text->heightForWidth(textWidth);
+    m_label->setGeometry((width - DialogSide) / 2, 0, DialogSide, DialogSide);
+    m_text->setGeometry(margin, DialogSide, textWidth, textHeight);
+    m_text->show();
+    setFixedSize(width, DialogSide + textHeight + margin);
+    keepCentre();
+    // Shown at once, even when the GUI thread goes straight on to work of its own.
+    if (isVisible())
+        repaint();
+}
+
+QString WaittingDlg::text() const
+{
+    return m_text->text();
 }
 
 void WaittingDlg::finish()

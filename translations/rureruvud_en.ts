@@ -477,6 +477,13 @@ for fast, safe and accurate data transmission.</translation>
     </message>
 </context>
 <context>
+    <name>DialogHeader</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>DiscoveredPrinterList</name>
     <message>
         <source>Printer discovery is unavailable (%1). Enter the printer&apos;s address above.</source>
@@ -1306,6 +1313,34 @@ Close anyway?</translation>
         <source>The settings are written to the printer without the history journal until Rureruvud is started again.</source>
         <translation>The settings are written to the printer without the history journal until Rureruvud is started again.</translation>
     </message>
+    <message>
+        <source>Connecting to the printer...</source>
+        <translation>Connecting to the printer...</translation>
+    </message>
+    <message>
+        <source>Reading the printer&apos;s settings...</source>
+        <translation>Reading the printer&apos;s settings...</translation>
+    </message>
+    <message>
+        <source>Reading the printer&apos;s menu...</source>
+        <translation>Reading the printer&apos;s menu...</translation>
+    </message>
+    <message>
+        <source>Writing the settings...</source>
+        <translation>Writing the settings...</translation>
+    </message>
+    <message>
+        <source>Restoring the default values...</source>
+        <translation>Restoring the default values...</translation>
+    </message>
+    <message>
+        <source>Printing the test page...</source>
+        <translation>Printing the test page...</translation>
+    </message>
+    <message>
+        <source>Positioning the label...</source>
+        <translation>Positioning the label...</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>
@@ -1740,6 +1775,26 @@ With Cancel they read ***.</source>
         <translation>Write passwords and passphrases into the readable copy as they are?
 With Cancel they read ***.</translation>
     </message>
+    <message>
+        <source>Building the form...</source>
+        <translation>Building the form...</translation>
+    </message>
+    <message>
+        <source>Every value the printer shows is at its default already.</source>
+        <translation>Every value the printer shows is at its default already.</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 becomes %4</source>
+        <translation>%1 (%2): %3 becomes %4</translation>
+    </message>
+    <message>
+        <source>These values change:</source>
+        <translation>These values change:</translation>
+    </message>
 </context>
 <context>
     <name>TipWidget</name>
@@ -1750,10 +1805,6 @@ With Cancel they read ***.</translation>
     <message>
         <source>Rureruvud</source>
         <translation>Rureruvud</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>Confirm(0)</source>

@@ -476,6 +476,13 @@ baud rate for fast, safe and accurate data transmission</source>
     </message>
 </context>
 <context>
+    <name>DialogHeader</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>DiscoveredPrinterList</name>
     <message>
         <source>Printer discovery is unavailable (%1). Enter the printer&apos;s address above.</source>
@@ -1298,6 +1305,34 @@ Close anyway?</source>
         <source>The settings are written to the printer without the history journal until Rureruvud is started again.</source>
         <translation>在重新启动 Rureruvud 之前，设置将直接写入打印机，不再记入历史日志。</translation>
     </message>
+    <message>
+        <source>Connecting to the printer...</source>
+        <translation>正在连接打印机...</translation>
+    </message>
+    <message>
+        <source>Reading the printer&apos;s settings...</source>
+        <translation>正在读取打印机的设置...</translation>
+    </message>
+    <message>
+        <source>Reading the printer&apos;s menu...</source>
+        <translation>正在读取打印机的菜单...</translation>
+    </message>
+    <message>
+        <source>Writing the settings...</source>
+        <translation>正在写入设置...</translation>
+    </message>
+    <message>
+        <source>Restoring the default values...</source>
+        <translation>正在恢复默认值...</translation>
+    </message>
+    <message>
+        <source>Printing the test page...</source>
+        <translation>正在打印测试页...</translation>
+    </message>
+    <message>
+        <source>Positioning the label...</source>
+        <translation>正在定位标签...</translation>
+    </message>
 </context>
 <context>
     <name>OptionBar</name>
@@ -1724,6 +1759,26 @@ With Cancel they read ***.</source>
         <translation>是否将密码和密钥以明文写入可读副本？
 选择取消时，它们显示为 ***。</translation>
     </message>
+    <message>
+        <source>Building the form...</source>
+        <translation>正在生成设置页面...</translation>
+    </message>
+    <message>
+        <source>Every value the printer shows is at its default already.</source>
+        <translation>打印机显示的每个值都已是默认值。</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>（空）</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 becomes %4</source>
+        <translation>%1（%2）：%3 变为 %4</translation>
+    </message>
+    <message>
+        <source>These values change:</source>
+        <translation>以下值将改变：</translation>
+    </message>
 </context>
 <context>
     <name>TipWidget</name>
@@ -1734,10 +1789,6 @@ With Cancel they read ***.</source>
     <message>
         <source>Rureruvud</source>
         <translation>Rureruvud</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
     <message>
         <source>Confirm(0)</source>

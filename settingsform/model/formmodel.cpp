@@ -1,6 +1,7 @@
 #include "formmodel.h"
 
 #include "deviceunique.h"
+#include "protocoltrace.h"
 #include "valuecompare.h"
 
 #include <algorithm>
@@ -779,6 +780,34 @@ bool FormModel::restoreDefault(const QString &key)
         return false;
     setValue(key, m_plan->defaults.value(key));
     return !differsFromDefault(key);
+}
+
+QList<FormModel::DefaultChange> FormModel::resetChanges() const
+{
+    QList<DefaultChange> changes;
+    for (const Key &entry : m_plan->keys) {
+        const ValueRule *r = rule(entry.key);
+        if (r == nullptr || !r->isWritable())
+            continue;
+        const auto dflt = m_plan->defaults.constFind(entry.key);
+        if (dflt == m_plan->defaults.constEnd() || !hasDefault(*r, dflt.value()))
+            continue;
+        const QString now = printerValue(entry.key);
+        if (sameValue(r, now, dflt.value()))
+            continue;
+        DefaultChange change;
+        change.key = entry.key;
+        change.place = place(entry.key);
+        change.printerValue = now;
+        change.defaultValue = dflt.value();
+        change.secret = ProtocolTrace::isSecretName(entry.key);
+        changes.append(change);
+    }
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const DefaultChange &a, const DefaultChange &b) {
+                         return a.place.order < b.place.order;
+                     });
+    return changes;
 }
 
 QHash<int, int> FormModel::defaultDifferenceCounts() const

@@ -245,6 +245,18 @@ public:
     bool canRestoreDefault(const QString &key) const;
     // Puts the default in as an operator edit; false when there is none to restore.
     bool restoreDefault(const QString &key);
+    // What restoring the printer's defaults changes: every writable item whose value on the
+    // printer differs from its default, in form order, hidden ones included (the printer
+    // resets them all). The operator's edits play no part: a reset does not send them.
+    struct DefaultChange
+    {
+        QString key;
+        TemplateModel::ItemPlace place;
+        QString printerValue;
+        QString defaultValue;
+        bool secret = false; // a password or passphrase: shown masked
+    };
+    QList<DefaultChange> resetChanges() const;
     // Page -> shown writable keys whose value differs from their default.
     QHash<int, int> defaultDifferenceCounts() const;
     int defaultDifferenceCount(int page) const;

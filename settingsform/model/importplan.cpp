@@ -78,4 +78,15 @@ ImportPlan planImport(const QJsonObject &fileValues, const FormModel &printer)
     return plan;
 }
 
+QList<QJsonObject> writeBatches(const QJsonObject &values, const FormModel &printer)
+{
+    QList<QJsonObject> batches;
+    const QString language = QStringLiteral("language");
+    if (values.contains(language) && printer.printerValues().contains(language) &&
+        printer.printerValue(language) != values.value(language).toString())
+        batches.append(QJsonObject{{language, values.value(language)}});
+    batches.append(values);
+    return batches;
+}
+
 } // namespace TemplateModel

@@ -38,4 +38,10 @@ struct ImportPlan
 };
 ImportPlan planImport(const QJsonObject &fileValues, const FormModel &printer);
 
+// The writes that apply `values` to the printer, in order: a "language" other than the one the
+// printer holds goes first on its own (the printer's menu, and so its other answers, follow
+// the language), then every value. The window's import, a restore of the history and the
+// command line's apply send the same writes.
+QList<QJsonObject> writeBatches(const QJsonObject &values, const FormModel &printer);
+
 } // namespace TemplateModel

@@ -129,7 +129,10 @@ private slots:
     void acceptedWriteBecomesThePrinters();
     void observerHearsEachChange();
     void defaultsFromTheModel();
+    void resetChangesAreThePrintersValues();
     void importPlanOfAFile();
+    void languageIsWrittenFirst_data();
+    void languageIsWrittenFirst();
     void deviceUniqueFollowsItsParent();
     void generatedFormsWriteNothingUntouched();
     void generatedEditsKeepTheirRule();
@@ -455,6 +458,67 @@ void TstFormModel::defaultsFromTheModel()
     QVERIFY(model.isChanged("print_darkness")); // an edit like any other, written by a save
     QCOMPARE(model.defaultDifferenceCount(0), 0);
     QVERIFY(!model.restoreDefault("print_darkness"));
+}
+
+// What a reset changes is read from the printer's values: hidden rows count (the printer
+// resets them too), read-only items and the operator's edits do not, secrets are marked.
+void TstFormModel::resetChangesAreThePrintersValues()
+{
+    QJsonArray values = QJsonDocument::fromJson(kValues).array();
+    const QHash<QString, QString> defaults{{"markOffset", "5"},           // hidden: media is Gap
+                                           {"wpaPassphrase", "x1234567"}, // hidden secret
+                                           {"bootCount", "0"}};           // no row of the form
+    for (int i = 0; i < values.size(); ++i) {
+        QJsonObject item = values.at(i).toObject();
+        const QString key = item.value("key").toString();
+        if (defaults.contains(key))
+            item.insert("dflt", defaults.value(key));
+        values.replace(i, item);
+    }
+    FormModel model;
+    QVERIFY(model.load(QString::fromUtf8(QJsonDocument(values).toJson()),
+                       QString::fromUtf8(kTemplate)));
+    model.setValue("labelWidth", "50");     // an unsaved edit is not what a reset changes
+    model.setValue("print_darkness", "15"); // nor does an edit hide a difference
+    QStringList seen;
+    for (const FormModel::DefaultChange &change : model.resetChanges())
+        seen.append(QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(change.place.label, change.printerValue, change.defaultValue)
+                        .arg(change.secret ? "secret" : "")
+                        .arg(change.place.pageTitle));
+    QCOMPARE(seen,
+             (QStringList{"Darkness|12|15||Print", "Mark Offset|0|5||Print",
+                          "Passphrase||x1234567|secret|Wireless", "Network name|Shop|||Wireless"}));
+}
+
+void TstFormModel::languageIsWrittenFirst_data()
+{
+    QTest::addColumn<QString>("printerValues");
+    QTest::addColumn<QJsonObject>("values");
+    QTest::addColumn<QList<QJsonObject>>("batches");
+    const QString english = R"([{"key":"language","val":"English"},{"key":"darkness","val":"9"}])";
+    const QString none = R"([{"key":"darkness","val":"9"}])";
+    const QJsonObject both{{"language", "Deutsch"}, {"darkness", "7"}};
+    QTest::newRow("another language goes first")
+        << english << both << QList<QJsonObject>{QJsonObject{{"language", "Deutsch"}}, both};
+    const QJsonObject same{{"language", "English"}, {"darkness", "7"}};
+    QTest::newRow("the same language: one write") << english << same << QList<QJsonObject>{same};
+    QTest::newRow("no language in the file") << english << QJsonObject{{"darkness", "7"}}
+                                             << QList<QJsonObject>{QJsonObject{{"darkness", "7"}}};
+    QTest::newRow("the printer reports none") << none << both << QList<QJsonObject>{both};
+}
+
+void TstFormModel::languageIsWrittenFirst()
+{
+    QFETCH(QString, printerValues);
+    QFETCH(QJsonObject, values);
+    QFETCH(QList<QJsonObject>, batches);
+    const char *const menu = R"({"template":[{"section":"General","params":[
+        {"key":"language","ctrl":"select","label":"Language","option":["English","Deutsch"]},
+        {"key":"darkness","ctrl":"number","label":"Darkness","range":{"min":0,"max":30}}]}]})";
+    FormModel model;
+    QVERIFY(model.load(printerValues, QString::fromUtf8(menu)));
+    QCOMPARE(writeBatches(values, model), batches);
 }
 
 void TstFormModel::importPlanOfAFile()

@@ -30,8 +30,28 @@ public:
     // Owns the pages added to it, as the window's page stack does.
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
 
-    void showTip(int, const QString &text) override { tips.append(text); }
-    int askTip(int, const QString &) override { return 0; }
+    // What the busy dialog was asked to do and the messages, in order.
+    QStringList events;
+
+    void showTip(int, const QString &text) override
+    {
+        tips.append(text);
+        events.append(QStringLiteral("tip"));
+    }
+    QStringList questions;
+    int askTip(int, const QString &text) override
+    {
+        questions.append(text);
+        return 0;
+    }
+    void holdBusy(bool hold) override
+    {
+        events.append(hold ? QStringLiteral("hold") : QStringLiteral("release"));
+    }
+    void showBusyPhase(const QString &phase) override
+    {
+        events.append(QStringLiteral("phase: ") + phase);
+    }
     bool connectedGuard(bool) override { return true; }
     QString portName() const override { return QStringLiteral("Network"); }
     QWidget *dialogParent() override { return window.get(); }
@@ -142,6 +162,65 @@ private slots:
             QCOMPARE(rig.flow->pages()->sectionList()->count(), rig.engine.pageWidgetList.size());
         }
         QVERIFY2(rig.noPageOutlivesTheWindow(), "a page of the form is owned by nobody");
+    }
+
+    // The busy dialog is held from the read through the building of the form, names that
+    // phase, and is let go before any message (a message is never read under it).
+    void busyDialogSpansTheFormBuild_data()
+    {
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<bool>("engineFails");
+        QTest::addColumn<QStringList>("expected");
+        const QString building = QStringLiteral("phase: Building the form...");
+        QTest::newRow("form built") << false << false << QStringList{"hold", building, "release"};
+        QTest::newRow("form fails")
+            << false << true << QStringList{"hold", building, "tip", "release"};
+        QTest::newRow("read fails") << true << false << QStringList{"hold", "release"};
+    }
+    void busyDialogSpansTheFormBuild()
+    {
+        QFETCH(bool, readFails);
+        QFETCH(bool, engineFails);
+        QFETCH(QStringList, expected);
+        FlowRig rig;
+        QVERIFY(rig.connectPrinter().ok);
+        rig.engineFails = engineFails;
+        if (readFails)
+            rig.printer->setFault(SimulatedPrinter::BadCheckSum);
+        QCOMPARE(rig.readForm(), !readFails && !engineFails);
+        // The engine's own error message comes while the hold lasts: the window closes a
+        // held busy dialog before any message, which the window's test shows.
+        QCOMPARE(rig.host.events, expected);
+    }
+
+    // The reset question names what will change when the form is open: the printer's values
+    // that differ from their defaults. Without the form it warns in general words only.
+    void resetQuestionNamesTheChanges()
+    {
+        FlowRig rig;
+        QVERIFY(rig.connectPrinter().ok);
+        rig.flow->onResetSettings();
+        QCOMPARE(rig.host.questions.size(), 1);
+        QVERIFY(!rig.host.questions.first().contains(QStringLiteral("These values change:")));
+
+        QVERIFY(rig.readForm());
+        rig.host.questions.clear();
+        // The printer's values are what a reset changes, not the operator's edits.
+        const QList<FormModel::DefaultChange> changes = rig.engine.model().resetChanges();
+        rig.flow->onResetSettings();
+        QCOMPARE(rig.host.questions.size(), 1);
+        const QString question = rig.host.questions.first();
+        QVERIFY2(question.contains(QStringLiteral("the network settings too")),
+                 qPrintable(question));
+        // The simulated printer holds values off their defaults.
+        QVERIFY(!changes.isEmpty());
+        QVERIFY(question.contains(QStringLiteral("These values change:")));
+        const FormModel::DefaultChange &first = changes.first();
+        QVERIFY2(question.contains(first.place.label + QStringLiteral(" (") +
+                                   first.place.pageTitle + QStringLiteral("): ")),
+                 qPrintable(question));
+        // Cancel (the stand-in answers 0) writes nothing.
+        QCOMPARE(rig.session->state(), PrinterSession::State::ConfigurationMode);
     }
 
     // The window's export writes only in place of a regular file: whatever else stands at the

@@ -172,6 +172,43 @@ private slots:
         QCOMPARE(window->session()->state(), State::Connected);
     }
 
+    // A long read says its phase: the printer's values, its menu, then the form being built,
+    // which the busy dialog stays up for although the printer's part has ended.
+    void longReadSaysItsPhase()
+    {
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        QStringList seen;
+        QTimer probe;
+        probe.setInterval(5);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            const WaittingDlg *busy = window->busyDialog();
+            if (busy->isVisible() && !busy->text().isEmpty() &&
+                (seen.isEmpty() || seen.last() != busy->text()))
+                seen.append(busy->text());
+        });
+        bool shownWhileBuilt = false;
+        QString textWhileBuilt;
+        connect(window->engine(), &WidgetEngine::workCompleted, this, [&] {
+            shownWhileBuilt = window->busyDialog()->isVisible();
+            textWhileBuilt = window->busyDialog()->text();
+        });
+        probe.start();
+        window->settingsFlow()->openSettingsPage();
+        settle(*window);
+        probe.stop();
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+        QCOMPARE(seen, (QStringList{QStringLiteral("Reading the printer's settings..."),
+                                    QStringLiteral("Reading the printer's menu...")}));
+        QVERIFY(shownWhileBuilt);
+        QCOMPARE(textWhileBuilt, QStringLiteral("Building the form..."));
+        // Done: the dialog is gone and says nothing the next time it opens.
+        QVERIFY(!window->busyDialog()->isVisible());
+        QVERIFY(window->busyDialog()->text().isEmpty());
+    }
+
     // The status strip follows the connection on every page: the port and the address from the
     // start, then the printer and what the link does.
     void statusStripOnEveryPage()

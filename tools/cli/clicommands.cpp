@@ -3,6 +3,7 @@
 #include "clibackupjournal.h"
 #include "clisession.h"
 #include "firmwareimage.h"
+#include "importplan.h"
 #include "journal.h"
 #include "journalrecorder.h"
 #include "protocoltrace.h"
@@ -430,14 +431,8 @@ void applyValues(CliSession &session, QJsonObject fileValues, const CliOptions &
         session.leaveConfigMode();
         return;
     }
-    // As the window's import: a different language goes first, on its own.
-    QList<QJsonObject> batches;
-    const QString language = QStringLiteral("language");
-    if (values.contains(language) && form.printerValues().contains(language) &&
-        form.printerValue(language) != values.value(language).toString())
-        batches.append(QJsonObject{{language, values.value(language)}});
-    batches.append(values);
-    if (session.importValues(batches, replacedValues(form, values))) {
+    if (session.importValues(TemplateModel::writeBatches(values, form),
+                             replacedValues(form, values))) {
         report.insert(QStringLiteral("applied"), ProtocolTrace::masked(values));
         session.report(report);
     }
