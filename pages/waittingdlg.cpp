@@ -42,8 +42,10 @@ void WaittingDlg::setText(const QString &text)
     }
     // As wide as the words need (within a bound, then wrapped), the animation centred above.
     const int margin = 12;
+    // A few pixels beyond the advance: the label's own rounding must not wrap the last glyph.
+    constexpr int Slack = 8;
     const int textWidth =
-        qBound(DialogSide, m_text->fontMetrics().horizontalAdvance(text), MaximumTextWidth);
+        qBound(DialogSide, m_text->fontMetrics().horizontalAdvance(text) + Slack, MaximumTextWidth);
     const int width = textWidth + 2 * margin;
     const int textHeight = m_text->heightForWidth(textWidth);
     m_label->setGeometry((width - DialogSide) / 2, 0, DialogSide, DialogSide);

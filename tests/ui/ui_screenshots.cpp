@@ -11,6 +11,8 @@
 #include "firmwareflow.h"
 #include "historyflow.h"
 #include "historypage.h"
+#include "importplan.h"
+#include "importpreview.h"
 #include "journal.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
@@ -23,6 +25,7 @@
 #include "uilanguage.h"
 #include "updatefirmware.h"
 #include "versionform.h"
+#include "waittingdlg.h"
 #include "widgetengine.h"
 
 #include <QAbstractButton>
@@ -272,6 +275,66 @@ int main(int argc, char *argv[])
     settle(200);
     save(&window, QStringLiteral("07-settings-children-hidden"));
 
+    // The reset question as the open form words it: what goes back to its default.
+    QString resetQuestion =
+        QCoreApplication::translate("SettingsFlow",
+                                    "Restoring default values will restart the printer") +
+        QLatin1Char('\n') +
+        QCoreApplication::translate("SettingsFlow",
+                                    "Every setting goes back to its default, the network "
+                                    "settings too: a printer reached over the network may not "
+                                    "be found at its address afterwards.") +
+        QLatin1Char('\n') + QCoreApplication::translate("SettingsFlow", "These values change:");
+    for (const FormModel::DefaultChange &change : window.engine()->model().resetChanges())
+        resetQuestion += QLatin1Char('\n') +
+                         QCoreApplication::translate("SettingsFlow", "%1 (%2): %3 becomes %4")
+                             .arg(change.place.label, change.place.pageTitle, change.printerValue,
+                                  change.defaultValue);
+
+    // The import preview of a file from another printer: a few choices that differ, the
+    // printer's address (of one printer: left out unless ticked) and a setting this printer
+    // does not have.
+    {
+        const FormModel &model = window.engine()->model();
+        QJsonObject file = model.exportValues();
+        int differing = 0;
+        for (int row = 0; row < model.rowCount() && differing < 4; ++row) {
+            const FormModel::Row &r = model.row(row);
+            const QStringList choices = r.rule.choices();
+            if (!r.rule.isWritable() || choices.size() < 2 || !model.isVisible(row))
+                continue;
+            const QString now = model.printerValue(r.key);
+            file.insert(r.key, choices.first() == now ? choices.at(1) : choices.first());
+            ++differing;
+        }
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString key = model.row(row).key;
+            if (model.isDeviceUnique(key) && model.row(row).rule.isWritable()) {
+                file.insert(key, model.printerValue(key) == QLatin1String("192.0.2.77")
+                                     ? QStringLiteral("192.0.2.78")
+                                     : QStringLiteral("192.0.2.77"));
+                break;
+            }
+        }
+        file.insert(QStringLiteral("legacyFeedMode"), QStringLiteral("2"));
+        ImportPreview preview(TemplateModel::planImport(file, model), &window);
+        preview.show();
+        settle(300);
+        save(&preview, QStringLiteral("13-import-preview"));
+        preview.close();
+    }
+
+    // A long read says its phase under the busy animation.
+    {
+        WaittingDlg *busy = window.busyDialog();
+        busy->setText(QCoreApplication::translate("SettingsFlow", "Building the form..."));
+        busy->show();
+        settle(200);
+        save(busy, QStringLiteral("14-busy-phase"));
+        busy->finish();
+        busy->setText(QString());
+    }
+
     pilot.script({ModalAnswerer::Cancel});
     window.settingsFlow()->returnHome(true);
     idle(window);
@@ -391,7 +454,7 @@ int main(int argc, char *argv[])
         in("UpdateFirmware", "Do you want to update firmware ?"),
         in("SettingsFlow", "The printer is in setup mode and cannot print!"),
         in("SettingsFlow", "Parameter setting succeeded!"),
-        in("SettingsFlow", "Restoring default values will restart the printer"),
+        resetQuestion,
         in("SettingsFlow", "Some paramter not be saved\nDo you want to save ?")};
     for (int kind = 0; kind < texts.size(); ++kind) {
         TipWidget tip;
