@@ -35,9 +35,9 @@ public:
     static constexpr int LeftColumnWidth = 200;
     // The annotations take a sixth of the width, between these bounds: narrow beside the form
     // of a 1024-pixel window, wider on a large screen.
-    static constexpr int MinAnnotationWidth = 160;
+    static constexpr int MinAnnotationWidth = 130;
     static constexpr int AnnotationWidth = 300;
-    static constexpr int AnnotationShare = 6;
+    static constexpr int AnnotationShare = 7;
     static constexpr int ButtonHeight = 24;
 
     explicit AdminSettingsWidget(QWidget *parent = nullptr);

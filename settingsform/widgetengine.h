@@ -49,7 +49,7 @@ public:
     // and the annotations of a 1024-pixel window) and grow up to their maximum on a wide one;
     // the value and free-entry columns keep their width.
     static constexpr int LabelWidth = 280;
-    static constexpr int MinLabelWidth = 170;
+    static constexpr int MinLabelWidth = 140;
     static constexpr int MaxLabelWidth = 420;
     static constexpr int ValueWidth = 180;
     static constexpr int CustomWidth = 80;

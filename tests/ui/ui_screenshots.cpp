@@ -42,6 +42,8 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
@@ -123,6 +125,17 @@ void findCutTexts(QWidget *root, const QString &picture)
     for (QWidget *w : widgets) {
         if (!w->isVisibleTo(root) || w->width() <= 0)
             continue;
+        // A page wider than the area it scrolls in hides its right-hand columns behind a
+        // scroll bar: cut for the operator as much as a label too narrow for its text.
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            const QScrollBar *bar = area->horizontalScrollBar();
+            if (area->widget() != nullptr && bar->isVisibleTo(root) && bar->maximum() > 0)
+                g_cut.append(QStringLiteral("%1: %2 is %3 px wider than its scroll area")
+                                 .arg(picture, QString::fromLatin1(
+                                                   area->widget()->metaObject()->className()))
+                                 .arg(bar->maximum()));
+            continue;
+        }
         QString need;
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->text().trimmed().isEmpty() ||
@@ -260,6 +273,13 @@ int main(int argc, char *argv[])
     settle();
     showSection(window, sectionRow(window, QStringLiteral("Media")));
     save(&window, QStringLiteral("04-settings-media"));
+
+    // The same page in the smallest window the program allows: nothing may be cut there either.
+    window.resize(MainWindow::MinimumWidth, MainWindow::MinimumHeight);
+    settle();
+    save(&window, QStringLiteral("04-settings-media-smallest"));
+    window.resize(window.defaultSize());
+    settle();
 
     showSection(window, sectionRow(window, QStringLiteral("Print Quality")));
     if (auto *speed =
