@@ -37,6 +37,7 @@ LAYERS = [
     ('pages/tipwidget', 'dialogs', 6),
     ('pages/waittingdlg', 'dialogs', 6),
     ('pages/dialogresources', 'dialogs', 6),
+    ('pages/dialoglook', 'dialogs', 6),
     ('settingsform', 'settingsform', 7),
     ('connection', 'connection', 7),
     ('pages', 'pages', 7),

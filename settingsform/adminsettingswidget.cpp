@@ -1,6 +1,7 @@
 #include "adminsettingswidget.h"
 
 #include "adminsettingsoption.h"
+#include "dialoglook.h"
 #include "settingsformresources.h"
 
 #include <QAction>
@@ -37,16 +38,8 @@ const char *const ActionNormal = "#049372";
 const char *const ActionHover = "#36D7B7";
 const char *const ActionPressed = "#1BBC98";
 
-QString pushButtonStyle(const QString &normal, const QString &hover, const QString &pressed)
-{
-    return QStringLiteral("QPushButton{border:1px solid white;border-radius:4px;background:%1;"
-                          "color:white;font-size:12px;font-weight:bold;text-align:center;}"
-                          "QPushButton:hover{background:%2;}"
-                          "QPushButton:pressed{background:%3;}"
-                          "QPushButton:focus{border:2px solid #f39c12;}"
-                          "QPushButton:disabled{background:#cdcbcb;}")
-        .arg(normal, hover, pressed);
-}
+// The action buttons look like the dialogs' buttons.
+using DialogLook::buttonStyle;
 
 // Header captions are flat bold buttons in their colour, not filled ones.
 QString captionStyle(const QString &normal, const QString &hover, const QString &pressed)
@@ -236,7 +229,7 @@ QPushButton *AdminSettingsWidget::makeButton(const QString &text, const QString 
     button->setFixedHeight(ButtonHeight);
     // Focused by the keyboard only, so that the focus frame marks where Tab has gone.
     button->setFocusPolicy(Qt::TabFocus);
-    button->setStyleSheet(pushButtonStyle(normal, hover, pressed));
+    button->setStyleSheet(buttonStyle(normal, hover, pressed));
     button->setCursor(Qt::PointingHandCursor);
     m_leftLayout->addWidget(button);
     return button;
