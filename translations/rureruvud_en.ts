@@ -2075,6 +2075,22 @@ With Cancel they read ***.</translation>
         <source>Back to Home.</source>
         <translation>Back to Home.</translation>
     </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximize</translation>
+    </message>
 </context>
 <context>
     <name>rureruvud-cli</name>

@@ -2058,6 +2058,22 @@ With Cancel they read ***.</source>
         <source>Back to Home.</source>
         <translation>返回主页。</translation>
     </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
 </context>
 <context>
     <name>rureruvud-cli</name>
