@@ -15,6 +15,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace WindowRig;
@@ -77,6 +80,10 @@ private slots:
 
         window->onConnect();
         settle(*window);
+        // The printer's information, read-only fields named by their rows' labels.
+        QVERIFY(window->printerPanel()->findChild<QLineEdit *>() != nullptr);
+        QVERIFY2(unnamed(window->printerPanel()).isEmpty(),
+                 qPrintable(unnamed(window->printerPanel()).join('\n')));
         window->settingsFlow()->openSettingsPage();
         settle(*window);
         QWidget *pages = window->settingsPages();
