@@ -150,6 +150,10 @@
         <source>Show</source>
         <translation>Show</translation>
     </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
 </context>
 <context>
     <name>AdminSettingsWidget</name>

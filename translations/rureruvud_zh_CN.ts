@@ -150,6 +150,10 @@
         <source>Show</source>
         <translation>显示</translation>
     </message>
+    <message>
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
 </context>
 <context>
     <name>AdminSettingsWidget</name>
