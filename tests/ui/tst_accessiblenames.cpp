@@ -106,6 +106,36 @@ private slots:
         QVERIFY2(unnamed(&page).isEmpty(), qPrintable(unnamed(&page).join('\n')));
     }
 
+    // A screen reader chooses a section with its row's toggle action, which selects the row
+    // without making it current: the section's page comes all the same.
+    void sectionChosenThroughItsRow()
+    {
+        SimPrinterHost sim;
+        std::unique_ptr<ScaledPacer> pacer;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim, pacer);
+        window->onConnect();
+        settle(*window);
+        window->settingsFlow()->openSettingsPage();
+        settle(*window);
+        QListWidget *list = window->settingsPages()->sectionList();
+        QVERIFY(list->count() > 2);
+        QCOMPARE(list->currentRow(), 0);
+        QWidget *first = window->settingsPages()->pageArea()->widget();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+        QAccessibleInterface *row = nullptr;
+        for (int i = 0; i < face->childCount() && row == nullptr; ++i) {
+            QAccessibleInterface *child = face->child(i);
+            if (child != nullptr && child->text(QAccessible::Name) == list->item(2)->text())
+                row = child;
+        }
+        QVERIFY(row != nullptr && row->actionInterface() != nullptr);
+        row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(list->currentRow(), 2);
+        QWidget *shown = window->settingsPages()->pageArea()->widget();
+        QVERIFY(shown != nullptr && shown != first && shown->isVisible());
+    }
+
     // In the form a control is named by its row's caption, which is its buddy.
     void formControlsCarryTheirCaption()
     {
