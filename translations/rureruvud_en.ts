@@ -1604,6 +1604,10 @@ Close anyway?</translation>
         <source>Printer address</source>
         <translation>Printer address</translation>
     </message>
+    <message>
+        <source>Firmware:</source>
+        <translation>Firmware:</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1589,6 +1589,10 @@ Close anyway?</source>
         <source>Printer address</source>
         <translation>打印机地址</translation>
     </message>
+    <message>
+        <source>Firmware:</source>
+        <translation>固件：</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -47,7 +47,12 @@ QStringList unnamed(QWidget *root)
             continue;
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
         const QString name = face != nullptr ? face->text(QAccessible::Name).trimmed() : QString();
-        if (face == nullptr || name.isEmpty() || face->role() == QAccessible::NoRole)
+        // A combo box's name is its current choice (on Linux whatever name it was given): the
+        // label it is the buddy of says what it chooses.
+        const bool unlabelledCombo = face != nullptr && w->inherits("QComboBox") &&
+                                     face->relations(QAccessible::Label).isEmpty();
+        if (face == nullptr || name.isEmpty() || face->role() == QAccessible::NoRole ||
+            unlabelledCombo)
             out.append(QStringLiteral("%1 %2 (%3)")
                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
                                 face != nullptr ? QString::number(face->role()) : QString()));
