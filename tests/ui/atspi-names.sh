@@ -2,12 +2,15 @@
 # What a screen reader is told of the window, over AT-SPI from outside the program: the window
 # and the simulated printer on an X server (Xvfb) of their own, in a private session bus with its
 # own accessibility bus, walked by atspi_names.py.
-#   atspi-names.sh RURERUVUD PRINTER_SIM
+#   atspi-names.sh RURERUVUD PRINTER_SIM [KEY_DIR]
+# KEY_DIR keeps the window's single-instance key from run to run (see atspi_names.py); without
+# it, a folder of this user's in /tmp.
 # Exit code 77 (skipped) when the tools or the accessibility bus are missing; under CI=true that
 # is a failure instead, as for every test that cannot run (tests/common/ciskip.h).
 set -uo pipefail
 APP=$1
 SIM=$2
+KEY_DIR=${3:-/tmp/rrv-atspi-names-$(id -u)}
 HERE="$(cd "$(dirname "$0")" && pwd)"
 
 skip() {
@@ -40,7 +43,7 @@ unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADD
 
 # The walk takes about 20 s; the bound only stops a hung run. The bus daemon's notes on the
 # services it starts are left out.
-timeout -k 10 150 dbus-run-session -- "$PYTHON" "$HERE/atspi_names.py" "$APP" "$SIM" \
+timeout -k 10 150 dbus-run-session -- "$PYTHON" "$HERE/atspi_names.py" "$APP" "$SIM" "$KEY_DIR" \
     2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon' >&2)
 rc=$?
 [ "$rc" -eq 77 ] && skip "the accessibility bus could not be started"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a screen reader meets in Rureruvud's window, read over AT-SPI from outside the program.
 
-    atspi_names.py RURERUVUD PRINTER_SIM
+    atspi_names.py RURERUVUD PRINTER_SIM KEY_DIR
 
 Runs inside a private session bus (atspi-names.sh starts it). Starts an X server of its own,
 the simulated printer on a loopback address of its own and the window connecting to it, as the
@@ -15,6 +15,11 @@ connection panel, the Printers page, every section of the settings form and the 
   one the keyboard does not reach (the title bar's); a combo box, whose name Qt makes its
   current choice, has a label;
 - in the settings form a control is named by the caption of its row.
+
+At the end the window is closed with its title bar's Close button, as an operator would.
+KEY_DIR is the window's temporary folder, the same for every run: it holds the file of the
+window's single-instance key, so that a window stopped by a signal (a failed run) leaves a key
+the next run's window finds and clears, not one a later, unrelated file could run into.
 
 Exit code 0 when all are named, 1 when one is not or a page did not come (each listed with its
 role and its path in the tree), 77 when the accessibility bus cannot be started.
@@ -45,11 +50,13 @@ CONNECT_PORT = "Connect Port"
 PRINTER_TABLE = "Network printers"
 CONFIRM = "Confirm"
 CANCEL = "Cancel"
+CLOSE = "Close"
 
-# Every wait is bounded (seconds). Connecting takes about 8 s at the real pacing.
-APP_WAIT = 20
-CONNECT_WAIT = 45
-PAGE_WAIT = 15
+# Every wait is bounded (seconds), with room for a busy machine. The window shows in about a
+# second; connecting takes about 8 s at the real pacing.
+APP_WAIT = 40
+CONNECT_WAIT = 60
+PAGE_WAIT = 20
 POLL = 0.1
 
 
@@ -171,7 +178,7 @@ def start_printer(processes, sim, env):
     raise Failure("the simulated printer did not start:\n" + processes.log(name))
 
 
-def run_window(app, sim, workdir, processes):
+def run_window(app, sim, workdir, key_dir, processes):
     import pyatspi
     from gi.repository import Atspi
 
@@ -180,15 +187,15 @@ def run_window(app, sim, workdir, processes):
     os.makedirs(home)
     os.makedirs(runtime, mode=0o700)
     env = dict(os.environ)
-    # No file of the user's is read or written: settings, journal, log and the single-instance
-    # key all live in the run's own folder.
+    # No file of the user's is read or written: settings, journal and log live in the run's
+    # own folder, the single-instance key in the test's.
     env.update({
         "HOME": home,
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
         "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
         "XDG_CACHE_HOME": os.path.join(home, ".cache"),
         "XDG_RUNTIME_DIR": runtime,
-        "TMPDIR": workdir,
+        "TMPDIR": key_dir,
         "LC_ALL": "C.UTF-8",
         "LANG": "C.UTF-8",
         "QT_QPA_PLATFORM": "xcb",
@@ -199,6 +206,7 @@ def run_window(app, sim, workdir, processes):
     env.pop("QT_SCALE_FACTOR", None)
 
     problems = []
+    walker = None
     try:
         host = start_printer(processes, sim, env)
         window = processes.start("rureruvud", [app, "autoConnectNetwork", host], env)
@@ -206,8 +214,25 @@ def run_window(app, sim, workdir, processes):
         walker.run(problems)
     except Failure as failure:
         problems.append(str(failure))
-        print("--- the window's output:\n" + processes.log("rureruvud")[-4000:], file=sys.stderr)
+        # What the window had on screen and what it said, to tell why.
+        if walker is not None and walker.desktop is not None:
+            print("--- the accessibility tree:\n" + walker.outline(walker.app or walker.desktop),
+                  file=sys.stderr)
+        print("--- the window's output:\n" + processes.log("rureruvud")[-3000:], file=sys.stderr)
+        print("--- the window's log:\n" + program_log(env["XDG_DATA_HOME"])[-3000:],
+              file=sys.stderr)
     return problems
+
+
+def program_log(data_home):
+    """The window's own log files (one a day, under its data folder)."""
+    text = ""
+    for folder, _, files in sorted(os.walk(data_home)):
+        for name in sorted(files):
+            if os.path.basename(folder) == "Log":
+                with open(os.path.join(folder, name), "rb") as f:
+                    text += f.read().decode("utf-8", "replace")
+    return text
 
 
 class Walker:
@@ -215,6 +240,7 @@ class Walker:
         self.at = pyatspi
         self.atspi = atspi
         self.window = window
+        self.desktop = None
         self.app = None
         self.checked = 0
         self.captions = 0
@@ -296,6 +322,19 @@ class Walker:
                 return
             last = extents
             time.sleep(0.15)
+
+    def outline(self, node, depth=0):
+        """The showing part of the tree, one object a line, for a report."""
+        try:
+            if depth > 0 and not self.showing(node):
+                return ""
+            text = "  " * depth + self.describe(node) + "\n"
+            if depth < 12:
+                for child in self.children(node):
+                    text += self.outline(child, depth + 1)
+            return text
+        except Exception as error:  # gone while read
+            return "  " * depth + f"({error})\n"
 
     def press(self, node, action_name="Press"):
         action = node.queryAction()
@@ -443,20 +482,25 @@ class Walker:
 
     def run(self, problems):
         at = self.at
-        desktop = at.Registry.getDesktop(0)
+        desktop = self.desktop = at.Registry.getDesktop(0)
 
-        def application():
+        def main_window():
+            # The window's process by its id (the registry may still list an application it
+            # registered before its window was made), with its main window showing.
             for i in range(desktop.childCount):
                 child = desktop.getChildAtIndex(i)
-                if child is not None and child.name == "Rureruvud":
-                    return child
+                if child is None or child.get_process_id() != self.window.pid:
+                    continue
+                # Every read asks the window: a cached state could be one from before the
+                # last action.
+                child.set_cache_mask(self.atspi.Cache.NONE)
+                frame = self.find(child, lambda n: n.getRole() == at.ROLE_FRAME)
+                if frame is not None:
+                    return child, frame
             return None
 
-        self.app = self.wait("the window on the accessibility bus", application, APP_WAIT)
-        # Every read asks the window: a cached state could be one from before the last action.
-        self.app.set_cache_mask(self.atspi.Cache.NONE)
-        frame = self.wait("the main window", lambda: self.find(
-            self.app, lambda n: n.getRole() == at.ROLE_FRAME), APP_WAIT)
+        self.app, frame = self.wait("the main window on the accessibility bus", main_window,
+                                    APP_WAIT)
 
         def button(name, root=None):
             return self.named(at.ROLE_PUSH_BUTTON, name, root)
@@ -504,6 +548,15 @@ class Walker:
         print(f"Reset question: {self.walk(question, 'message box (Reset)', problems)} controls")
         self.press(self.wait("the question's Cancel", lambda: button(CANCEL, question)))
         self.wait("the question to close", lambda: not self.message_boxes())
+
+        # The title bar's Close: the window leaves the printer's setup mode, disconnects and
+        # ends (within the close's own bound of 10 s).
+        self.press(button(CLOSE, frame))
+        deadline = time.monotonic() + 30
+        while self.window.poll() is None and time.monotonic() < deadline:
+            time.sleep(POLL)
+        if self.window.poll() is None:
+            raise Failure("the window did not end after its Close button")
         print(f"{self.checked} controls checked, {self.captions} of them against the caption "
               f"of their row")
 
@@ -542,10 +595,11 @@ class Walker:
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    app, sim = sys.argv[1], sys.argv[2]
+    app, sim, key_dir = sys.argv[1], sys.argv[2], sys.argv[3]
+    os.makedirs(key_dir, mode=0o700, exist_ok=True)
     # ctest's time-out (or Ctrl+C) still stops the window, the printer and the X server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     signal.signal(signal.SIGINT, lambda *_: sys.exit(1))
@@ -566,7 +620,7 @@ def main():
             # Only now: the library looks for the accessibility bus when it is imported.
             import pyatspi  # noqa: F401
 
-            problems = run_window(app, sim, workdir, processes)
+            problems = run_window(app, sim, workdir, key_dir, processes)
         finally:
             processes.stop()
     print(f"atspi-names: {time.monotonic() - started:.1f} s")

@@ -52,6 +52,6 @@ if(RRV_QT_VERSION STREQUAL "6" AND NOT RRV_SANITIZE AND TARGET rureruvud
    AND TARGET rureruvud-printer-sim)
     add_test(NAME ui_atspi_names
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/atspi-names.sh $<TARGET_FILE:rureruvud>
-                $<TARGET_FILE:rureruvud-printer-sim>)
+                $<TARGET_FILE:rureruvud-printer-sim> ${CMAKE_CURRENT_BINARY_DIR}/atspi-names-tmp)
     set_tests_properties(ui_atspi_names PROPERTIES LABELS ui SKIP_RETURN_CODE 77 TIMEOUT 240)
 endif()
