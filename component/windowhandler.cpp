@@ -52,6 +52,13 @@ WindowHandler::WindowHandler(QWidget *parent) : QWidget(parent)
                                QStringLiteral("#E74C3C"));
     m_backButton->hide();
     m_sizeButton->hide();
+    // The buttons show only icons and take no keyboard focus, but a screen reader still lists
+    // them and can press them: each says what it does. The size button's name follows the
+    // window's state (nameSizeButton).
+    m_backButton->setAccessibleName(m_backButton->toolTip());
+    m_minimizeButton->setAccessibleName(tr("Minimize"));
+    m_closeButton->setAccessibleName(tr("Close"));
+    nameSizeButton();
 
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(SideMargin, 0, SideMargin, 0);
@@ -95,6 +102,32 @@ void WindowHandler::setSizeButtonVisible(bool visible)
 void WindowHandler::setHomeFlag(bool home)
 {
     m_home = home;
+}
+
+void WindowHandler::nameSizeButton()
+{
+    m_sizeButton->setAccessibleName(window()->isMaximized() ? tr("Restore") : tr("Maximize"));
+}
+
+void WindowHandler::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window's state changes from many places (this bar, a page that maximises the window,
+    // the window manager): the size button is renamed on each change of the window it is in.
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow != nullptr)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    nameSizeButton();
+}
+
+bool WindowHandler::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange)
+        nameSizeButton();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WindowHandler::onSizeClicked()

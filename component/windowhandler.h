@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -48,9 +49,13 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onSizeClicked();
+    // Names the size button for what a press does: maximise, or restore a maximised window.
+    void nameSizeButton();
     QPushButton *makeButton(const QString &icon, const QString &normal, const QString &hover,
                             const QString &pressed);
 
@@ -62,4 +67,5 @@ private:
     QLabel *m_titleLabel = nullptr;
     QHBoxLayout *m_layout = nullptr;
     bool m_home = true;
+    QPointer<QWidget> m_watchedWindow;
 };

@@ -173,6 +173,9 @@ void ConnectConfig::buildPortChoice()
     for (int i = 0; i < kinds.size(); ++i)
         m_portCombo->addItem(m_portNames.at(i), PortSettings::kindName(kinds.at(i)));
     m_portCombo->setFixedHeight(RowHeight);
+    // A screen reader gives a combo box its current choice as its name; the label beside it
+    // says what is chosen.
+    m_portLabel->setBuddy(m_portCombo);
     auto *row = new QHBoxLayout;
     row->addWidget(m_portLabel);
     row->addWidget(m_portCombo, 1);

@@ -80,6 +80,8 @@ void PrinterInfo::showDeviceInfo(const QString &json)
         field->setReadOnly(true);
         field->setCursorPosition(0);
         field->setToolTip(text);
+        // The label names the field for a screen reader, as the form's captions do.
+        label->setBuddy(field);
         m_layout->addRow(label, field);
         m_rowWidgets << label << field;
         m_rowKeys << key;

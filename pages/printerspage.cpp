@@ -165,6 +165,10 @@ PrintersPage::PrintersPage(QWidget *parent)
     actions->addSpacing(12);
     actions->addWidget(m_applyButton);
     actions->addSpacing(12);
+    // Named on screen as for a screen reader, which gives a combo box only its current choice.
+    auto *targetLabel = new QLabel(tr("Firmware:"), this);
+    targetLabel->setBuddy(m_targetCombo);
+    actions->addWidget(targetLabel);
     actions->addWidget(m_targetCombo);
     actions->addWidget(m_firmwareButton);
     actions->addStretch(1);

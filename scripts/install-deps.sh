@@ -22,6 +22,9 @@ PACKAGES=(
     libbenchmark-dev clang libclang-rt-14-dev
     # GUI checks and screenshots without a display
     xvfb xauth x11-apps imagemagick fonts-dejavu-core
+    # the window read as a screen reader reads it: the accessibility bus (at-spi2-core) and
+    # Debian's Python bindings to it, in a private session bus (dbus-run-session)
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon
     # end-to-end helpers
     python3 python3-lzo openssl
     # network printer discovery: Avahi's client library to build against; the daemon, its

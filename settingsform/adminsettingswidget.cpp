@@ -208,6 +208,14 @@ AdminSettingsWidget::AdminSettingsWidget(QWidget *parent) : QWidget(parent)
 
     connect(m_sectionList, &QListWidget::currentItemChanged, this,
             &AdminSettingsWidget::changePage);
+    // A screen reader chooses a section by selecting its row (the row's toggle action), which
+    // leaves the current row where it was: the chosen row becomes the current one, and its page
+    // is shown as for a click.
+    connect(m_sectionList, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = m_sectionList->selectedItems();
+        if (chosen.size() == 1 && chosen.first() != m_sectionList->currentItem())
+            m_sectionList->setCurrentItem(chosen.first());
+    });
     connect(this, &AdminSettingsWidget::sig_TopReached, this, &AdminSettingsWidget::previousPage);
     connect(this, &AdminSettingsWidget::sig_BottomReached, this, &AdminSettingsWidget::nextPage);
     connect(m_printTestButton, &QPushButton::clicked, this, &AdminSettingsWidget::emitPrintTest);

@@ -77,6 +77,9 @@ void AdOptionEdit::setSecret(bool secret)
     }
     m_reveal = addAction(eyeIcon(false), QLineEdit::TrailingPosition);
     m_reveal->setCheckable(true);
+    // The eye button draws only its icon; its text is what a screen reader calls it, checked
+    // while the value shows.
+    m_reveal->setText(tr("Show password"));
     connect(m_reveal, &QAction::toggled, this, &AdOptionEdit::setRevealed);
     setRevealed(false);
 }

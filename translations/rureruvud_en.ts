@@ -150,6 +150,10 @@
         <source>Show</source>
         <translation>Show</translation>
     </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
 </context>
 <context>
     <name>AdminSettingsWidget</name>
@@ -1635,6 +1639,10 @@ Close anyway?</translation>
         <source>Printer address</source>
         <translation>Printer address</translation>
     </message>
+    <message>
+        <source>Firmware:</source>
+        <translation>Firmware:</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -2125,6 +2133,22 @@ With Cancel they read ***.</translation>
     <message>
         <source>Back to Home.</source>
         <translation>Back to Home.</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximize</translation>
     </message>
 </context>
 <context>

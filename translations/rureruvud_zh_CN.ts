@@ -150,6 +150,10 @@
         <source>Show</source>
         <translation>显示</translation>
     </message>
+    <message>
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
 </context>
 <context>
     <name>AdminSettingsWidget</name>
@@ -1620,6 +1624,10 @@ Close anyway?</source>
         <source>Printer address</source>
         <translation>打印机地址</translation>
     </message>
+    <message>
+        <source>Firmware:</source>
+        <translation>固件：</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -2108,6 +2116,22 @@ With Cancel they read ***.</source>
     <message>
         <source>Back to Home.</source>
         <translation>返回主页。</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "tools.h"
 #include "windowhandler.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -32,6 +33,7 @@ private slots:
     void optionBarExtraButtons();
     void windowHandlerButtons();
     void windowHandlerDoubleClick();
+    void windowHandlerButtonNames();
     void framelessDragMovesTheWindow_data();
     void framelessDragMovesTheWindow();
     void logoBarImage_data();
@@ -223,6 +225,28 @@ void TestComponent::windowHandlerDoubleClick()
     QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
     QCOMPARE(toMax.count(), 1);
     QCOMPARE(toNormal.count(), 0);
+}
+
+// The buttons show only icons; a screen reader names them, the size button for what a press
+// does in the window's state of the moment, however that state came.
+void TestComponent::windowHandlerButtonNames()
+{
+    QWidget window;
+    auto *bar = new WindowHandler(&window);
+    window.show();
+    bar->setBackButtonVisible(true);
+    bar->setSizeButtonVisible(true);
+    const auto name = [](QWidget *button) {
+        return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(bar->closeButton()), QStringLiteral("Close"));
+    QCOMPARE(name(bar->minimizeButton()), QStringLiteral("Minimize"));
+    QCOMPARE(name(bar->backButton()), QStringLiteral("Back to Home."));
+    QCOMPARE(name(bar->sizeButton()), QStringLiteral("Maximize"));
+    window.showMaximized();
+    QCOMPARE(name(bar->sizeButton()), QStringLiteral("Restore"));
+    window.showNormal();
+    QCOMPARE(name(bar->sizeButton()), QStringLiteral("Maximize"));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "printerinfo.h"
 #include "uilanguage.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QJsonDocument>
@@ -25,6 +26,7 @@ private slots:
     void firmwareVersion();
     void readableLabels_data();
     void readableLabels();
+    void fieldsAreNamedByTheirLabels();
 };
 
 void TestPrinterInfo::rowsInNameOrder()
@@ -179,6 +181,23 @@ void TestPrinterInfo::readableLabels()
     }
     QCOMPARE(labelOf.value("serialNumber"), serialLabel);
     QCOMPARE(labelOf.value("somethingNew"), QString("somethingNew"));
+}
+
+// A screen reader names each read-only field by the label of its row.
+void TestPrinterInfo::fieldsAreNamedByTheirLabels()
+{
+    PrinterInfo page;
+    page.showDeviceInfo(R"({"printerName":"LP-4T","serialNumber":"S9","somethingNew":"x"})");
+    auto *form = qobject_cast<QFormLayout *>(page.layout());
+    QVERIFY(form);
+    const QList<QLineEdit *> fields = page.findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), 3);
+    for (QLineEdit *field : fields) {
+        auto *label = qobject_cast<QLabel *>(form->labelForField(field));
+        QVERIFY(label != nullptr);
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+                 label->text());
+    }
 }
 
 QTEST_MAIN(TestPrinterInfo)

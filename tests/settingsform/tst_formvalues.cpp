@@ -10,6 +10,7 @@
 #include "settingscontrol.h"
 #include "widgetengine.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGridLayout>
 #include <QJsonArray>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QToolButton>
 #include <QtTest>
 
 // What the form shows, marks and writes for the values a printer reports: every value shown as
@@ -257,8 +259,15 @@ void TstFormValues::secretsAreHidden()
     QVERIFY(password->isSecret());
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QVERIFY(password->revealAction() != nullptr);
+    // The eye button shows no text, yet a screen reader names it.
+    auto *eye = password->findChild<QToolButton *>();
+    QVERIFY(eye != nullptr);
+    QCOMPARE(QAccessible::queryAccessibleInterface(eye)->text(QAccessible::Name),
+             QStringLiteral("Show password"));
     password->revealAction()->trigger();
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    QCOMPARE(QAccessible::queryAccessibleInterface(eye)->text(QAccessible::Name),
+             QStringLiteral("Show password"));
     password->revealAction()->trigger();
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(password->valueText(), QStringLiteral("1234"));

@@ -15,6 +15,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace WindowRig;
@@ -44,7 +47,12 @@ QStringList unnamed(QWidget *root)
             continue;
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
         const QString name = face != nullptr ? face->text(QAccessible::Name).trimmed() : QString();
-        if (face == nullptr || name.isEmpty() || face->role() == QAccessible::NoRole)
+        // A combo box's name is its current choice (on Linux whatever name it was given): the
+        // label it is the buddy of says what it chooses.
+        const bool unlabelledCombo = face != nullptr && w->inherits("QComboBox") &&
+                                     face->relations(QAccessible::Label).isEmpty();
+        if (face == nullptr || name.isEmpty() || face->role() == QAccessible::NoRole ||
+            unlabelledCombo)
             out.append(QStringLiteral("%1 %2 (%3)")
                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
                                 face != nullptr ? QString::number(face->role()) : QString()));
@@ -77,6 +85,10 @@ private slots:
 
         window->onConnect();
         settle(*window);
+        // The printer's information, read-only fields named by their rows' labels.
+        QVERIFY(window->printerPanel()->findChild<QLineEdit *>() != nullptr);
+        QVERIFY2(unnamed(window->printerPanel()).isEmpty(),
+                 qPrintable(unnamed(window->printerPanel()).join('\n')));
         window->settingsFlow()->openSettingsPage();
         settle(*window);
         QWidget *pages = window->settingsPages();
@@ -97,6 +109,36 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY2(unnamed(&page).isEmpty(), qPrintable(unnamed(&page).join('\n')));
+    }
+
+    // A screen reader chooses a section with its row's toggle action, which selects the row
+    // without making it current: the section's page comes all the same.
+    void sectionChosenThroughItsRow()
+    {
+        SimPrinterHost sim;
+        std::unique_ptr<ScaledPacer> pacer;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim, pacer);
+        window->onConnect();
+        settle(*window);
+        window->settingsFlow()->openSettingsPage();
+        settle(*window);
+        QListWidget *list = window->settingsPages()->sectionList();
+        QVERIFY(list->count() > 2);
+        QCOMPARE(list->currentRow(), 0);
+        QWidget *first = window->settingsPages()->pageArea()->widget();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+        QAccessibleInterface *row = nullptr;
+        for (int i = 0; i < face->childCount() && row == nullptr; ++i) {
+            QAccessibleInterface *child = face->child(i);
+            if (child != nullptr && child->text(QAccessible::Name) == list->item(2)->text())
+                row = child;
+        }
+        QVERIFY(row != nullptr && row->actionInterface() != nullptr);
+        row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(list->currentRow(), 2);
+        QWidget *shown = window->settingsPages()->pageArea()->widget();
+        QVERIFY(shown != nullptr && shown != first && shown->isVisible());
     }
 
     // In the form a control is named by its row's caption, which is its buddy.

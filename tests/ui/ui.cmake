@@ -42,3 +42,16 @@ if(TARGET rrv_mainwindow AND TARGET rrv_printersim)
         set_tests_properties(ui_texts_fit PROPERTIES LABELS ui TIMEOUT 900)
     endif()
 endif()
+
+# What a screen reader is told, over AT-SPI from outside the program: the real window connected
+# to the simulated printer under Xvfb, with an accessibility bus of its own, walked and driven by
+# atspi_names.py. Skipped (77) where the accessibility tools are missing; under CI that fails.
+# In the packaged (Qt 6) build; not in the sanitized one (the X and D-Bus libraries' own
+# allocations are not ours to chase).
+if(RRV_QT_VERSION STREQUAL "6" AND NOT RRV_SANITIZE AND TARGET rureruvud
+   AND TARGET rureruvud-printer-sim)
+    add_test(NAME ui_atspi_names
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/atspi-names.sh $<TARGET_FILE:rureruvud>
+                $<TARGET_FILE:rureruvud-printer-sim> ${CMAKE_CURRENT_BINARY_DIR}/atspi-names-tmp)
+    set_tests_properties(ui_atspi_names PROPERTIES LABELS ui SKIP_RETURN_CODE 77 TIMEOUT 240)
+endif()
