@@ -494,6 +494,8 @@ void Journal::close()
     m_open = false;
     m_exists = false;
     m_secretsMasked = false;
+    m_readTemplateHash.clear();
+    m_readTemplate.clear();
 }
 
 bool Journal::packSnapshot(const Snapshot &snapshot, Packed *out)
@@ -898,8 +900,8 @@ bool Journal::version(qint64 id, Version *out)
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1, c.data, t.data, v.written, f.version_id, f.file_name,"
-                                 " f.size, f.sha256, f.target, f.version_before, f.version_after"
-                                 " FROM versions v"
+                                 " f.size, f.sha256, f.target, f.version_before, f.version_after,"
+                                 " t.sha256 FROM versions v"
                                  " LEFT JOIN contents c ON c.id = v.content_id"
                                  " LEFT JOIN templates t ON t.id = v.template_id"
                                  " LEFT JOIN firmware f ON f.version_id = v.id WHERE v.id = ?")
@@ -911,10 +913,19 @@ bool Journal::version(qint64 id, Version *out)
         return fail(ErrorKind::NotFound, tr("The history journal holds no version %1.").arg(id));
     out->entry = entryAt(query);
     QString written;
+    constexpr int FirmwareColumns = EntryColumnCount + 3;
+    constexpr int TemplateHashColumn = FirmwareColumns + 7;
+    // Versions of one printer share their template: the one read last is not unpacked again
+    // (a template is kept once by its hash, so the same hash is the same text).
+    const QString templateHash = query.value(TemplateHashColumn).toString();
+    const bool templateKnown = !templateHash.isEmpty() && templateHash == m_readTemplateHash;
+    if (templateKnown)
+        out->values.templateText = m_readTemplate;
     // The texts are handed on as they were kept; whoever reads them parses them with its own
     // checks (a damaged journal may hold anything). What a write sent is read here.
     if (!unpackText(query.value(EntryColumnCount), &out->values.valuesReply) ||
-        !unpackText(query.value(EntryColumnCount + 1), &out->values.templateText) ||
+        (!templateKnown &&
+         !unpackText(query.value(EntryColumnCount + 1), &out->values.templateText)) ||
         !unpackText(query.value(EntryColumnCount + 2), &written) ||
         (out->entry.hasValues && out->values.valuesReply.isEmpty()) ||
         (!written.isEmpty() && !QJsonDocument::fromJson(written.toUtf8()).isObject())) {
@@ -923,7 +934,10 @@ bool Journal::version(qint64 id, Version *out)
         return false;
     }
     out->written = QJsonDocument::fromJson(written.toUtf8()).object();
-    constexpr int FirmwareColumns = EntryColumnCount + 3;
+    if (!templateKnown && !templateHash.isEmpty()) {
+        m_readTemplateHash = templateHash;
+        m_readTemplate = out->values.templateText;
+    }
     out->hasFirmware = !query.value(FirmwareColumns).isNull();
     if (out->hasFirmware) {
         out->firmware.fileName = query.value(FirmwareColumns + 1).toString();

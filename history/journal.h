@@ -248,6 +248,8 @@ private:
     QString m_host;
     QString m_knownTemplate; // the last template kept, and its hash
     QString m_knownTemplateHash;
+    QString m_readTemplate; // the last template version() read, and its hash
+    QString m_readTemplateHash;
     Error m_error;
     std::function<void(const char *)> m_stepHook;
 };
