@@ -77,6 +77,7 @@ void JournalRecorder::onDeviceInfo(const QString &deviceInfo)
     m_values = QJsonArray();
     m_template.clear();
     m_haveValues = false;
+    m_deviceInfo.clear();
     if (deviceInfo.isEmpty() || m_firmwareId == 0)
         return;
     // The printer is back after its update: its version now, when it is the same printer.
@@ -86,9 +87,15 @@ void JournalRecorder::onDeviceInfo(const QString &deviceInfo)
     finishFirmware(same ? DeviceIdentity::firmwareVersion(deviceInfo) : QString());
 }
 
+void JournalRecorder::setDeviceInfo(const QString &deviceInfo)
+{
+    m_deviceInfo = deviceInfo;
+}
+
 Journal::PrinterIdentity JournalRecorder::identity() const
 {
-    return identityOf(m_session->port(), m_session->deviceInfo());
+    const QString deviceInfo = m_session->deviceInfo();
+    return identityOf(m_session->port(), deviceInfo.isEmpty() ? m_deviceInfo : deviceInfo);
 }
 
 Journal::PrinterIdentity JournalRecorder::identityOf(const PortChoice &port,

@@ -47,6 +47,11 @@ public:
     // before is taken from the printer's information).
     void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
 
+    // The printer's information where the session has none: the command line reads it before
+    // a write without connecting. The versions are kept under it until the session connects or
+    // disconnects (empty: none).
+    void setDeviceInfo(const QString &deviceInfo);
+
     // The printer the session is connected to, as a version names it (the model and serial
     // number from its information, the port kind and address it is reached at).
     Journal::PrinterIdentity identity() const;
@@ -84,6 +89,8 @@ private:
     QJsonArray m_values;
     QString m_template;
     bool m_haveValues = false;
+    // setDeviceInfo()'s, while the session has none of its own.
+    QString m_deviceInfo;
     // The write under way: its version, and what it sends.
     qint64 m_pendingId = 0;
     QJsonObject m_pendingValues;

@@ -1,11 +1,12 @@
 // rureruvud-cli restore and backup against simulated printers on loopback ports (the fast link):
-// a version of the history journal written back by the rules of apply, and versions of a whole
-// fleet taken in one run.
+// a version of the history journal written back by the rules of apply, versions of a whole fleet
+// taken in one run, and the command line's writes kept on the printer's own time line.
 
 #include "clirun.h"
 #include "clisession.h"
 #include "journal.h"
 #include "protocoltrace.h"
+#include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -434,6 +436,92 @@ private slots:
         QCOMPARE(second.json().object().value("outcome").toString(), QString("unchanged"));
         QCOMPARE(second.json().object().value("version"), first.json().object().value("version"));
         QCOMPARE(entriesOf(journal).size(), 1);
+    }
+
+    // The writes of the command line are kept on the time line of the printer a backup knows:
+    // its device information is read once before the write. One that cannot be read leaves the
+    // write going on, kept under the printer's address alone; nothing is read for a write that
+    // sends nothing.
+    void writesLandOnThePrinterBackupKnows_data()
+    {
+        QTest::addColumn<QStringList>("args");  // FILE: a settings file setting darkness to 21
+        QTest::addColumn<QString>("operation"); // empty: the write sends nothing
+        QTest::addColumn<bool>("infoReadable");
+        QTest::newRow("set") << QStringList{"set", "darkness=21"} << "set" << true;
+        QTest::newRow("apply") << QStringList{"apply", "FILE"} << "apply" << true;
+        QTest::newRow("reset") << QStringList{"reset"} << "reset" << true;
+        QTest::newRow("set --dry-run")
+            << QStringList{"set", "--dry-run", "darkness=21"} << QString() << true;
+        QTest::newRow("set, information unreadable")
+            << QStringList{"set", "darkness=21"} << "set" << false;
+    }
+
+    void writesLandOnThePrinterBackupKnows()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, operation);
+        QFETCH(bool, infoReadable);
+        Printer printer(QStringLiteral("SN-WRITES-1"));
+        QVERIFY(!printer.address.isEmpty());
+        const QString journal = newJournal();
+        QJsonObject known; // the backup's printer, as history lists it
+        if (infoReadable) {
+            QVERIFY(backUp(printer, journal) > 0);
+            const QJsonArray listed =
+                cli({"history", "--journal", journal, "--printer", printer.serial}, false)
+                    .json()
+                    .array();
+            QCOMPARE(listed.size(), 1);
+            known = listed.first().toObject();
+            QVERIFY(!known.value("model").toString().isEmpty());
+        } else {
+            // The printer answers with no information at all; its settings read as ever.
+            QVERIFY(printer.sim->setData(QJsonObject(), printer.sim->menuTemplate(),
+                                         printer.sim->values()));
+        }
+        QString error;
+        const QString file = m_dir.filePath("darkness.cfg");
+        QVERIFY2(SettingsFile::write(file, {{"darkness", "21"}}, &error), qPrintable(error));
+        QStringList line{"--journal", journal, "--tcp", printer.address};
+        for (const QString &arg : std::as_const(args))
+            line << (arg == QLatin1String("FILE") ? file : arg);
+        printer.sim->clearCommandLog();
+
+        const CliRun run = cli(line);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QStringList commands = printer.sim->stats().commandLog;
+        QCOMPARE(commands.count("ReadDeviceInfo"), operation.isEmpty() ? 0 : 1);
+        if (!operation.isEmpty()) {
+            const auto written =
+                std::max(commands.indexOf("WriteSettings"), commands.indexOf("ResetSettings"));
+            QVERIFY2(written > commands.indexOf("ReadDeviceInfo"), qPrintable(commands.join(' ')));
+        }
+        QVERIFY(!printer.sim->stats().inConfigMode);
+
+        const QJsonArray all = cli({"history", "--journal", journal}, false).json().array();
+        QCOMPARE(all.size(), (infoReadable ? 1 : 0) + (operation.isEmpty() ? 0 : 1));
+        if (operation.isEmpty())
+            return;
+        const QJsonObject kept = all.last().toObject();
+        QCOMPARE(kept.value("operation").toString(), operation);
+        QCOMPARE(kept.value("outcome").toString(),
+                 Journal::outcomeName(Journal::Outcome::Succeeded));
+        if (!infoReadable) {
+            QVERIFY(kept.value("serial").toString().isEmpty());
+            QVERIFY(kept.value("model").toString().isEmpty());
+            QVERIFY(printer.address.startsWith(kept.value("address").toString()));
+            return;
+        }
+        // Listed under the backup's serial number, as the same printer.
+        const QJsonArray listed =
+            cli({"history", "--journal", journal, "--printer", printer.serial}, false)
+                .json()
+                .array();
+        QCOMPARE(listed.size(), 2);
+        for (const char *field : {"serial", "model", "address", "portKind"})
+            QCOMPARE(kept.value(field), known.value(field));
+        const QList<Journal::Entry> entries = entriesOf(journal);
+        QCOMPARE(entries.last().printerId, entries.first().printerId);
     }
 
     // A journal that cannot be used, and a command line that does not belong, leave every
