@@ -9,6 +9,7 @@
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -85,6 +86,8 @@ class TestCliRestoreBackup : public QObject
     Q_OBJECT
 
 private:
+    // The user's own journal is looked for there, never in the tester's home.
+    TemporaryUserFolders m_userFolders;
     QTemporaryDir m_dir;
     int m_journals = 0;
 
@@ -94,19 +97,7 @@ private:
     // On the fast link, but for the history commands (which talk to no printer).
     CliRun cli(const QStringList &args, bool fast = true) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // The user's own journal is looked for here, never in the tester's home.
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("home")));
-        return CliRun::run(fast ? QStringList{QStringLiteral("--fast")} + args : args, 60000, env);
-    }
-
-    QString writeFile(const QString &name, const QByteArray &content)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return QString();
-        return path;
+        return CliRun::run(fast ? QStringList{QStringLiteral("--fast")} + args : args);
     }
 
     // A version of the printer as it is now, taken by the command line itself.
@@ -302,10 +293,11 @@ private slots:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("damage");
         } else if (journal == QLatin1String("damaged")) {
-            path = writeFile("damaged.sqlite", QByteArray("not a journal at all\n").repeated(300));
+            path = writeFile(m_dir, "damaged.sqlite",
+                             QByteArray("not a journal at all\n").repeated(300));
         }
         const QByteArray kept = contentOf(path);
-        const QString hosts = writeFile("hosts.txt", printer.address.toUtf8() + "\n");
+        const QString hosts = writeFile(m_dir, "hosts.txt", printer.address.toUtf8() + "\n");
         QStringList line{"--journal", path};
         for (const QString &arg : std::as_const(args)) {
             if (arg == QLatin1String("PRINTER"))
@@ -343,7 +335,7 @@ private slots:
             QVERIFY(!printers.back()->address.isEmpty());
             hosts += printers.back()->address.toUtf8() + "\n";
         }
-        const QString hostsPath = writeFile("fleet.txt", hosts);
+        const QString hostsPath = writeFile(m_dir, "fleet.txt", hosts);
         const QString journal = newJournal();
         const auto backup = [&] {
             return cli({"--journal", journal, "--hosts", hostsPath, "--parallel", "4", "backup"});
@@ -400,8 +392,9 @@ private slots:
         Printer b(QStringLiteral("SN-B"));
         const QString closed = closedAddress();
         QVERIFY(!a.address.isEmpty() && !b.address.isEmpty() && !closed.isEmpty());
-        const QString hostsPath = writeFile(
-            "partly.txt", a.address.toUtf8() + "\n" + closed.toUtf8() + "\n" + b.address.toUtf8());
+        const QString hostsPath =
+            writeFile(m_dir, "partly.txt",
+                      a.address.toUtf8() + "\n" + closed.toUtf8() + "\n" + b.address.toUtf8());
         const QString journal = newJournal();
         const CliRun run =
             cli({"--journal", journal, "--hosts", hostsPath, "--parallel", "3", "backup"});
@@ -568,8 +561,8 @@ private slots:
         QVERIFY(!printer.address.isEmpty());
         const QByteArray foreign("not a journal, and it stays as it is");
         const QString journal =
-            foreignJournal ? writeFile("foreign.sqlite", foreign) : newJournal();
-        const QString hosts = writeFile("one.txt", printer.address.toUtf8() + "\n");
+            foreignJournal ? writeFile(m_dir, "foreign.sqlite", foreign) : newJournal();
+        const QString hosts = writeFile(m_dir, "one.txt", printer.address.toUtf8() + "\n");
         QStringList line{"--journal", journal};
         for (const QString &arg : std::as_const(args))
             line << (arg == QLatin1String("HOSTS")     ? hosts

@@ -28,6 +28,7 @@
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 #include "simulatedtransport.h"
+#include "testfolders.h"
 #include "updatefirmware.h"
 #include "widgetengine.h"
 #include "windowrig.h"
@@ -64,6 +65,9 @@ class tst_MainWindow : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     std::unique_ptr<MainWindow> makeWindow(SimPrinterHost &sim, double pace = FastPace)
     {
         return WindowRig::makeWindow(sim, m_pacer, pace);
