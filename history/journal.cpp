@@ -706,6 +706,59 @@ bool Journal::finishWrite(qint64 id, const QJsonObject &written, Outcome outcome
     return commit();
 }
 
+bool Journal::discardWrite(qint64 id)
+{
+    m_error = Error();
+    if (!m_open || !m_exists)
+        return notOpen() != 0;
+    if (!begin())
+        return false;
+    QSqlQuery find(m_db);
+    find.prepare(QStringLiteral("SELECT printer_id, content_id, template_id FROM versions"
+                                " WHERE id = ? AND outcome = ? AND operation <> ?"));
+    find.addBindValue(id);
+    find.addBindValue(outcomeName(Outcome::Pending));
+    find.addBindValue(operationName(Operation::Firmware));
+    if (!exec(find, QStringLiteral("discard"))) {
+        rollback();
+        return false;
+    }
+    if (!find.next()) {
+        rollback();
+        return fail(ErrorKind::NotFound,
+                    tr("The history journal holds no unfinished write %1.").arg(id));
+    }
+    const QVariant printer = find.value(0);
+    const QVariant content = find.value(1);
+    const QVariant menu = find.value(2);
+    find.finish();
+    // The version first, then each row it used unless another version uses it too.
+    const QList<QPair<const char *, QVariant>> statements{
+        {"DELETE FROM versions WHERE id = ?", id},
+        {"DELETE FROM contents WHERE id = ? AND"
+         " NOT EXISTS (SELECT 1 FROM versions WHERE content_id = ?)",
+         content},
+        {"DELETE FROM templates WHERE id = ? AND"
+         " NOT EXISTS (SELECT 1 FROM versions WHERE template_id = ?)",
+         menu},
+        {"DELETE FROM printers WHERE id = ? AND"
+         " NOT EXISTS (SELECT 1 FROM versions WHERE printer_id = ?)",
+         printer},
+    };
+    for (const auto &statement : statements) {
+        QSqlQuery remove(m_db);
+        const QString sql = QString::fromLatin1(statement.first);
+        remove.prepare(sql);
+        for (int i = int(sql.count(QLatin1Char('?'))); i > 0; --i)
+            remove.addBindValue(statement.second);
+        if (!exec(remove, QStringLiteral("discard"))) {
+            rollback();
+            return false;
+        }
+    }
+    return commit();
+}
+
 qint64 Journal::beginFirmware(const PrinterIdentity &printer, const Firmware &firmware)
 {
     m_error = Error();

@@ -10,6 +10,19 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+namespace {
+
+// A write whose port never opened (no printer attached or chosen, an address nobody answers at),
+// or that never ran: nothing reached the printer.
+bool reachedNothing(const DispatchResult &result)
+{
+    return result.outcome == DispatchResult::Outcome::Failed &&
+           (result.errorCode == 0 || result.linkError == LinkError::OpenFailed ||
+            result.linkError == LinkError::NoDevice);
+}
+
+} // namespace
+
 JournalRecorder::JournalRecorder(PrinterSession *session, QObject *parent)
     : QObject(parent), m_session(session)
 {
@@ -167,6 +180,13 @@ void JournalRecorder::onWritten(PrinterSession::Write kind, const DispatchResult
     const qint64 id = std::exchange(m_pendingId, 0);
     if (m_journal == nullptr || id == 0)
         return;
+    // Nothing was replaced: no version of the printer, and no failed write on its time line.
+    // (A firmware update's port opens after the printer was sent into its download mode.)
+    if (kind != PrinterSession::Write::Firmware && reachedNothing(result)) {
+        if (!m_journal->discardWrite(id))
+            failed();
+        return;
+    }
     const Journal::Outcome outcome =
         result.ok ? Journal::Outcome::Succeeded : Journal::Outcome::Failed;
     // The reason in the operator's words; never a value (the journal's reasons are shown and

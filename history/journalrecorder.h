@@ -19,6 +19,8 @@ struct DispatchResult;
 // date with the writes that followed it (a save does not read the printer again). Where nothing
 // was read on this connection (a reset from the home page, the command line's reset), the
 // version holds the values the write replaces as far as the caller knew them, and no template.
+// A write that never reached the printer (its port did not open) replaced nothing: its version
+// is taken out again instead of being kept as a failed write.
 //
 // A journal that fails (damaged, locked, full) is let go at the first failure: journalFailed()
 // says why once, and the writes on the printer go on without it.
