@@ -278,6 +278,13 @@ QJsonObject SettingsFlow::printerValues(const QJsonObject &keys) const
 
 void SettingsFlow::onSaveSettings(Then then)
 {
+    // The pages stay up after a disconnect: without a printer nothing is sent (the port may
+    // reach another printer now), and nothing is kept in the journal as a write.
+    if (!m_host->connectedGuard(false)) {
+        if (then)
+            then(false);
+        return;
+    }
     if (!m_engine->CheckOptions()) {
         if (then)
             then(false); // the engine has told the operator what to correct
@@ -328,6 +335,8 @@ void SettingsFlow::onSaved(const DispatchResult &result, const QJsonObject &writ
 
 void SettingsFlow::onResetSettings()
 {
+    if (!m_host->connectedGuard(false))
+        return;
     // The network settings go back too: a printer reached over the network may come back at
     // another address, and the operator must know before choosing. With the form open the
     // question names what will change (the printer's values, not the unsaved edits).
@@ -473,6 +482,8 @@ void SettingsFlow::importRefused(const QString &why)
 
 void SettingsFlow::onImportSettings()
 {
+    if (!m_host->connectedGuard(false))
+        return;
     const QString name = m_chooseOpenFile ? m_chooseOpenFile() : QString();
     // A readable copy is for people: it is never imported, and the operator is told so rather
     // than left wondering why nothing happened.

@@ -494,6 +494,8 @@ void Journal::close()
     m_open = false;
     m_exists = false;
     m_secretsMasked = false;
+    m_readTemplateHash.clear();
+    m_readTemplate.clear();
 }
 
 bool Journal::packSnapshot(const Snapshot &snapshot, Packed *out)
@@ -704,6 +706,59 @@ bool Journal::finishWrite(qint64 id, const QJsonObject &written, Outcome outcome
     return commit();
 }
 
+bool Journal::discardWrite(qint64 id)
+{
+    m_error = Error();
+    if (!m_open || !m_exists)
+        return notOpen() != 0;
+    if (!begin())
+        return false;
+    QSqlQuery find(m_db);
+    find.prepare(QStringLiteral("SELECT printer_id, content_id, template_id FROM versions"
+                                " WHERE id = ? AND outcome = ? AND operation <> ?"));
+    find.addBindValue(id);
+    find.addBindValue(outcomeName(Outcome::Pending));
+    find.addBindValue(operationName(Operation::Firmware));
+    if (!exec(find, QStringLiteral("discard"))) {
+        rollback();
+        return false;
+    }
+    if (!find.next()) {
+        rollback();
+        return fail(ErrorKind::NotFound,
+                    tr("The history journal holds no unfinished write %1.").arg(id));
+    }
+    const QVariant printer = find.value(0);
+    const QVariant content = find.value(1);
+    const QVariant menu = find.value(2);
+    find.finish();
+    // The version first, then each row it used unless another version uses it too.
+    const QList<QPair<const char *, QVariant>> statements{
+        {"DELETE FROM versions WHERE id = ?", id},
+        {"DELETE FROM contents WHERE id = ? AND"
+         " NOT EXISTS (SELECT 1 FROM versions WHERE content_id = ?)",
+         content},
+        {"DELETE FROM templates WHERE id = ? AND"
+         " NOT EXISTS (SELECT 1 FROM versions WHERE template_id = ?)",
+         menu},
+        {"DELETE FROM printers WHERE id = ? AND"
+         " NOT EXISTS (SELECT 1 FROM versions WHERE printer_id = ?)",
+         printer},
+    };
+    for (const auto &statement : statements) {
+        QSqlQuery remove(m_db);
+        const QString sql = QString::fromLatin1(statement.first);
+        remove.prepare(sql);
+        for (int i = int(sql.count(QLatin1Char('?'))); i > 0; --i)
+            remove.addBindValue(statement.second);
+        if (!exec(remove, QStringLiteral("discard"))) {
+            rollback();
+            return false;
+        }
+    }
+    return commit();
+}
+
 qint64 Journal::beginFirmware(const PrinterIdentity &printer, const Firmware &firmware)
 {
     m_error = Error();
@@ -898,8 +953,8 @@ bool Journal::version(qint64 id, Version *out)
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1, c.data, t.data, v.written, f.version_id, f.file_name,"
-                                 " f.size, f.sha256, f.target, f.version_before, f.version_after"
-                                 " FROM versions v"
+                                 " f.size, f.sha256, f.target, f.version_before, f.version_after,"
+                                 " t.sha256 FROM versions v"
                                  " LEFT JOIN contents c ON c.id = v.content_id"
                                  " LEFT JOIN templates t ON t.id = v.template_id"
                                  " LEFT JOIN firmware f ON f.version_id = v.id WHERE v.id = ?")
@@ -911,10 +966,19 @@ bool Journal::version(qint64 id, Version *out)
         return fail(ErrorKind::NotFound, tr("The history journal holds no version %1.").arg(id));
     out->entry = entryAt(query);
     QString written;
+    constexpr int FirmwareColumns = EntryColumnCount + 3;
+    constexpr int TemplateHashColumn = FirmwareColumns + 7;
+    // Versions of one printer share their template: the one read last is not unpacked again
+    // (a template is kept once by its hash, so the same hash is the same text).
+    const QString templateHash = query.value(TemplateHashColumn).toString();
+    const bool templateKnown = !templateHash.isEmpty() && templateHash == m_readTemplateHash;
+    if (templateKnown)
+        out->values.templateText = m_readTemplate;
     // The texts are handed on as they were kept; whoever reads them parses them with its own
     // checks (a damaged journal may hold anything). What a write sent is read here.
     if (!unpackText(query.value(EntryColumnCount), &out->values.valuesReply) ||
-        !unpackText(query.value(EntryColumnCount + 1), &out->values.templateText) ||
+        (!templateKnown &&
+         !unpackText(query.value(EntryColumnCount + 1), &out->values.templateText)) ||
         !unpackText(query.value(EntryColumnCount + 2), &written) ||
         (out->entry.hasValues && out->values.valuesReply.isEmpty()) ||
         (!written.isEmpty() && !QJsonDocument::fromJson(written.toUtf8()).isObject())) {
@@ -923,7 +987,10 @@ bool Journal::version(qint64 id, Version *out)
         return false;
     }
     out->written = QJsonDocument::fromJson(written.toUtf8()).object();
-    constexpr int FirmwareColumns = EntryColumnCount + 3;
+    if (!templateKnown && !templateHash.isEmpty()) {
+        m_readTemplateHash = templateHash;
+        m_readTemplate = out->values.templateText;
+    }
     out->hasFirmware = !query.value(FirmwareColumns).isNull();
     if (out->hasFirmware) {
         out->firmware.fileName = query.value(FirmwareColumns + 1).toString();

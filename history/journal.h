@@ -180,6 +180,10 @@ public:
     qint64 beginWrite(const PrinterIdentity &printer, Operation operation, const Snapshot &before);
     bool finishWrite(qint64 id, const QJsonObject &written, Outcome outcome,
                      const QString &reason = QString());
+    // A write that never reached the printer (its port did not open) replaced nothing: its
+    // version, still pending, is taken out again, with the values, template and printer that
+    // only it had. False when there is no such unfinished write.
+    bool discardWrite(qint64 id);
 
     // A firmware update on the printer's time line: begun before the image is sent (its
     // versionAfter empty), finished with the version the printer reports afterwards. Returns
@@ -248,6 +252,8 @@ private:
     QString m_host;
     QString m_knownTemplate; // the last template kept, and its hash
     QString m_knownTemplateHash;
+    QString m_readTemplate; // the last template version() read, and its hash
+    QString m_readTemplateHash;
     Error m_error;
     std::function<void(const char *)> m_stepHook;
 };

@@ -10,6 +10,19 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+namespace {
+
+// A write whose port never opened (no printer attached or chosen, an address nobody answers at),
+// or that never ran: nothing reached the printer.
+bool reachedNothing(const DispatchResult &result)
+{
+    return result.outcome == DispatchResult::Outcome::Failed &&
+           (result.errorCode == 0 || result.linkError == LinkError::OpenFailed ||
+            result.linkError == LinkError::NoDevice);
+}
+
+} // namespace
+
 JournalRecorder::JournalRecorder(PrinterSession *session, QObject *parent)
     : QObject(parent), m_session(session)
 {
@@ -77,6 +90,7 @@ void JournalRecorder::onDeviceInfo(const QString &deviceInfo)
     m_values = QJsonArray();
     m_template.clear();
     m_haveValues = false;
+    m_deviceInfo.clear();
     if (deviceInfo.isEmpty() || m_firmwareId == 0)
         return;
     // The printer is back after its update: its version now, when it is the same printer.
@@ -86,9 +100,15 @@ void JournalRecorder::onDeviceInfo(const QString &deviceInfo)
     finishFirmware(same ? DeviceIdentity::firmwareVersion(deviceInfo) : QString());
 }
 
+void JournalRecorder::setDeviceInfo(const QString &deviceInfo)
+{
+    m_deviceInfo = deviceInfo;
+}
+
 Journal::PrinterIdentity JournalRecorder::identity() const
 {
-    return identityOf(m_session->port(), m_session->deviceInfo());
+    const QString deviceInfo = m_session->deviceInfo();
+    return identityOf(m_session->port(), deviceInfo.isEmpty() ? m_deviceInfo : deviceInfo);
 }
 
 Journal::PrinterIdentity JournalRecorder::identityOf(const PortChoice &port,
@@ -160,6 +180,13 @@ void JournalRecorder::onWritten(PrinterSession::Write kind, const DispatchResult
     const qint64 id = std::exchange(m_pendingId, 0);
     if (m_journal == nullptr || id == 0)
         return;
+    // Nothing was replaced: no version of the printer, and no failed write on its time line.
+    // (A firmware update's port opens after the printer was sent into its download mode.)
+    if (kind != PrinterSession::Write::Firmware && reachedNothing(result)) {
+        if (!m_journal->discardWrite(id))
+            failed();
+        return;
+    }
     const Journal::Outcome outcome =
         result.ok ? Journal::Outcome::Succeeded : Journal::Outcome::Failed;
     // The reason in the operator's words; never a value (the journal's reasons are shown and

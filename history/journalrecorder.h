@@ -19,6 +19,8 @@ struct DispatchResult;
 // date with the writes that followed it (a save does not read the printer again). Where nothing
 // was read on this connection (a reset from the home page, the command line's reset), the
 // version holds the values the write replaces as far as the caller knew them, and no template.
+// A write that never reached the printer (its port did not open) replaced nothing: its version
+// is taken out again instead of being kept as a failed write.
 //
 // A journal that fails (damaged, locked, full) is let go at the first failure: journalFailed()
 // says why once, and the writes on the printer go on without it.
@@ -46,6 +48,11 @@ public:
     // The image the next firmware write sends (its name, size, SHA-256 and target; the version
     // before is taken from the printer's information).
     void setFirmwareImage(const QString &fileName, const QByteArray &image, const QString &target);
+
+    // The printer's information where the session has none: the command line reads it before
+    // a write without connecting. The versions are kept under it until the session connects or
+    // disconnects (empty: none).
+    void setDeviceInfo(const QString &deviceInfo);
 
     // The printer the session is connected to, as a version names it (the model and serial
     // number from its information, the port kind and address it is reached at).
@@ -84,6 +91,8 @@ private:
     QJsonArray m_values;
     QString m_template;
     bool m_haveValues = false;
+    // setDeviceInfo()'s, while the session has none of its own.
+    QString m_deviceInfo;
     // The write under way: its version, and what it sends.
     qint64 m_pendingId = 0;
     QJsonObject m_pendingValues;

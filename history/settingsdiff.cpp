@@ -54,39 +54,38 @@ void place(TemplatePlan &plan, const QJsonObject &item, int page, const QStringL
 {
     if (depth > MaxDepth)
         return;
-    // One pass over the item's members: a JSON object looks a member up by walking them.
-    QString key;
-    QJsonArray options;
-    QJsonObject groups;
-    for (auto it = item.constBegin(); it != item.constEnd(); ++it) {
-        const QString name = it.key();
-        if (name == QLatin1String("key"))
-            key = TemplateModel::jsonText(it.value());
-        else if (name == QLatin1String("option"))
-            options = it.value().toArray();
-        else if (name == QLatin1String("children"))
-            groups = it.value().toObject();
-    }
+    // Members are found by name without making a text of every member's name (most items have
+    // no children, and their other members are read only when the item is asked about).
+    const auto keyMember = item.constFind(QLatin1String("key"));
+    const QString key =
+        keyMember == item.constEnd() ? QString() : TemplateModel::jsonText(keyMember.value());
     if (!key.isEmpty() && !plan.items.contains(key))
         plan.items.insert(key, PlannedItem{plan.count, page, item, context});
     ++plan.count;
+    const auto childrenMember = item.constFind(QLatin1String("children"));
+    if (childrenMember == item.constEnd())
+        return;
+    const QJsonObject groups = childrenMember.value().toObject();
     if (groups.isEmpty())
         return;
+    // Each value once, in the order of the item's choices, then the other groups by name.
     QStringList values;
-    for (const QJsonValue &option : std::as_const(options))
-        values.append(TemplateModel::jsonText(option));
+    const QJsonArray options = item.value(QLatin1String("option")).toArray();
+    for (const QJsonValue &option : options) {
+        const QString value = TemplateModel::jsonText(option);
+        if (!values.contains(value))
+            values.append(value);
+    }
     QStringList rest = groups.keys();
     std::sort(rest.begin(), rest.end());
     for (const QString &value : std::as_const(rest)) {
         if (!values.contains(value))
             values.append(value);
     }
-    QSet<QString> done;
     for (const QString &value : std::as_const(values)) {
         const auto group = groups.constFind(value);
-        if (group == groups.constEnd() || done.contains(value))
+        if (group == groups.constEnd())
             continue;
-        done.insert(value);
         const QJsonArray children = group.value().toArray();
         const QStringList childContext = QStringList{value, key} + context;
         for (const QJsonValue &child : children)

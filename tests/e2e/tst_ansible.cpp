@@ -3,6 +3,7 @@
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 #include "testpaths.h"
 
 #include <QFile>
@@ -23,6 +24,9 @@ class TestAnsible : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     static constexpr int Printers = 3;
     static constexpr int PlaybookTimeoutMs = 120000;
 

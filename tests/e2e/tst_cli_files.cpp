@@ -6,6 +6,7 @@
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,9 @@ class TestCliFiles : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     struct Printer
     {
         std::shared_ptr<SimulatedPrinter> sim = std::make_shared<SimulatedPrinter>();

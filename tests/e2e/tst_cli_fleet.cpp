@@ -2,6 +2,7 @@
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,6 +23,9 @@ class TestCliFleet : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     static constexpr int ExitUsage = 1;
     static constexpr int ExitFleetFailed = 30;
     static constexpr int ExitDifferent = 40;
@@ -53,15 +57,6 @@ private:
         const quint16 port = probe.serverPort();
         probe.close();
         return QStringLiteral("127.0.0.1:%1").arg(port);
-    }
-
-    QString writeFile(const QString &name, const QByteArray &content)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return QString();
-        return path;
     }
 
     QString writeSettings(const QString &name, const QJsonObject &values)
@@ -184,7 +179,7 @@ private slots:
                                  closed.toUtf8() + "   # switched off\n" +
                                  printers[1]->address.toUtf8() + "\n" +
                                  printers[2]->address.toUtf8() + "\n";
-        const QString hostsPath = writeFile("hosts.txt", hosts);
+        const QString hostsPath = writeFile(m_dir, "hosts.txt", hosts);
         const QString settings = writeSettings("fleet.cfg", QJsonObject{{"darkness", "24"}});
         QVERIFY(!hostsPath.isEmpty() && !settings.isEmpty());
 
@@ -230,7 +225,7 @@ private slots:
         Printer b;
         b.sim->setValue(QStringLiteral("darkness"), QStringLiteral("9"));
         const QString hostsPath =
-            writeFile("diff-hosts.txt", (a.address + "\n" + b.address + "\n").toUtf8());
+            writeFile(m_dir, "diff-hosts.txt", (a.address + "\n" + b.address + "\n").toUtf8());
         const QString settings = writeSettings(
             "diff.cfg", QJsonObject{{"darkness", a.sim->value(QStringLiteral("darkness"))}});
         const CliRun run = cli({"--hosts", hostsPath, "--parallel", "2", "diff", settings});
@@ -262,7 +257,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        const QString path = writeFile("bad-hosts.txt", content);
+        const QString path = writeFile(m_dir, "bad-hosts.txt", content);
         const CliRun run = cli({"--hosts", path, "values"});
         QCOMPARE(run.exitCode, ExitUsage);
         QVERIFY(run.out.isEmpty());
@@ -286,8 +281,8 @@ private slots:
                                      << "--hosts takes the place of --tcp" << ExitUsage;
         QTest::newRow("set without =")
             << QStringList{"set", "darkness"} << "Not a setting: \"darkness\"" << ExitUsage;
-        QTest::newRow("apply: no such file")
-            << QStringList{"apply", "missing.cfg"} << "The settings file cannot be used" << ExitUsage;
+        QTest::newRow("apply: no such file") << QStringList{"apply", "missing.cfg"}
+                                             << "The settings file cannot be used" << ExitUsage;
         QTest::newRow("firmware: no such file")
             << QStringList{"firmware", "missing.bin"} << "Firmware cannot be read!"
             << ExitFirmwareUnreadable;
@@ -298,7 +293,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         QFETCH(int, exitCode);
-        const QString path = writeFile("one-host.txt", "127.0.0.1:9\n");
+        const QString path = writeFile(m_dir, "one-host.txt", "127.0.0.1:9\n");
         const CliRun run = cli(QStringList{"--hosts", path} + args);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
@@ -338,7 +333,7 @@ private slots:
             }
             hosts += match.captured(1).toUtf8() + '\n';
         }
-        const QString hostsPath = writeFile("programs.txt", hosts);
+        const QString hostsPath = writeFile(m_dir, "programs.txt", hosts);
         const CliRun set = cli({"--hosts", hostsPath, "--parallel", "3", "set", "darkness=23"});
         const CliRun values = cli({"--hosts", hostsPath, "--parallel", "3", "values"});
         stopAll();

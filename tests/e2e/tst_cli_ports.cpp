@@ -2,6 +2,7 @@
 #include "clisession.h"
 #include "simptyport.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +18,10 @@
 class TestCliPorts : public QObject
 {
     Q_OBJECT
+
+private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
 
 private slots:
     void serial()

@@ -1,13 +1,15 @@
 // rureruvud-cli restore and backup against simulated printers on loopback ports (the fast link):
-// a version of the history journal written back by the rules of apply, and versions of a whole
-// fleet taken in one run.
+// a version of the history journal written back by the rules of apply, versions of a whole fleet
+// taken in one run, and the command line's writes kept on the printer's own time line.
 
 #include "clirun.h"
 #include "clisession.h"
 #include "journal.h"
 #include "protocoltrace.h"
+#include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,6 +86,8 @@ class TestCliRestoreBackup : public QObject
     Q_OBJECT
 
 private:
+    // The user's own journal is looked for there, never in the tester's home.
+    TemporaryUserFolders m_userFolders;
     QTemporaryDir m_dir;
     int m_journals = 0;
 
@@ -92,19 +97,7 @@ private:
     // On the fast link, but for the history commands (which talk to no printer).
     CliRun cli(const QStringList &args, bool fast = true) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // The user's own journal is looked for here, never in the tester's home.
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("home")));
-        return CliRun::run(fast ? QStringList{QStringLiteral("--fast")} + args : args, 60000, env);
-    }
-
-    QString writeFile(const QString &name, const QByteArray &content)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return QString();
-        return path;
+        return CliRun::run(fast ? QStringList{QStringLiteral("--fast")} + args : args);
     }
 
     // A version of the printer as it is now, taken by the command line itself.
@@ -300,10 +293,11 @@ private slots:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("damage");
         } else if (journal == QLatin1String("damaged")) {
-            path = writeFile("damaged.sqlite", QByteArray("not a journal at all\n").repeated(300));
+            path = writeFile(m_dir, "damaged.sqlite",
+                             QByteArray("not a journal at all\n").repeated(300));
         }
         const QByteArray kept = contentOf(path);
-        const QString hosts = writeFile("hosts.txt", printer.address.toUtf8() + "\n");
+        const QString hosts = writeFile(m_dir, "hosts.txt", printer.address.toUtf8() + "\n");
         QStringList line{"--journal", path};
         for (const QString &arg : std::as_const(args)) {
             if (arg == QLatin1String("PRINTER"))
@@ -341,7 +335,7 @@ private slots:
             QVERIFY(!printers.back()->address.isEmpty());
             hosts += printers.back()->address.toUtf8() + "\n";
         }
-        const QString hostsPath = writeFile("fleet.txt", hosts);
+        const QString hostsPath = writeFile(m_dir, "fleet.txt", hosts);
         const QString journal = newJournal();
         const auto backup = [&] {
             return cli({"--journal", journal, "--hosts", hostsPath, "--parallel", "4", "backup"});
@@ -398,8 +392,9 @@ private slots:
         Printer b(QStringLiteral("SN-B"));
         const QString closed = closedAddress();
         QVERIFY(!a.address.isEmpty() && !b.address.isEmpty() && !closed.isEmpty());
-        const QString hostsPath = writeFile(
-            "partly.txt", a.address.toUtf8() + "\n" + closed.toUtf8() + "\n" + b.address.toUtf8());
+        const QString hostsPath =
+            writeFile(m_dir, "partly.txt",
+                      a.address.toUtf8() + "\n" + closed.toUtf8() + "\n" + b.address.toUtf8());
         const QString journal = newJournal();
         const CliRun run =
             cli({"--journal", journal, "--hosts", hostsPath, "--parallel", "3", "backup"});
@@ -434,6 +429,92 @@ private slots:
         QCOMPARE(second.json().object().value("outcome").toString(), QString("unchanged"));
         QCOMPARE(second.json().object().value("version"), first.json().object().value("version"));
         QCOMPARE(entriesOf(journal).size(), 1);
+    }
+
+    // The writes of the command line are kept on the time line of the printer a backup knows:
+    // its device information is read once before the write. One that cannot be read leaves the
+    // write going on, kept under the printer's address alone; nothing is read for a write that
+    // sends nothing.
+    void writesLandOnThePrinterBackupKnows_data()
+    {
+        QTest::addColumn<QStringList>("args");  // FILE: a settings file setting darkness to 21
+        QTest::addColumn<QString>("operation"); // empty: the write sends nothing
+        QTest::addColumn<bool>("infoReadable");
+        QTest::newRow("set") << QStringList{"set", "darkness=21"} << "set" << true;
+        QTest::newRow("apply") << QStringList{"apply", "FILE"} << "apply" << true;
+        QTest::newRow("reset") << QStringList{"reset"} << "reset" << true;
+        QTest::newRow("set --dry-run")
+            << QStringList{"set", "--dry-run", "darkness=21"} << QString() << true;
+        QTest::newRow("set, information unreadable")
+            << QStringList{"set", "darkness=21"} << "set" << false;
+    }
+
+    void writesLandOnThePrinterBackupKnows()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, operation);
+        QFETCH(bool, infoReadable);
+        Printer printer(QStringLiteral("SN-WRITES-1"));
+        QVERIFY(!printer.address.isEmpty());
+        const QString journal = newJournal();
+        QJsonObject known; // the backup's printer, as history lists it
+        if (infoReadable) {
+            QVERIFY(backUp(printer, journal) > 0);
+            const QJsonArray listed =
+                cli({"history", "--journal", journal, "--printer", printer.serial}, false)
+                    .json()
+                    .array();
+            QCOMPARE(listed.size(), 1);
+            known = listed.first().toObject();
+            QVERIFY(!known.value("model").toString().isEmpty());
+        } else {
+            // The printer answers with no information at all; its settings read as ever.
+            QVERIFY(printer.sim->setData(QJsonObject(), printer.sim->menuTemplate(),
+                                         printer.sim->values()));
+        }
+        QString error;
+        const QString file = m_dir.filePath("darkness.cfg");
+        QVERIFY2(SettingsFile::write(file, {{"darkness", "21"}}, &error), qPrintable(error));
+        QStringList line{"--journal", journal, "--tcp", printer.address};
+        for (const QString &arg : std::as_const(args))
+            line << (arg == QLatin1String("FILE") ? file : arg);
+        printer.sim->clearCommandLog();
+
+        const CliRun run = cli(line);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QStringList commands = printer.sim->stats().commandLog;
+        QCOMPARE(commands.count("ReadDeviceInfo"), operation.isEmpty() ? 0 : 1);
+        if (!operation.isEmpty()) {
+            const auto written =
+                std::max(commands.indexOf("WriteSettings"), commands.indexOf("ResetSettings"));
+            QVERIFY2(written > commands.indexOf("ReadDeviceInfo"), qPrintable(commands.join(' ')));
+        }
+        QVERIFY(!printer.sim->stats().inConfigMode);
+
+        const QJsonArray all = cli({"history", "--journal", journal}, false).json().array();
+        QCOMPARE(all.size(), (infoReadable ? 1 : 0) + (operation.isEmpty() ? 0 : 1));
+        if (operation.isEmpty())
+            return;
+        const QJsonObject kept = all.last().toObject();
+        QCOMPARE(kept.value("operation").toString(), operation);
+        QCOMPARE(kept.value("outcome").toString(),
+                 Journal::outcomeName(Journal::Outcome::Succeeded));
+        if (!infoReadable) {
+            QVERIFY(kept.value("serial").toString().isEmpty());
+            QVERIFY(kept.value("model").toString().isEmpty());
+            QVERIFY(printer.address.startsWith(kept.value("address").toString()));
+            return;
+        }
+        // Listed under the backup's serial number, as the same printer.
+        const QJsonArray listed =
+            cli({"history", "--journal", journal, "--printer", printer.serial}, false)
+                .json()
+                .array();
+        QCOMPARE(listed.size(), 2);
+        for (const char *field : {"serial", "model", "address", "portKind"})
+            QCOMPARE(kept.value(field), known.value(field));
+        const QList<Journal::Entry> entries = entriesOf(journal);
+        QCOMPARE(entries.last().printerId, entries.first().printerId);
     }
 
     // A journal that cannot be used, and a command line that does not belong, leave every
@@ -480,8 +561,8 @@ private slots:
         QVERIFY(!printer.address.isEmpty());
         const QByteArray foreign("not a journal, and it stays as it is");
         const QString journal =
-            foreignJournal ? writeFile("foreign.sqlite", foreign) : newJournal();
-        const QString hosts = writeFile("one.txt", printer.address.toUtf8() + "\n");
+            foreignJournal ? writeFile(m_dir, "foreign.sqlite", foreign) : newJournal();
+        const QString hosts = writeFile(m_dir, "one.txt", printer.address.toUtf8() + "\n");
         QStringList line{"--journal", journal};
         for (const QString &arg : std::as_const(args))
             line << (arg == QLatin1String("HOSTS")     ? hosts

@@ -5,6 +5,7 @@
 #include "printerapi.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,6 +25,9 @@ class TestCliTcp : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     // A number far beyond what any setting holds, and still within one command-line argument.
     static constexpr int LongNumberDigits = 100000;
 

@@ -13,6 +13,7 @@
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 #include "uilanguage.h"
 #include "widgetengine.h"
 
@@ -126,6 +127,9 @@ class TestOneVerdict : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     // Each way in runs a child process or a form against a fresh printer; a run takes a second.
     static constexpr int RunWaitMs = 120000;
     QTemporaryDir m_dir;

@@ -225,6 +225,23 @@ private slots:
         Journal::Version paper;
         QVERIFY(journal.version(4, &paper));
         QVERIFY(paper.values.templateText.contains(QLatin1String("Paper")));
+        // Read in turn, each version has its own template, the one read before it or another.
+        const qint64 bare = journal.beginWrite(printer(), Journal::Operation::Reset,
+                                               Journal::Snapshot{reply(values()), QString()});
+        QVERIFY(bare > 0);
+        const QList<QPair<qint64, QString>> turns{
+            {1, "Media"}, {3, "Media"}, {4, "Paper"}, {bare, QString()}, {1, "Media"}};
+        for (const auto &turn : turns) {
+            Journal::Version version;
+            QVERIFY(journal.version(turn.first, &version));
+            if (turn.second.isEmpty()) {
+                QVERIFY(version.values.templateText.isEmpty());
+                continue;
+            }
+            QVERIFY(version.values.templateText.contains(turn.second));
+            QCOMPARE(QJsonDocument::fromJson(version.values.templateText.toUtf8()),
+                     QJsonDocument::fromJson(menu(turn.second).toUtf8()));
+        }
     }
 
     void printerIdentity_data()

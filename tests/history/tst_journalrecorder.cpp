@@ -114,6 +114,47 @@ private slots:
         QCOMPARE(entries.first().reason, rig.session->errorString());
     }
 
+    // A write whose port does not open (the printer went away) replaced nothing: no version of
+    // it is kept, nor what only that version held (its values, a printer seen only then), while
+    // what was kept before stays.
+    void writeThatNeverReachedThePrinterIsNotKept_data()
+    {
+        QTest::addColumn<bool>("reset");      // a reset instead of a save
+        QTest::addColumn<bool>("keptBefore"); // a save was kept before the printer went
+        QTest::newRow("save, the printer's first write") << false << false;
+        QTest::newRow("save after a kept one") << false << true;
+        QTest::newRow("reset after a kept save") << true << true;
+    }
+
+    void writeThatNeverReachedThePrinterIsNotKept()
+    {
+        QFETCH(bool, reset);
+        QFETCH(bool, keptBefore);
+        RecorderRig rig;
+        QVERIFY(rig.connectPrinter().ok);
+        QVERIFY(rig.readSettings().ok);
+        if (keptBefore)
+            QVERIFY(rig.save({{"darkness", "20"}}));
+        rig.server->close(); // nobody answers at the printer's address any more
+        const DispatchResult result = rig.wait([&](PrinterSession::Done done) {
+            return reset ? rig.session->restoreDefaults(std::move(done))
+                         : rig.session->save({{"darkness", "21"}}, QJsonObject(), std::move(done));
+        });
+        QVERIFY(!result.ok);
+        QCOMPARE(result.linkError, LinkError::OpenFailed);
+
+        const int kept = keptBefore ? 1 : 0;
+        const QList<Journal::Entry> entries = rig.journal.entries();
+        QCOMPARE(entries.size(), kept);
+        if (keptBefore)
+            QCOMPARE(entries.first().outcome, Journal::outcomeName(Journal::Outcome::Succeeded));
+        QCOMPARE(rig.journal.printers().size(), kept);
+        JournalFixture::Raw raw(rig.dir.filePath(QStringLiteral("journal.sqlite")));
+        for (const char *table : {"contents", "templates"})
+            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), kept);
+        QVERIFY(rig.recorder->journal() != nullptr);
+    }
+
     // A reset with nothing read before it is kept too, as a reset.
     void resetWithoutReadIsKept()
     {

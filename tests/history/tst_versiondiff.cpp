@@ -303,7 +303,14 @@ private slots:
         Journal::Error error;
         QVERIFY(VersionDiff::between(journal, a, b, &rows, &error));
         QCOMPARE(rowsText(rows), QStringList{"Print-Speed|Media|Speed|4.0|5.0"});
-        QVERIFY(!VersionDiff::between(journal, a, b + 1, &rows, &error));
+        // Another template after it, then the first again: each pair is named by its own.
+        const qint64 c = journal.beginWrite(printer(), Journal::Operation::Save,
+                                            {reply(values("6.0")), menu("Paper")});
+        QVERIFY(VersionDiff::between(journal, b, c, &rows, &error));
+        QCOMPARE(rowsText(rows), QStringList{"Print-Speed|Paper|Speed|5.0|6.0"});
+        QVERIFY(VersionDiff::between(journal, a, b, &rows, &error));
+        QCOMPARE(rowsText(rows), QStringList{"Print-Speed|Media|Speed|4.0|5.0"});
+        QVERIFY(!VersionDiff::between(journal, a, c + 1, &rows, &error));
         QCOMPARE(error.kind, Journal::ErrorKind::NotFound);
         QVERIFY(rows.isEmpty());
     }

@@ -6,6 +6,7 @@
 #include "settingsfile.h"
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
+#include "testfolders.h"
 #include "testpaths.h"
 #include "uilanguage.h"
 
@@ -42,6 +43,8 @@ public:
     static constexpr const char *HangVariable = "RRV_TEST_HANG";
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
     // The hung child's time-out: any time at all would do, the child never ends by itself.
     static constexpr int HungChildTimeoutMs = 500;
     // Generous: each child runs at the real process start-up plus a fast-link session.
@@ -73,15 +76,6 @@ private:
         const int port = probe.serverPort();
         probe.close();
         return port;
-    }
-
-    QString writeFile(const QString &name, const QByteArray &content)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return QString();
-        return path;
     }
 
     static QStringList rows(const PrintersPage &page)
@@ -316,7 +310,7 @@ private slots:
 
         PrintersPage page;
         QVERIFY(page.addAddress(QStringLiteral("10.0.0.7")));
-        const QString path = writeFile(QStringLiteral("hosts.txt"), content);
+        const QString path = writeFile(m_dir, QStringLiteral("hosts.txt"), content);
         QVERIFY(!path.isEmpty());
         page.setFileChooser([path](const QString &, const QString &) { return path; });
         page.hostsButton()->click();
@@ -540,7 +534,7 @@ private slots:
         QByteArray image(3000, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char((i * 31) ^ (i >> 5));
-        const QString path = writeFile(QStringLiteral("module.bin"), image);
+        const QString path = writeFile(m_dir, QStringLiteral("module.bin"), image);
         QVERIFY(!path.isEmpty());
 
         PrintersPage page;
@@ -609,7 +603,8 @@ private slots:
         const QString before = printer.sim->value(QStringLiteral("darkness"));
         const QString settings = m_dir.filePath(QStringLiteral("no.cfg"));
         QVERIFY(SettingsFile::write(settings, QJsonObject{{"darkness", "25"}}));
-        const QString broken = writeFile(QStringLiteral("broken.cfg"), "not a settings file");
+        const QString broken =
+            writeFile(m_dir, QStringLiteral("broken.cfg"), "not a settings file");
 
         PrintersPage page;
         page.runner()->setProgram(QStringLiteral(RRV_CLI));

@@ -9,6 +9,7 @@
 #include "modalanswerer.h"
 #include "printerspage.h"
 #include "settingsflow.h"
+#include "testfolders.h"
 #include "tipwidget.h"
 #include "widgetengine.h"
 #include "windowrig.h"
@@ -65,6 +66,10 @@ QStringList unnamed(QWidget *root)
 class TstAccessibleNames : public QObject
 {
     Q_OBJECT
+
+private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
 
 private slots:
     void initTestCase() { QAccessible::setActive(true); }

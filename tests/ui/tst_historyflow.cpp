@@ -5,6 +5,7 @@
 
 #include "historyflow.h"
 #include "historypage.h"
+#include "testfolders.h"
 #include "windowrig.h"
 
 #include <QJsonArray>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 
 using namespace WindowRig;
 
@@ -21,7 +21,8 @@ class TstHistoryFlow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
+    // A journal of this test's own.
+    TemporaryUserFolders m_userFolders;
     std::unique_ptr<ScaledPacer> m_pacer;
 
     void connectTo(MainWindow &window)
@@ -62,13 +63,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        // A journal of this test's own.
-        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
-    }
-
     void theHomePageOpensTheHistory()
     {
         SimPrinterHost sim;

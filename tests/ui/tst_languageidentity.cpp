@@ -7,6 +7,7 @@
 #include "configfile.h"
 #include "connectconfig.h"
 #include "modalanswerer.h"
+#include "testfolders.h"
 #include "uilanguage.h"
 #include "windowrig.h"
 
@@ -76,6 +77,9 @@ class tst_LanguageIdentity : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     std::unique_ptr<ScaledPacer> m_pacer;
 
     void addLanguages()

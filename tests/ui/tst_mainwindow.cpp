@@ -15,6 +15,7 @@
 #include "filemode.h"
 #include "firmwareimage.h"
 #include "fleetrunner.h"
+#include "journal.h"
 #include "listwidget.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
@@ -28,6 +29,7 @@
 #include "simtcpserver.h"
 #include "simulatedprinter.h"
 #include "simulatedtransport.h"
+#include "testfolders.h"
 #include "updatefirmware.h"
 #include "widgetengine.h"
 #include "windowrig.h"
@@ -64,9 +66,21 @@ class tst_MainWindow : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     std::unique_ptr<MainWindow> makeWindow(SimPrinterHost &sim, double pace = FastPace)
     {
         return WindowRig::makeWindow(sim, m_pacer, pace);
+    }
+
+    // Entries of the user's journal (the test's own); -1 when it cannot be read.
+    static int journalEntries()
+    {
+        Journal journal;
+        if (!journal.open(Journal::defaultPath(), Journal::OpenMode::ExistingOnly))
+            return -1;
+        return int(journal.entries().size());
     }
 
     void connectTo(MainWindow &window)
@@ -230,6 +244,51 @@ private slots:
         QCOMPARE(sim.printer->value("printSpeed"), QString("3.5"));
         // Saved values are no longer "unsaved": leaving asks nothing.
         QVERIFY(window->engine()->unsavedChanges().isEmpty());
+    }
+
+    // The settings pages stay up after a disconnect: their Save, Import and Restore Default send
+    // nothing then, keep nothing in the journal, and say why.
+    void settingsPagesWithoutAPrinterWriteNothing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("save") << "save";
+        QTest::newRow("import") << "import";
+        QTest::newRow("restore default") << "reset";
+    }
+
+    void settingsPagesWithoutAPrinterWriteNothing()
+    {
+        QFETCH(QString, action);
+        SimPrinterHost sim;
+        ModalAnswerer pilot;
+        auto window = makeWindow(sim);
+        connectTo(*window);
+        window->settingsFlow()->openSettingsPage();
+        settle(*window);
+        control<AdOptionEdit>(*window, "hostName")->setText("label-8");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("darkness.cfg");
+        QVERIFY(SettingsFile::write(file, {{"darkness", "21"}}));
+        window->settingsFlow()->setOpenFileChooser([&file] { return file; });
+        const int entries = journalEntries();
+        window->doDisconnect();
+        settle(*window);
+        QVERIFY(!window->session()->isConnected());
+        QCOMPARE(window->pageStack()->currentWidget(), window->settingsPages());
+        sim.printer->clearCommandLog();
+        pilot.clear();
+        pilot.script({ModalAnswerer::Confirm}); // whatever is asked
+        if (action == QLatin1String("save"))
+            QVERIFY(!saveNow(*window));
+        else if (action == QLatin1String("import"))
+            window->settingsFlow()->onImportSettings();
+        else
+            window->settingsFlow()->onResetSettings();
+        settle(*window);
+        QVERIFY2(pilot.saw("Please Connect To A Printer."), qPrintable(pilot.texts().join(" | ")));
+        QVERIFY2(sim.printer->stats().commandLog.isEmpty(),
+                 qPrintable(sim.printer->stats().commandLog.join(' ')));
+        QCOMPARE(journalEntries(), entries);
     }
 
     void leavingWithUnsavedChangesAsksAndSaves()

@@ -8,6 +8,7 @@
 #include "adoptionspinbox.h"
 #include "modalanswerer.h"
 #include "settingsfile.h"
+#include "testfolders.h"
 #include "tipwidget.h"
 #include "windowrig.h"
 
@@ -86,6 +87,9 @@ class tst_SettingsIntegrity : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     std::unique_ptr<ScaledPacer> m_pacer;
 
     std::unique_ptr<MainWindow> openFixture(SimPrinterHost &sim, bool offerSpeeds = false)

@@ -15,6 +15,7 @@
 #include "optionbar.h"
 #include "printerinfo.h"
 #include "printersession.h"
+#include "testfolders.h"
 #include "tipwidget.h"
 #include "waittingdlg.h"
 #include "widgetengine.h"
@@ -87,6 +88,9 @@ class tst_WindowLayout : public QObject
     Q_OBJECT
 
 private:
+    // The journal, the log and the file dialog's memory go to folders of the test's own.
+    TemporaryUserFolders m_userFolders;
+
     std::unique_ptr<MainWindow> makeWindow(SimPrinterHost &sim)
     {
         auto window = WindowRig::makeWindow(sim, m_pacer);

@@ -115,6 +115,9 @@ void set(CliSession &session, const QStringList &args, const CliOptions &options
         session.fail(CliSession::ExitUsage, error);
         return;
     }
+    // The printer's identity for the journal, unless nothing is to be written.
+    if (!options.dryRun)
+        session.readIdentity();
     FormModel form;
     if (!readForm(session, form)) {
         session.leaveConfigMode();
@@ -156,6 +159,7 @@ namespace {
 
 void resetDefaults(CliSession &session, const QStringList &, const CliOptions &)
 {
+    session.readIdentity();
     if (session.restoreDefaults())
         session.report(QJsonObject{{"reset", true}});
     session.leaveConfigMode();
@@ -447,6 +451,10 @@ void applySettings(CliSession &session, const QStringList &args, const CliOption
         session.fail(CliSession::ExitUsage, tr("The settings file cannot be used: %1").arg(error));
         return;
     }
+    // The printer's identity for the journal, unless nothing is to be written (a restore has
+    // it from its connect).
+    if (!options.dryRun)
+        session.readIdentity();
     applyValues(session, fileValues, options,
                 {tr("Nothing was written: the printer refuses these settings of the file:"),
                  tr("Nothing was written: nothing in the file applies to this printer."),

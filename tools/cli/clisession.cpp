@@ -190,6 +190,33 @@ bool CliSession::connect()
         [this](PrinterSession::Done done) { return m_session->connectPrinter(std::move(done)); });
 }
 
+void CliSession::readIdentity()
+{
+    if (g_journalPath.isEmpty())
+        return;
+    QEventLoop loop;
+    bool ended = false;
+    DispatchResult read;
+    if (!m_session->runStep(DataDispatcher::CONNECT,
+                            [&loop, &ended, &read](const DispatchResult &result) {
+                                read = result;
+                                ended = true;
+                                loop.quit();
+                            }))
+        return;
+    if (!ended)
+        loop.exec();
+    if (!read.ok) {
+        // A connect that failed forgets which USB printer was chosen: the port as the operator
+        // gave it, for the command's own steps.
+        m_session->setPort(m_session->port());
+        return;
+    }
+    m_recorder->setDeviceInfo(read.deviceInfo);
+    // The printer is let go at once and read after, as backup does.
+    leaveConfigMode();
+}
+
 bool CliSession::run(DataDispatcher::DISPATCH_MODE mode)
 {
     return conclude([this, mode](PrinterSession::Done done) {

@@ -72,6 +72,11 @@ public:
     // that the journal knows which printer it is; the printer is left out of its configuration
     // mode). False when it did not succeed, as run().
     bool connect();
+    // Reads the printer's device information before a write, as backup does, so that the
+    // journal keeps the write on the time line of the printer the window and backup know (its
+    // model and serial number). Nothing is said when it fails: the write goes on, and its
+    // version names the port alone. Without a journal nothing is read.
+    void readIdentity();
     // Runs one operation that writes nothing. False when it did not succeed; the operator's
     // texts are then on stderr and exitCode() tells why.
     bool run(DataDispatcher::DISPATCH_MODE mode);
